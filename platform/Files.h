@@ -1,0 +1,47 @@
+#pragma once
+// File and folder operations on Windows paths, with Windows' results (false, never throwing).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+bool FileExists(const std::string& path);        // a file (or a link) that is not a folder
+bool DirectoryExists(const std::string& path);   // "C:\" included
+bool DeleteFile(const std::string& path);        // a file, or a link as a link; never a folder
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists); // keeps mode
+bool CreateDir(const std::string& path);         // one level
+bool RemoveDir(const std::string& path);         // only when empty
+bool RenameFile(const std::string& from, const std::string& to);
+
+std::string GetCurrentDir();                     // full Windows path, no trailing '\' but "C:\"
+bool SetCurrentDir(const std::string& path);
+
+std::string ExeName();                           // the running executable as a Windows path
+std::string ExeFolder();                         // its folder, with a trailing backslash
+
+// Find-first/find-next over a pattern such as "C:\Pics\*.*" or "C:\x\*.bmp" ('*' and '?'
+// match case-insensitively). Every entry of the folder is seen, "." and ".." for a folder that
+// is not a drive root, in the order the file system gives; an entry is reported when its
+// attributes fit the mask as on Windows (plain files always; folders, hidden and system
+// entries only when the mask holds their bit).
+constexpr int faReadOnly = 0x01;
+constexpr int faHidden = 0x02;
+constexpr int faSysFile = 0x04;
+constexpr int faVolumeID = 0x08;
+constexpr int faDirectory = 0x10;
+constexpr int faArchive = 0x20;
+constexpr int faAnyFile = 0x3F;
+
+struct TSearchRec {
+    std::string Name;
+    int Attr = 0;
+    std::int64_t Size = 0;
+    std::shared_ptr<struct FindState> State;
+};
+
+int FindFirst(const std::string& pattern, int attr, TSearchRec& rec); // 0 when an entry was found
+int FindNext(TSearchRec& rec);                                        // 0 when an entry was found
+void FindClose(TSearchRec& rec);
+
+} // namespace platform

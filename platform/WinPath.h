@@ -1,0 +1,29 @@
+#pragma once
+// Windows paths (drive letter, colon, backslashes) and their host counterparts.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// "." and ".." resolved as Windows does, never above the drive's root; empty components
+// (double backslashes) dropped; a relative path is taken against the current folder.
+// Gives "" for a path without a drive (UNC paths included). The result keeps the caller's
+// letter case and has no trailing backslash except at a drive root ("C:\").
+std::string NormalizeWinPath(std::string_view winPath);
+
+// The host path of a Windows path, through dosdevices, one component at a time: the exact name
+// first, else a case-insensitive match (ASCII letters only; the first match in sorted order).
+// Components that do not exist yet are kept as given. nullopt for an unknown drive or UNC path.
+std::optional<std::filesystem::path> HostPath(std::string_view winPath);
+
+// The Windows path of a host path: the drive whose target is its longest prefix; z: takes the
+// rest. Host paths must be absolute.
+std::string WinPathFromHost(const std::filesystem::path& hostPath);
+
+// Drive letters present in the prefix (upper case, sorted).
+std::vector<char> Drives();
+
+} // namespace platform

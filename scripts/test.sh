@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: first the normal build, then the
+# AddressSanitizer/UndefinedBehaviorSanitizer build for the tests that need no window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure --no-tests=error -j"$jobs")
+
+if [ "${TROVIK_SKIP_SANITIZE:-0}" != 1 ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTROVIK_SANITIZE=ON >/dev/null
+  cmake --build build-asan -j"$jobs"
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  (cd build-asan && ctest --output-on-failure --no-tests=error -j"$jobs" -LE 'xvfb|nosan')
+fi

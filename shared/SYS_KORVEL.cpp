@@ -1,0 +1,1 @@
+#include "SYS_KORVEL.h"
