@@ -1,0 +1,89 @@
+// The house style of the maker's forms: "MS Sans Serif" for the text controls, black text for
+// check boxes, radio groups and group boxes.
+#include "SYS_KORVEL.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+const QString kHouseFace = QStringLiteral("MS Sans Serif");
+
+enum class StyleRow { FaceOnly, BlackFace, Unchanged };
+
+StyleRow RowFor(const QWidget* w)
+{
+    if (qobject_cast<const QPushButton*>(w))
+        return StyleRow::FaceOnly;
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||
+        qobject_cast<const QGroupBox*>(w))
+        return StyleRow::BlackFace;
+    // A panel is a plain frame; the other frame-derived views (trees, scroll areas) are not.
+    const bool panel = w->metaObject() == &QFrame::staticMetaObject;
+    if (panel || qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w) ||
+        qobject_cast<const QTextEdit*>(w) || qobject_cast<const QListWidget*>(w))
+        return StyleRow::FaceOnly;
+    return StyleRow::Unchanged;
+}
+
+void SetFace(QWidget* w)
+{
+    QFont font = w->font();
+    font.setFamily(kHouseFace);
+    w->setFont(font);
+}
+
+void SetBlackText(QWidget* w)
+{
+    QPalette palette = w->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, Qt::black);
+    w->setPalette(palette);
+}
+
+// A combo box or spin box is one control to the user; its inner edit is not a component of
+// the form and keeps its font.
+bool IsCompoundControl(const QWidget* w)
+{
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+void StyleChildren(QWidget* parent)
+{
+    for (QObject* child : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow())
+            continue;
+        switch (RowFor(w)) {
+        case StyleRow::BlackFace:
+            SetBlackText(w);
+            SetFace(w);
+            break;
+        case StyleRow::FaceOnly:
+            SetFace(w);
+            break;
+        case StyleRow::Unchanged:
+            break;
+        }
+        if (!IsCompoundControl(w))
+            StyleChildren(w);
+    }
+}
+
+} // namespace
+
+void ApplyFormStyle(QWidget* form)
+{
+    if (form)
+        StyleChildren(form);
+}
