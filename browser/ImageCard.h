@@ -1,0 +1,117 @@
+#pragma once
+// The thumbnail card: one picture file shown small inside a coloured ring, with its name on a
+// white strip. The card reads its file only at its first paint.
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QLabel;
+class TImageCardList;
+class TInnerPanel;
+class TPictureView;
+
+// Colours in the old layout: red in the lowest byte, then green, then blue.
+using TColor = std::uint32_t;
+QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
+
+// The picture logic of a card: ring colours, lazy load, fitting and clicks.
+class TClientImageCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit TClientImageCard(QWidget* owner);
+    ~TClientImageCard() override;
+
+    const std::string& Filename() const { return filename_; }
+    void SetFilename(const std::string& value);   // drops double quotes; reloads when loaded
+    const std::string& Title() const { return title_; }
+    virtual void SetTitle(const std::string& value);
+
+    int BorderSize() const { return borderSize_; }
+    void SetBorderSize(int value);
+    bool HighQuality() const { return highQuality_; }
+    void SetHighQuality(bool value) { highQuality_ = value; }
+
+    TColor MouseOverColor = 16757898;
+    TColor SelectedColor = 11497025;
+    TColor SavedColor = 0;
+
+    bool Selected() const { return selected_; }
+    virtual void SetSelected(bool value);
+    bool Failed() const { return failed_; }
+    void SetFailed(bool value) { failed_ = value; }
+    bool Loading() const { return loading_; }
+
+    // The panel's colour; ParentColor makes the card take its container's colour.
+    TColor Color() const;
+    void SetColor(TColor value);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool value);
+
+    std::string Hint;
+    bool ShowHint = false;
+
+    TImageCardList* OwnerList() const { return ownerList_; }
+    void SetOwnerList(TImageCardList* list) { ownerList_ = list; }
+
+    QWidget* InnerPanel() const;
+    QWidget* PictureView() const;
+    void DestroyPictureView();
+
+    void setVisible(bool visible) override;   // fits the picture before showing
+
+    virtual void FitPicture();
+    virtual void LoadPicture();
+
+signals:
+    void OnClick(QObject* sender);
+    void OnDblClick(QObject* sender);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    void DoCardClick();
+    void DoCardDblClick();
+    void CreateParts();
+    bool PartsExist() const;
+
+    TInnerPanel* inner_ = nullptr;
+    TPictureView* view_ = nullptr;
+
+private:
+    std::string filename_;
+    std::string title_;
+    int borderSize_ = 2;
+    bool highQuality_ = true;
+    bool selected_ = false;
+    bool failed_ = false;
+    bool loading_ = false;
+    bool parentColor_ = true;
+    TColor color_ = 0;
+    TImageCardList* ownerList_ = nullptr;
+};
+
+// The card that the system creates: a client card with its title label.
+class TImageCard : public TClientImageCard {
+    Q_OBJECT
+public:
+    explicit TImageCard(QWidget* owner);
+    ~TImageCard() override;
+
+    void SetTitle(const std::string& value) override;
+    void LoadPicture() override;
+
+    bool ShowTitle = true;
+    QLabel* TitleLabel() const { return titleLabel_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void LayoutTitle();
+
+private:
+    QLabel* titleLabel_ = nullptr;
+};
