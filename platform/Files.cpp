@@ -1,1 +1,288 @@
 #include "Files.h"
+
+#include "WinPath.h"
+#include "WinString.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+// Windows' error codes as FindFirst and FindNext give them.
+constexpr int kErrorFileNotFound = 2;
+constexpr int kErrorPathNotFound = 3;
+constexpr int kErrorNoMoreFiles = 18;
+
+// The drive the program last chose as current, so that a folder reachable through two drives
+// keeps the letter it was entered by.
+char currentDrive = 0;
+
+std::optional<fs::path> Host(const std::string& path) { return HostPath(path); }
+
+bool LinkExists(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+bool IsFolder(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_directory(fs::status(p, ec));
+}
+
+} // namespace
+
+bool FileExists(const std::string& path)
+{
+    const auto host = Host(path);
+    return host && LinkExists(*host) && !IsFolder(*host);
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    const auto host = Host(path);
+    return host && IsFolder(*host);
+}
+
+bool DeleteFile(const std::string& path)
+{
+    const auto host = Host(path);
+    if (!host || !LinkExists(*host) || IsFolder(*host)) return false;
+    return ::unlink(host->c_str()) == 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
+{
+    const auto source = Host(from);
+    const auto target = Host(to);
+    if (!source || !target || IsFolder(*source) || IsFolder(*target)) return false;
+    if (failIfExists && LinkExists(*target)) return false;
+
+    std::error_code ec;
+    if (fs::exists(*target, ec) && fs::equivalent(*source, *target, ec)) return false;
+
+    // Copy beside the target and rename, so that a running program can be replaced and a
+    // failed copy never leaves half a file.
+    fs::path temp = *target;
+    temp += ".copy-" + std::to_string(::getpid());
+    if (!fs::copy_file(*source, temp, fs::copy_options::overwrite_existing, ec)) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    fs::permissions(temp, fs::status(*source, ec).permissions(), ec);
+    const auto time = fs::last_write_time(*source, ec);
+    if (!ec) fs::last_write_time(temp, time, ec);
+    fs::rename(temp, *target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool CreateDir(const std::string& path)
+{
+    const auto host = Host(path);
+    return host && ::mkdir(host->c_str(), 0777) == 0;
+}
+
+bool RemoveDir(const std::string& path)
+{
+    const auto host = Host(path);
+    if (!host || !IsFolder(*host)) return false;
+    std::error_code ec;
+    // A link to a folder is removed as a link, as Windows removes a folder junction.
+    if (fs::is_symlink(fs::symlink_status(*host, ec))) return ::unlink(host->c_str()) == 0;
+    return ::rmdir(host->c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    const auto source = Host(from);
+    const auto target = Host(to);
+    if (!source || !target || !LinkExists(*source) || LinkExists(*target)) return false;
+    return ::rename(source->c_str(), target->c_str()) == 0;
+}
+
+std::string GetCurrentDir()
+{
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    if (ec) return "C:\\";
+    if (currentDrive) {
+        // Keep the drive the folder was entered by while it still holds the folder.
+        if (const auto root = HostPath(std::string(1, currentDrive) + ":\\")) {
+            const fs::path base = fs::weakly_canonical(*root, ec);
+            const fs::path rel = cwd.lexically_relative(base);
+            if (!ec && !rel.empty() && *rel.begin() != "..") {
+                std::string out = std::string(1, currentDrive) + ":\\";
+                bool first = true;
+                for (const auto& part : rel) {
+                    if (part == ".") continue;
+                    if (!first) out += '\\';
+                    out += part.string();
+                    first = false;
+                }
+                return out;
+            }
+        }
+    }
+    const std::string win = WinPathFromHost(cwd);
+    return win.empty() ? "C:\\" : win;
+}
+
+bool SetCurrentDir(const std::string& path)
+{
+    const std::string normal = NormalizeWinPath(path);
+    const auto host = Host(normal);
+    if (!host || !IsFolder(*host) || ::chdir(host->c_str()) != 0) return false;
+    currentDrive = UpperCase(normal.substr(0, 1))[0];
+    return true;
+}
+
+std::string ExeName()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : WinPathFromHost(exe);
+}
+
+std::string ExeFolder() { return ExtractFilePath(ExeName()); }
+
+// ---- Find-first/find-next ----
+
+struct FindState {
+    fs::path folder;
+    std::string mask;
+    int excluded = 0;                 // attribute bits an entry must not have
+    std::vector<std::string> names;   // as the file system listed them, "." and ".." first
+    std::size_t next = 0;
+};
+
+namespace {
+
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// '*' matches any run of characters, '?' exactly one; letters match regardless of case.
+bool WildcardMatch(std::string_view mask, std::string_view name)
+{
+    std::size_t m = 0, n = 0, starMask = std::string_view::npos, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || Fold(mask[m]) == Fold(name[n]))) {
+            ++m;
+            ++n;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starName = n;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}
+
+// Windows' reading of a mask: "*" and "*.*" take everything, "name.*" also takes "name"
+// without an extension, and a mask ending in "." takes names without one.
+bool MaskMatches(const std::string& mask, const std::string& name)
+{
+    if (mask == "*" || mask == "*.*") return true;
+    if (name == "." || name == "..") return MaskMatches(mask, "");   // names without extension
+    if (mask.size() >= 2 && mask.ends_with(".*") && WildcardMatch(mask.substr(0, mask.size() - 2), name))
+        return true;
+    if (mask.size() >= 2 && mask.back() == '.' && mask.find_first_not_of('.') != std::string::npos)
+        return name.find('.') == std::string::npos && WildcardMatch(mask.substr(0, mask.size() - 1), name);
+    return WildcardMatch(mask, name);
+}
+
+std::optional<TSearchRec> Describe(const fs::path& folder, const std::string& name)
+{
+    const fs::path entry = name == "." ? folder : name == ".." ? folder / ".." : folder / name;
+    struct stat st {};
+    if (::stat(entry.c_str(), &st) != 0 && ::lstat(entry.c_str(), &st) != 0)
+        return std::nullopt;   // gone since the folder was listed
+    TSearchRec rec;
+    rec.Name = name;
+    if (S_ISDIR(st.st_mode)) {
+        rec.Attr |= faDirectory;
+    } else if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+        rec.Attr |= faArchive;
+        rec.Size = st.st_size;
+    } else {
+        rec.Attr |= faSysFile;   // devices, pipes and sockets
+    }
+    if (name.size() > 0 && name[0] == '.' && name != "." && name != "..") rec.Attr |= faHidden;
+    if (!(st.st_mode & S_IWUSR)) rec.Attr |= faReadOnly;
+    return rec;
+}
+
+int NextMatch(TSearchRec& rec)
+{
+    auto state = rec.State;
+    if (!state) return kErrorNoMoreFiles;
+    while (state->next < state->names.size()) {
+        const std::string& name = state->names[state->next++];
+        if (!MaskMatches(state->mask, name)) continue;
+        auto found = Describe(state->folder, name);
+        if (!found || (found->Attr & state->excluded)) continue;
+        rec.Name = found->Name;
+        rec.Attr = found->Attr;
+        rec.Size = found->Size;
+        return 0;
+    }
+    return kErrorNoMoreFiles;
+}
+
+} // namespace
+
+int FindFirst(const std::string& pattern, int attr, TSearchRec& rec)
+{
+    rec = TSearchRec();
+    const std::string normal = NormalizeWinPath(pattern);
+    const std::string mask = ExtractFileName(pattern);
+    if (normal.empty() || mask.empty()) return kErrorFileNotFound;
+    const std::string folder = ExtractFilePath(normal);
+    const auto host = HostPath(folder);
+    if (!host || !IsFolder(*host)) return kErrorPathNotFound;
+
+    auto state = std::make_shared<FindState>();
+    state->folder = *host;
+    state->mask = mask;
+    state->excluded = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);
+    if (folder.size() > 3) state->names = {".", ".."};   // not a drive root
+
+    DIR* dir = ::opendir(host->c_str());
+    if (!dir) return kErrorPathNotFound;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") state->names.push_back(name);
+    }
+    ::closedir(dir);
+
+    rec.State = std::move(state);
+    const int result = NextMatch(rec);
+    if (result != 0) {
+        rec.State.reset();
+        return kErrorFileNotFound;
+    }
+    return 0;
+}
+
+int FindNext(TSearchRec& rec) { return NextMatch(rec); }
+
+void FindClose(TSearchRec& rec) { rec.State.reset(); }
+
+} // namespace platform

@@ -1,1 +1,226 @@
 #include "WinPath.h"
+
+#include "Files.h"
+#include "Prefix.h"
+#include "WinString.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool HasDrive(std::string_view p) { return p.size() >= 2 && IsDriveLetter(p[0]) && p[1] == ':'; }
+
+// Applies the components of `rest` to `parts`: "." stays, ".." climbs but never above the root,
+// empty components (double backslashes) vanish.
+void AppendComponents(std::vector<std::string>& parts, std::string_view rest)
+{
+    std::size_t pos = 0;
+    while (pos <= rest.size()) {
+        auto next = rest.find('\\', pos);
+        if (next == std::string_view::npos) next = rest.size();
+        const auto part = rest.substr(pos, next - pos);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
+        pos = next + 1;
+    }
+}
+
+fs::path DosDevices() { return PrefixFolder() / "dosdevices"; }
+
+// The dosdevices entry of a drive letter ("c:" as Wine writes it, or "C:").
+std::optional<fs::path> DriveLink(char letter)
+{
+    std::error_code ec;
+    for (char c : {LowerCase(std::string(1, letter))[0], UpperCase(std::string(1, letter))[0]}) {
+        const fs::path link = DosDevices() / (std::string(1, c) + ":");
+        if (fs::exists(fs::symlink_status(link, ec))) return link;
+    }
+    return std::nullopt;
+}
+
+// The folder a drive stands for, with every link resolved.
+std::optional<fs::path> DriveTarget(char letter)
+{
+    const auto link = DriveLink(letter);
+    if (!link) return std::nullopt;
+    std::error_code ec;
+    fs::path target = fs::canonical(*link, ec);
+    if (ec) return std::nullopt;
+    return target;
+}
+
+// The entry of `folder` whose name equals `name` apart from the case of ASCII letters; the
+// first in byte order when several do.
+std::optional<std::string> FindIgnoringCase(const fs::path& folder, const std::string& name)
+{
+    std::optional<std::string> best;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (SameText(entry, name) && (!best || entry < *best)) best = entry;
+    }
+    return best;
+}
+
+fs::path WithoutTrailingSeparator(fs::path p)
+{
+    if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+    return p;
+}
+
+// Number of components of `base` when it is a leading part of `p`, else -1.
+int PrefixLength(const fs::path& base, const fs::path& p)
+{
+    auto b = base.begin();
+    auto q = p.begin();
+    int count = 0;
+    for (; b != base.end(); ++b, ++q, ++count) {
+        if (b->empty()) continue;
+        if (q == p.end() || *b != *q) return -1;
+    }
+    return count;
+}
+
+struct DriveMatch {
+    char letter = 0;
+    int length = -1;
+    fs::path rest;
+};
+
+// The drive whose folder is the longest leading part of `p`; each drive is tried with its link
+// as written and with every link resolved.
+DriveMatch BestDrive(const fs::path& p)
+{
+    DriveMatch best;
+    std::error_code ec;
+    for (char letter : Drives()) {
+        const auto link = DriveLink(letter);
+        if (!link) continue;
+        std::vector<fs::path> targets;
+        if (fs::is_symlink(fs::symlink_status(*link, ec))) {
+            const fs::path written = fs::read_symlink(*link, ec);
+            if (!ec) targets.push_back(WithoutTrailingSeparator((link->parent_path() / written).lexically_normal()));
+        }
+        if (const auto resolved = DriveTarget(letter)) targets.push_back(*resolved);
+        for (const auto& target : targets) {
+            const int length = PrefixLength(target, p);
+            if (length > best.length) {
+                best.letter = letter;
+                best.length = length;
+                best.rest = p.lexically_relative(target);
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+std::string NormalizeWinPath(std::string_view winPath)
+{
+    std::string p(winPath);
+    std::replace(p.begin(), p.end(), '/', '\\');
+    if (p.empty() || p.rfind("\\\\", 0) == 0) return {};   // nothing, or a UNC or device path
+
+    std::string base;
+    std::string_view rest;
+    if (HasDrive(p)) {
+        if (p.size() > 2 && p[2] == '\\') {
+            base = p.substr(0, 3);
+            rest = std::string_view(p).substr(3);
+        } else {
+            // "C:name" is relative to the current folder when that is on the same drive.
+            const std::string current = GetCurrentDir();
+            base = SameText(current.substr(0, 2), p.substr(0, 2)) ? current : p.substr(0, 2) + "\\";
+            rest = std::string_view(p).substr(2);
+        }
+    } else {
+        const std::string current = GetCurrentDir();
+        if (!HasDrive(current)) return {};
+        base = p[0] == '\\' ? current.substr(0, 3) : current;
+        rest = p;
+    }
+
+    std::vector<std::string> parts;
+    AppendComponents(parts, std::string_view(base).substr(3));
+    AppendComponents(parts, rest);
+    std::string out = base.substr(0, 2) + "\\";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += '\\';
+        out += parts[i];
+    }
+    return out;
+}
+
+std::optional<fs::path> HostPath(std::string_view winPath)
+{
+    const std::string normal = NormalizeWinPath(winPath);
+    if (normal.empty()) return std::nullopt;
+    auto host = DriveTarget(normal[0]);
+    if (!host) return std::nullopt;
+
+    std::vector<std::string> parts;
+    AppendComponents(parts, std::string_view(normal).substr(3));
+    bool lookUp = true;   // stops at the first component that does not exist
+    std::error_code ec;
+    for (const auto& part : parts) {
+        if (lookUp && !fs::exists(fs::symlink_status(*host / part, ec))) {
+            if (auto match = FindIgnoringCase(*host, part)) {
+                *host /= *match;
+                continue;
+            }
+            lookUp = false;
+        }
+        *host /= part;
+    }
+    return host;
+}
+
+std::string WinPathFromHost(const fs::path& hostPath)
+{
+    std::error_code ec;
+    const fs::path p = WithoutTrailingSeparator(fs::absolute(hostPath, ec).lexically_normal());
+    DriveMatch match = BestDrive(p);
+    const fs::path resolved = WithoutTrailingSeparator(fs::weakly_canonical(p, ec));
+    if (!ec && resolved != p) {
+        DriveMatch other = BestDrive(resolved);
+        if (other.length > match.length) match = other;
+    }
+    if (match.length < 0) return {};
+
+    std::string out = std::string(1, match.letter) + ":\\";
+    bool first = true;
+    for (const auto& part : match.rest) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".") continue;
+        if (!first) out += '\\';
+        out += name;
+        first = false;
+    }
+    return out;
+}
+
+std::vector<char> Drives()
+{
+    std::vector<char> letters;
+    std::error_code ec;
+    for (fs::directory_iterator it(DosDevices(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == 2 && name[1] == ':' && IsDriveLetter(name[0]))
+            letters.push_back(UpperCase(name.substr(0, 1))[0]);
+    }
+    std::sort(letters.begin(), letters.end());
+    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+    return letters;
+}
+
+} // namespace platform

@@ -1,0 +1,136 @@
+#include "Files.h"
+#include "TempPrefix.h"
+#include "WinPath.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+TEST(WinPath, Normalize)
+{
+    TempPrefix temp;
+    ASSERT_TRUE(SetCurrentDir("C:\\TEMP"));
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"C:\\TEMP\\..\\..\\x", "C:\\x"},
+        {"C:\\..\\..\\..", "C:\\"},
+        {"C:\\\\Blix.ini", "C:\\Blix.ini"},
+        {"C:\\a\\.\\b\\", "C:\\a\\b"},
+        {"c:\\Mixed\\Case", "c:\\Mixed\\Case"},
+        {"C:/a/b", "C:\\a\\b"},
+        {"C:\\", "C:\\"},
+        {"C:", "C:\\TEMP"},
+        {"x.txt", "C:\\TEMP\\x.txt"},
+        {"..\\x", "C:\\x"},
+        {".", "C:\\TEMP"},
+        {"\\y", "C:\\y"},
+        {"C:y", "C:\\TEMP\\y"},
+        {"D:y", "D:\\y"},
+        {"\\\\server\\share", ""},
+        {"\\\\?\\C:\\x", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(NormalizeWinPath(c.in), c.out);
+    }
+}
+
+TEST(WinPath, HostPathFindsNamesRegardlessOfCase)
+{
+    TempPrefix temp;
+    const fs::path photo = temp.Write("TEMP/Photo.JPG");
+    temp.Write("TEMP/Twin/ab.txt");
+    temp.Write("TEMP/TWIN/AB.txt");
+    const fs::path c = temp.DriveC();
+    ASSERT_TRUE(SetCurrentDir("C:\\TEMP"));
+
+    const struct {
+        const char* win;
+        fs::path host;
+    } cases[] = {
+        {"c:\\temp\\photo.jpg", c / "TEMP/Photo.JPG"},
+        {"C:\\TEMP\\..\\..\\temp\\PHOTO.jpg", c / "TEMP/Photo.JPG"},
+        {"C:\\\\TEMP\\\\Photo.JPG", c / "TEMP/Photo.JPG"},
+        {"photo.jpg", c / "TEMP/Photo.JPG"},
+        {"C:\\temp\\new\\File.txt", c / "TEMP/new/File.txt"},
+        {"C:\\temp\\twin\\ab.TXT", c / "TEMP/TWIN/AB.txt"},   // first of two in byte order
+        {"C:\\TEMP\\Twin\\ab.txt", c / "TEMP/Twin/ab.txt"},   // the exact name first
+        {"C:\\", c},
+        {"z:\\etc", "/etc"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.win);
+        const auto host = HostPath(k.win);
+        ASSERT_TRUE(host);
+        EXPECT_EQ(*host, k.host);
+    }
+    EXPECT_TRUE(FileExists("C:\\temp\\PHOTO.JPG"));
+    EXPECT_TRUE(fs::equivalent(*HostPath("c:\\TEMP\\photo.jpg"), photo));
+}
+
+TEST(WinPath, UnknownDrivesAndNetworkPathsDoNotExist)
+{
+    TempPrefix temp;
+    for (const char* path : {"Q:\\x", "q:\\", "\\\\server\\share", "\\\\server\\share\\x.jpg", ""}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(HostPath(path));
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_FALSE(DirectoryExists(path));
+    }
+}
+
+TEST(WinPath, HostPathsMapBackByTheLongestDrive)
+{
+    TempPrefix temp;
+    const fs::path prefix = PrefixFolder();
+    const fs::path other = temp.Root() / "other";
+    fs::create_directories(other / "Sub");
+    fs::create_directory_symlink(other, prefix / "dosdevices/d:");
+    EXPECT_EQ(Drives(), (std::vector<char>{'C', 'D', 'Z'}));
+
+    const struct {
+        fs::path host;
+        const char* win;
+    } cases[] = {
+        {prefix / "drive_c", "C:\\"},
+        {prefix / "drive_c/TEMP/", "C:\\TEMP"},
+        {prefix / "drive_c/TEMP/new.txt", "C:\\TEMP\\new.txt"},
+        {prefix / "dosdevices/c:/TEMP", "C:\\TEMP"},
+        {other / "Sub", "D:\\Sub"},
+        {"/", "Z:\\"},
+        {"/etc/hostname", "Z:\\etc\\hostname"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.host);
+        EXPECT_EQ(WinPathFromHost(k.host), k.win);
+    }
+}
+
+TEST(WinPath, PrefixReachedThroughALinkMapsBothWays)
+{
+    TempPrefix temp;
+    fs::create_directories(temp.Root() / "real");
+    fs::create_directory_symlink(temp.Root() / "real", temp.Root() / "linked");
+    ::setenv("KORVEL_PREFIX", (temp.Root() / "linked").c_str(), 1);
+    ResetPrefixForTests();
+    PrefixFolder();
+    fs::create_directories(temp.Root() / "real/drive_c/Pics");
+
+    EXPECT_EQ(WinPathFromHost(temp.Root() / "real/drive_c/Pics"), "C:\\Pics");
+    EXPECT_EQ(WinPathFromHost(temp.Root() / "linked/drive_c/Pics"), "C:\\Pics");
+    EXPECT_TRUE(DirectoryExists("C:\\pics"));
+}
+
+TEST(WinPath, TheRunningProgramHasAWindowsPath)
+{
+    TempPrefix temp;
+    const std::string exe = ExeName();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_TRUE(FileExists(exe));
+    EXPECT_TRUE(fs::equivalent(*HostPath(exe), fs::read_symlink("/proc/self/exe")));
+    EXPECT_EQ(ExeFolder() + "platform_paths_test", exe);
+}
