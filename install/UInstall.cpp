@@ -1,0 +1,192 @@
+#include "UInstall.h"
+
+#include "ClickArea.h"
+#include "Dialogs.h"
+#include "Files.h"
+#include "InstallPictures.h"
+#include "SYS_KORVEL.h"
+#include "SendToMobile.h"
+#include "ShapedForm.h"
+#include "Shell.h"
+#include "UInstallBuffer.h"
+#include "WinString.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const char kDefaultInstallFolder[] = "C:\\Program Files\\Korvel Software\\Trovik\\";
+
+struct InstalledFile {
+    const char* source;        // relative to the installer's folder
+    const char* destination;   // in the install folder
+};
+
+// Copied in this order.
+constexpr InstalledFile kInstalledFiles[] = {
+    {"Data\\Trovik.Exe", "Trovik.exe"},
+    {"Data\\UnInstall.Exe", "Uninstall.exe"},
+    {"Data\\MobilePhone.txt", "MobilePhone.txt"},
+    {"Data\\TrovikSND.mp3", "TrovikSND.mp3"},
+};
+
+constexpr const char* kVerbExtensions[] = {".bmp", ".jpg", ".gif"};
+
+// An error that a click handler raises is shown by the standard error report; the window
+// stays as the handler left it.
+template <class Handler>
+void RunClick(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        platform::ShowException(e);
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(TForm2* buffer, QWidget* parent)
+    : QWidget(parent), SourceFolder(platform::ExeFolder()), buffer_(buffer)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Install"));
+    MakeBorderlessPictureForm(this, QSize(402, 402));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 401, 400);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(80, 184, 241, 20);
+    Edit1->setReadOnly(true);
+    Edit1->setFrame(false);
+    QPalette palette = Edit1->palette();
+    palette.setColor(QPalette::Base, QColor(1, 11, 131));
+    palette.setColor(QPalette::Text, Qt::white);
+    Edit1->setPalette(palette);
+    QFont font(QStringLiteral("Trebuchet MS"));
+    font.setPixelSize(9);
+    Edit1->setFont(font);
+
+    Image2 = new ClickArea(QStringLiteral("Image2"), QRect(117, 240, 44, 52), this);
+    Image3 = new ClickArea(QStringLiteral("Image3"), QRect(232, 216, 57, 65), this);
+    Image5 = new ClickArea(QStringLiteral("Image5"), QRect(96, 168, 225, 65), this);
+    Image6 = new ClickArea(QStringLiteral("Image6"), QRect(144, 270, 33, 25), this);
+    Image5->hide();
+    Image6->hide();
+
+    connect(Image2, &ClickArea::clicked, this, [this] { RunClick([this] { Image2Click(); }); });
+    connect(Image3, &ClickArea::clicked, this, [this] { RunClick([this] { Image3Click(); }); });
+    connect(Image5, &ClickArea::clicked, this, [this] { RunClick([this] { Image5Click(); }); });
+    connect(Image6, &ClickArea::clicked, this, [this] { RunClick([this] { Image6Click(); }); });
+
+    ShowPicture(InstallPicture(TInstallPicture::Start));
+    FormCreate();
+}
+
+void TForm1::FormCreate()
+{
+    SetInstallFolder(kDefaultInstallFolder);
+}
+
+void TForm1::SetInstallFolder(const std::string& value)
+{
+    installFolder_ = value;
+    Edit1->setText(QString::fromStdString(value));
+}
+
+void TForm1::Image2Click()
+{
+    // The browser starts on the current install folder when there is one.
+    std::string directory;
+    if (platform::DirectoryExists(installFolder_))
+        directory = platform::ExcludeTrailingBackslash(installFolder_);
+    if (platform::SelectDirectory("Install directory", "Directory", directory, this))
+        SetInstallFolder(directory + "\\");
+    Reshow();
+}
+
+void TForm1::Image3Click()
+{
+    ShowState(TInstallState::Installing);
+    Image2->hide();
+    Image3->hide();
+}
+
+void TForm1::Image5Click()
+{
+    platform::ShellRequest request;
+    request.Verb = "open";
+    request.File = installFolder_ + "Trovik.exe";
+    request.Directory = installFolder_;
+    request.Show = platform::SW_SHOWNORMAL;
+    platform::ShellExecute(request);
+    close();
+}
+
+void TForm1::Image6Click()
+{
+    close();
+}
+
+void TForm1::ShowState(TInstallState state)
+{
+    switch (state) {
+    case TInstallState::Installing:
+        ShowPicture(buffer_->Image2->pixmap());
+        Image1->repaint();
+        Edit1->hide();
+        Image1->repaint();
+        InstallFiles();
+        Reshow();
+        break;
+    case TInstallState::Done:
+        ShowPicture(buffer_->Image3->pixmap());
+        Image1->repaint();
+        Image5->show();
+        Image6->show();
+        Reshow();
+        break;
+    }
+}
+
+void TForm1::InstallFiles()
+{
+    ForceFolders(installFolder_);
+
+    // A copy that fails is passed over; the program goes on with the next file.
+    for (const InstalledFile& file : kInstalledFiles) {
+        platform::CopyFile(SourceFolder + file.source, installFolder_ + file.destination, false);
+        Image1->repaint();
+    }
+
+    CreateShortcut(installFolder_ + "Trovik.exe", slProgramGroup, "Trovik");
+    CreateShortcut(installFolder_ + "Uninstall.exe", slProgramGroup, "Trovik");
+    CreateShortcut(installFolder_ + "Trovik.exe", slDesktop, "");
+
+    for (const char* extension : kVerbExtensions)
+        RegisterSendToMobile(extension);
+
+    ShowState(TInstallState::Done);
+}
+
+void TForm1::RegisterSendToMobile(const std::string& extension)
+{
+    ::RegisterSendToMobile(extension, installFolder_ + "Trovik.exe");
+}
+
+void TForm1::ShowPicture(const QPixmap& picture)
+{
+    Image1->setPixmap(picture);
+    ShapeFormToPicture(this, picture);
+}
+
+void TForm1::Reshow()
+{
+    hide();
+    show();
+}

@@ -1,0 +1,126 @@
+#include "UUnInstall.h"
+
+#include "ClickArea.h"
+#include "Dialogs.h"
+#include "Files.h"
+#include "SYS_KORVEL.h"
+#include "ShapedForm.h"
+#include "UUnInstallBuffer.h"
+#include "UninstallPictures.h"
+#include "WinString.h"
+
+#include <QLabel>
+
+std::string InstallPath;
+
+namespace {
+
+// The program's own files in the install folder, deleted in this order; "*" names every file
+// of that pattern directly in the folder.
+constexpr const char* kRemovedFiles[] = {
+    "Trovik.Exe", "UnInstall.Exe", "MobilePhone.txt", "TrovikSND.mp3", "*.bmp", "*.jpg",
+    "trovik.ini",
+};
+
+const QPoint kPictureOffset(1, 0);
+
+// Deletes the plain files (links as links) matching `pattern`, never a folder.
+void DeleteMatchingFiles(const std::string& folder, const std::string& pattern)
+{
+    platform::TSearchRec rec;
+    if (platform::FindFirst(JoinPath(folder, pattern), platform::faAnyFile, rec) == 0) {
+        do {
+            if ((rec.Attr & platform::faDirectory) == 0)
+                platform::DeleteFile(JoinPath(folder, rec.Name));
+        } while (platform::FindNext(rec) == 0);
+    }
+    platform::FindClose(rec);
+}
+
+template <class Handler>
+void RunClick(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        platform::ShowException(e);
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(TForm2* buffer, QWidget* parent) : QWidget(parent), buffer_(buffer)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("UnInstall"));
+    MakeBorderlessPictureForm(this, QSize(401, 409));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(1, 0, 400, 407);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Image2 = new ClickArea(QStringLiteral("Image2"), QRect(104, 200, 105, 73), this);
+    Image3 = new ClickArea(QStringLiteral("Image3"), QRect(232, 216, 57, 33), this);
+    Image4 = new ClickArea(QStringLiteral("Image4"), QRect(136, 260, 49, 33), this);
+    Image4->hide();
+
+    connect(Image2, &ClickArea::clicked, this, [this] { RunClick([this] { Image2Click(); }); });
+    connect(Image3, &ClickArea::clicked, this, [this] { RunClick([this] { Image3Click(); }); });
+    connect(Image4, &ClickArea::clicked, this, [this] { RunClick([this] { Image4Click(); }); });
+
+    ShowPicture(UninstallPicture(TUninstallPicture::Question));
+}
+
+void TForm1::Image2Click()
+{
+    close();
+}
+
+void TForm1::Image3Click()
+{
+    RemoveInstallation();
+    hide();
+    show();
+    ShowPicture(buffer_->Image1->pixmap());
+}
+
+void TForm1::Image4Click()
+{
+    close();
+}
+
+void TForm1::RemoveInstallation()
+{
+    if (InstallPath.empty())
+        return;
+
+    for (const char* name : kRemovedFiles) {
+        if (name[0] == '*')
+            DeleteMatchingFiles(InstallPath, name);
+        else
+            platform::DeleteFile(JoinPath(InstallPath, name));
+    }
+
+    Image1->repaint();
+    platform::Sleep(500);
+    Image1->repaint();
+
+    // Goes only when nothing of the user's own is left in it.
+    platform::RemoveDir(platform::ExcludeTrailingBackslash(InstallPath));
+
+    DeleteShortcut(InstallPath + "Trovik.exe", slDesktop);
+    DeleteShortcut(InstallPath + "Trovik.exe", slProgramGroup);   // takes Uninstall.lnk along
+    DeleteShortcut(InstallPath + "Uninstall.exe", slProgramGroup);
+    platform::DeleteFile("C:\\Temp\\UnInstall.ini");
+
+    Image2->hide();
+    Image3->hide();
+    Image4->show();
+}
+
+void TForm1::ShowPicture(const QPixmap& picture)
+{
+    Image1->setPixmap(picture);
+    ShapeFormToPicture(this, picture, kPictureOffset);
+}

@@ -1,0 +1,38 @@
+// The uninstaller: moves itself to C:\TEMP, then removes the installation it was started from.
+#include "Dialogs.h"
+#include "Files.h"
+#include "FontSubstitutes.h"
+#include "SYS_KORVEL.h"
+#include "UUnInstall.h"
+#include "UUnInstallBuffer.h"
+#include "UninstallRuns.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    InstallFontSubstitutes();
+    InitStartFolder();
+    QApplication app(argc, argv);
+
+    const std::string own = platform::ExeFolder();
+    if (!IsSecondRun(own)) {
+        try {
+            HandOverToTempCopy(own, platform::ExeName());
+        } catch (const std::exception& e) {
+            platform::ShowException(e);
+        }
+        return 0;
+    }
+
+    InstallPath = ReadHandedOverPath();
+    if (!IsRemovableInstallPath(InstallPath))
+        return 0;
+
+    TForm2 form2;
+    TForm1 form1(&form2);
+    form1.show();
+    const int result = app.exec();
+    InstallPath.clear();
+    return result;
+}
