@@ -20,6 +20,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    bool bom_ = false;   // the text began with a UTF-8 byte-order mark, kept on write
 };
 
 // An INI file on a Windows path. Reads see the file as it is now; every write rewrites the

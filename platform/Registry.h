@@ -16,6 +16,13 @@ enum class RootKey { CurrentUser, LocalMachine, ClassesRoot };
 // read and never fails.
 class RegistryStore {
 public:
+    RegistryStore();
+    ~RegistryStore();
+    RegistryStore(const RegistryStore& other);   // copies every key
+    RegistryStore& operator=(const RegistryStore& other);
+    RegistryStore(RegistryStore&&) noexcept;
+    RegistryStore& operator=(RegistryStore&&) noexcept;
+
     static RegistryStore Parse(std::string_view text);
     std::string Serialize() const;
 
@@ -31,6 +38,7 @@ public:
 
     struct Key;
 private:
+    Key* RootFor(RootKey root);   // made when first needed
     std::shared_ptr<Key> roots_[3];
 };
 
