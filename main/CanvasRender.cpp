@@ -1,0 +1,71 @@
+#include "CanvasRender.h"
+
+#include "Errors.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The source index under the centre of each of `count` destination pixels spread over
+// `source` pixels.
+std::vector<int> CentreSamples(int count, int source)
+{
+    std::vector<int> index(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        index[static_cast<std::size_t>(i)] =
+            static_cast<int>((2 * std::int64_t(i) + 1) * source / (2 * std::int64_t(count)));
+    return index;
+}
+
+std::string SizeText(int width, int height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+} // namespace
+
+void StretchNearest(const QImage& picture, QImage& canvas, const PixelRect& dest)
+{
+    if (picture.isNull() || dest.Width <= 0 || dest.Height <= 0)
+        return;
+    const int x0 = std::max(dest.Left, 0), y0 = std::max(dest.Top, 0);
+    const int x1 = std::min(dest.Left + dest.Width, canvas.width());
+    const int y1 = std::min(dest.Top + dest.Height, canvas.height());
+    if (x0 >= x1 || y0 >= y1)
+        return;
+
+    const auto columns = CentreSamples(dest.Width, picture.width());
+    const auto rows = CentreSamples(dest.Height, picture.height());
+    for (int y = y0; y < y1; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(
+            picture.constScanLine(rows[static_cast<std::size_t>(y - dest.Top)]));
+        auto* out = reinterpret_cast<std::uint32_t*>(canvas.scanLine(y));
+        for (int x = x0; x < x1; ++x)
+            out[x] = in[columns[static_cast<std::size_t>(x - dest.Left)]];
+    }
+}
+
+QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight)
+{
+    const auto fit = FitPictureToCanvas(canvasWidth, canvasHeight, picture.width(),
+                                        picture.height());
+    if (!fit)
+        throw platform::Error("A wallpaper of " + SizeText(canvasWidth, canvasHeight) +
+                              " pixels cannot be made: the phone's screen size is unknown.");
+    QImage canvas(canvasWidth, canvasHeight, QImage::Format_RGB32);
+    if (canvas.isNull())
+        throw platform::Error("A wallpaper of " + SizeText(canvasWidth, canvasHeight) +
+                              " pixels is too large to make.");
+    canvas.fill(Qt::white);
+    const QImage source = picture.format() == QImage::Format_RGB32
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_RGB32);
+    StretchNearest(source, canvas, fit->Rect);
+    return canvas;
+}

@@ -1,0 +1,113 @@
+#include "Catalogue.h"
+
+#include <QFile>
+#include <charconv>
+#include <limits>
+
+#include "Errors.h"
+#include "WinPath.h"
+#include "WinString.h"
+
+std::vector<std::string> SplitTextLines(std::string_view text)
+{
+    const auto nul = text.find('\0');
+    if (nul != std::string_view::npos)
+        text = text.substr(0, nul);
+
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(pos));
+            break;
+        }
+        lines.emplace_back(text.substr(pos, end - pos));
+        pos = end;
+        if (text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+    }
+    return lines;
+}
+
+std::vector<std::string> ReadTextLines(const std::string& fileName)
+{
+    const auto host = platform::HostPath(fileName);
+    QFile file;
+    if (host)
+        file.setFileName(QString::fromStdString(host->string()));
+    if (!host || !file.open(QIODevice::ReadOnly))
+        throw platform::Error("Cannot open file \"" + fileName + "\". The file cannot be found.");
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw platform::Error("Cannot read file \"" + fileName + "\".");
+    return SplitTextLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+bool IsFormatLine(std::string_view trimmedLine)
+{
+    return platform::LowerCase(trimmedLine).find("format") != std::string::npos;
+}
+
+ScreenSize ParseFormatLine(std::string_view trimmedLine)
+{
+    std::string_view rest = trimmedLine;
+    if (const auto eq = rest.find('='); eq != std::string_view::npos)
+        rest = rest.substr(eq + 1);
+    std::string_view widthText;
+    std::string_view heightText = rest;
+    if (const auto star = rest.find('*'); star != std::string_view::npos) {
+        widthText = rest.substr(0, star);
+        heightText = rest.substr(star + 1);
+    }
+    return {DecimalOrZero(widthText), DecimalOrZero(heightText)};
+}
+
+int DecimalOrZero(std::string_view text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    text = text.substr(pos);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text = text.substr(1);
+    }
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return 0;
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return 0;
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(value);
+}
+
+std::vector<std::string> CollectBrands(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> brands;
+    bool collecting = false;
+    for (const auto& line : lines) {
+        const std::string upper = platform::UpperCase(line);
+        if (upper == "[END BRAND]")
+            break;
+        if (upper == "[START BRAND]")
+            collecting = true;
+        else if (collecting)
+            brands.push_back(line);
+    }
+    return brands;
+}
+
+bool NameHasBrand(const std::string& name, const std::string& brand)
+{
+    if (brand.empty())
+        return false;
+    return platform::UpperCase(name).find(platform::UpperCase(brand)) != std::string::npos;
+}

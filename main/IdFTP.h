@@ -1,0 +1,52 @@
+#pragma once
+// The FTP client of the main window: log in, store one file, log out, over libcurl.
+#include <QObject>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// A blocking FTP client with the old component's shape: Connect logs in, Put stores a local
+// file under a remote name (passive, binary, replacing), Disconnect logs out. WorkEnd fires
+// only after a transfer that the server confirmed complete with every byte sent. Failures
+// raise platform::Error and close the session. The password is sent only in the login.
+class TIdFTP : public QObject {
+    Q_OBJECT
+public:
+    explicit TIdFTP(QObject* parent = nullptr);
+    ~TIdFTP() override;
+
+    std::string Host;
+    int Port = 21;
+    std::string Username;
+    std::string Password;
+
+    int ConnectTimeoutSeconds = 20;   // to reach the server
+    int ResponseTimeoutSeconds = 30;  // for each answer of the server
+    int StallSeconds = 30;            // a transfer that moves no byte this long is given up
+
+    // When set, the session's protocol lines go here, with the password masked.
+    std::function<void(std::string_view)> DebugSink;
+
+    void Connect();
+    bool Connected() const { return session_ != nullptr; }
+    void Put(const std::string& localWinPath, const std::string& remoteName);
+    void Disconnect();
+
+signals:
+    void WorkEnd();
+
+private:
+    void Close();
+    std::string Url(const std::string& fileName) const;   // the server's folder when empty
+    void Perform(const char* action);
+    void* session_ = nullptr;   // the CURL handle of a logged-in session
+    std::string lastError_;
+};
+
+// True for a name that the server can only take as one file in the login's folder: not empty,
+// no control character (CR and LF would start a second command), no slash or backslash.
+bool IsSafeRemoteName(std::string_view name);
+
+// One line of the protocol as it may be shown: "PASS " followed by stars for the login line.
+std::string MaskProtocolLine(std::string_view line);

@@ -1,0 +1,183 @@
+#include "InstallationSettings.h"
+
+#include "Errors.h"
+#include "Registry.h"
+#include "WinPath.h"
+#include "WinString.h"
+
+#include <qt6keychain/keychain.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kKeyringWaitMs = 5000;
+
+std::string Read(const char* name, const char* def = "")
+{
+    return platform::ReadRegistryString(platform::RootKey::LocalMachine, kInstallationKey, name,
+                                        def);
+}
+
+// Runs a keyring job to its end in a local event loop; false when no keyring answered.
+bool RunKeyringJob(QKeychain::Job& job, std::string& error)
+{
+    if (!QCoreApplication::instance()) {
+        error = "no application object";
+        return false;
+    }
+    job.setAutoDelete(false);
+    QEventLoop loop;
+    bool finished = false;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(kKeyringWaitMs, &loop, &QEventLoop::quit);
+    job.start();
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!finished) {
+        error = "the keyring service did not answer";
+        return false;
+    }
+    if (job.error() != QKeychain::NoError) {
+        error = job.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+std::string ErrnoText(int code) { return std::strerror(code); }
+
+} // namespace
+
+InstallationSettings InstallationSettings::Load()
+{
+    InstallationSettings s;
+    s.FtpHost = Read("FtpHost");
+    const int port = platform::StrToIntDef(Read("FtpPort", "21"), 21);
+    s.FtpPort = port > 0 && port <= 65535 ? port : 21;
+    s.FtpUser = Read("FtpUser");
+    s.PushPageHost = Read("PushPageHost");
+    s.PushProductId = Read("PushProductId");
+    s.MakerPageAddress = Read("MakerPageAddress");
+    s.FtpPasswordFile = Read("FtpPasswordFile");
+    return s;
+}
+
+void InstallationSettings::Save() const
+{
+    platform::TRegistry registry(platform::RootKey::LocalMachine);
+    if (!registry.OpenKey(kInstallationKey, true))
+        throw platform::Error(std::string("Cannot open the registry key ") + kInstallationKey);
+    registry.WriteString("FtpHost", FtpHost);
+    registry.WriteString("FtpPort", std::to_string(FtpPort));
+    registry.WriteString("FtpUser", FtpUser);
+    registry.WriteString("PushPageHost", PushPageHost);
+    registry.WriteString("PushProductId", PushProductId);
+    registry.WriteString("MakerPageAddress", MakerPageAddress);
+    registry.WriteString("FtpPasswordFile", FtpPasswordFile);
+    registry.CloseKey();
+}
+
+bool ReadKeyringPassword(std::string& password, std::string& error)
+{
+    QKeychain::ReadPasswordJob job(QString::fromLatin1(kKeyringService));
+    job.setKey(QString::fromLatin1(kKeyringKey));
+    if (!RunKeyringJob(job, error))
+        return false;
+    password = job.textData().toStdString();
+    return true;
+}
+
+bool WriteKeyringPassword(const std::string& password, std::string& error)
+{
+    QKeychain::WritePasswordJob job(QString::fromLatin1(kKeyringService));
+    job.setKey(QString::fromLatin1(kKeyringKey));
+    job.setInsecureFallback(false);   // never into a plain settings file
+    job.setTextData(QString::fromStdString(password));
+    return RunKeyringJob(job, error);
+}
+
+std::optional<std::string> ReadPasswordFile(const std::string& winPath, std::string& refusal)
+{
+    const auto host = platform::HostPath(winPath);
+    if (!host) {
+        refusal = "The password file \"" + winPath + "\" is on a drive that does not exist.";
+        return std::nullopt;
+    }
+    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        refusal = "The password file \"" + winPath + "\" cannot be read: " + ErrnoText(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::string text;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        refusal = "The password file \"" + winPath + "\" is not a file.";
+    } else if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        refusal = "The password file \"" + winPath +
+                  "\" may be used by other accounts, so it is not used. Let only its owner "
+                  "read it (chmod 600).";
+    } else {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < 65536)
+            text.append(buffer, static_cast<size_t>(n));
+        if (n < 0)
+            refusal = "The password file \"" + winPath + "\" cannot be read: " + ErrnoText(errno);
+    }
+    ::close(fd);
+    if (!refusal.empty())
+        return std::nullopt;
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+void WritePasswordFile(const std::string& winPath, const std::string& password)
+{
+    const auto fail = [&](const std::string& cause) {
+        throw platform::Error("Cannot write the password file \"" + winPath + "\": " + cause);
+    };
+    const auto host = platform::HostPath(winPath);
+    if (!host)
+        fail("the drive does not exist");
+    std::string temp = host->string() + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());   // made with mode 0600
+    if (fd < 0)
+        fail(ErrnoText(errno));
+    const std::string content = password + "\n";
+    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
+                         ::write(fd, content.data(), content.size()) ==
+                             static_cast<ssize_t>(content.size()) &&
+                         ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!written || ::rename(temp.c_str(), host->c_str()) != 0) {
+        const int cause = written ? errno : error;
+        ::unlink(temp.c_str());
+        fail(ErrnoText(cause));
+    }
+}
+
+FtpPasswordLookup ReadFtpPassword(const InstallationSettings& settings)
+{
+    FtpPasswordLookup lookup;
+    std::string password, error;
+    if (ReadKeyringPassword(password, error)) {
+        lookup.Password = password;
+        return lookup;
+    }
+    if (!settings.FtpPasswordFile.empty())
+        lookup.Password = ReadPasswordFile(settings.FtpPasswordFile, lookup.Refusal);
+    return lookup;
+}

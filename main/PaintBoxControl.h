@@ -1,0 +1,17 @@
+#pragma once
+// A paint area: draws nothing of its own and hands its painting to the owner's paint handler.
+#include <QWidget>
+#include <functional>
+
+class QPainter;
+
+class PaintBoxControl : public QWidget {
+    Q_OBJECT
+public:
+    PaintBoxControl(const QString& name, const QRect& place, QWidget* parent);
+
+    std::function<void(QPainter&)> OnPaint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

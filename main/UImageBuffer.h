@@ -1,0 +1,24 @@
+#pragma once
+// The hidden store of the six step pictures; never shown.
+#include <QPixmap>
+#include <QWidget>
+
+class PictureControl;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    PictureControl* Image1 = nullptr;
+    PictureControl* Image2 = nullptr;
+    PictureControl* Image3 = nullptr;
+    PictureControl* Image4 = nullptr;
+    PictureControl* Image5 = nullptr;
+    PictureControl* Image6 = nullptr;
+
+    // The picture of step 1 .. 6; no picture for any other number.
+    QPixmap GetStepPicture(int step) const;
+};
+
+extern TForm2* Form2;

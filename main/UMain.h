@@ -1,0 +1,120 @@
+#pragma once
+// The wizard's main window: one round picture per step with click areas over its drawn buttons,
+// the brand and model lists, the explore pane, the preview, the settings and the background tune.
+#include <QImage>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "UMobilePhoneList.h"
+
+class QAudioOutput;
+class QMediaPlayer;
+class QPainter;
+class ClickArea;
+class PaintBoxControl;
+class PictureControl;
+class WizardListBox;
+class TFExplore;
+class TIdFTP;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---- Controls, in stacking order: later ones lie over earlier ones ----
+    PictureControl* Image5 = nullptr;
+    PaintBoxControl* PaintBox1 = nullptr;
+    ClickArea* S2Next = nullptr;
+    ClickArea* Back = nullptr;
+    ClickArea* pbExit = nullptr;
+    ClickArea* PaintBox2 = nullptr;
+    PictureControl* imgSoundOn = nullptr;
+    PictureControl* imgSoundOff = nullptr;
+    ClickArea* DoItAgain = nullptr;
+    QWidget* Panel1 = nullptr;
+    WizardListBox* ListBox1 = nullptr;
+    WizardListBox* ListBox2 = nullptr;
+    QMediaPlayer* MediaPlayer1 = nullptr;   // made when the tune is first played
+    QAudioOutput* AudioOutput1 = nullptr;
+    TIdFTP* IdFTP1 = nullptr;
+
+    // ---- State ----
+    int FStep = 0;
+    std::vector<std::string> FCatalogueLines;
+    TMobilePhoneList FPhoneList;
+    std::string FCurrentBrand;
+    int FBrandIndex = -1;
+    int FPhoneIndex = -1;
+    TMobilePhone* FSelectedPhone = nullptr;
+    TFExplore* FExplore = nullptr;
+    std::string FPictureFolder;
+    std::string FPictureFile;
+    QImage FPreview;
+    std::string FExportBmp;
+    bool FRenderPending = false;
+    bool FUploadDone = false;
+    bool FSoundOn = false;
+
+    // The folder, with a trailing backslash, of trovik.ini, the catalogue, the tune and the exports.
+    std::string ProgramFolder() const;
+
+    // ---- Steps ----
+    void GoToStep(int step);
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void S2NextClick();
+    void Image5Click();
+    void BackClick();
+    void pbExitClick();
+    void DoItAgainClick();
+    void ListBox1DblClick();
+    void ListBox2DblClick();
+    void ExploreDblClick();
+
+    // ---- Catalogue, brand and model ----
+    void LoadCatalogue();
+    static void DescrambleLines(std::vector<std::string>& lines);
+    void FillBrandList(const std::vector<std::string>& lines);
+    void FillModelList(const std::string& brand);
+    void ChooseBrand();
+    void ChooseModel();
+    void SetBrandIndex(int index);
+    void SetPhoneIndex(int index);
+
+    // ---- Settings and sound ----
+    void AccessSettings(char mode);
+    void SetSound(bool on);
+    void SetPictureFolder(const std::string& folder);
+    void imgSoundOnClick();
+
+    // ---- Export and delivery ----
+    void PaintBox1Paint(QPainter& painter);
+    void RenderPreview();
+    // Uploads the JPEG and shows the push page; true when the upload succeeded.
+    virtual bool UploadAndShowPushPage();
+    void IdFTP1WorkEnd();
+    void PaintBox2Click();
+    void ConfigureUpload();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    void EnterStep(int step);
+    void CreateExplorePane();
+    void TakeSelectedPicture();
+    bool SelectedCardExists() const;
+    bool SelectedModelCanMakeWallpaper() const;
+    void DeleteExportFiles();
+    void PlayTune();
+    void StopTune();
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,78 @@
+// The settings file trovik.ini beside the program, and the background tune.
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QUrl>
+
+#include "Files.h"
+#include "IniFile.h"
+#include "PictureControl.h"
+#include "UMain.h"
+#include "WinPath.h"
+
+void TForm1::AccessSettings(char mode)
+{
+    platform::TIniFile ini(ProgramFolder() + "trovik.ini");
+    if (mode == 'R') {
+        SetSound(ini.ReadBool("sound", "volume", true));
+        // The brand before the model: a brand position that differs clears the model position.
+        SetBrandIndex(ini.ReadInteger("mobile", "brand", -1));
+        SetPhoneIndex(ini.ReadInteger("mobile", "phone", -1));
+        SetPictureFolder(ini.ReadString("image", "path", "C:\\"));
+    } else if (mode == 'W') {
+        ini.WriteBool("sound", "volume", FSoundOn);
+        ini.WriteInteger("mobile", "brand", FBrandIndex);
+        ini.WriteInteger("mobile", "phone", FPhoneIndex);
+        ini.WriteString("image", "path", FPictureFolder);
+    }
+}
+
+void TForm1::SetSound(bool on)
+{
+    FSoundOn = on;
+    imgSoundOn->setVisible(on);
+    imgSoundOff->setVisible(!on);
+    // The tune is a nicety: no sound device, or a file that will not play, is not worth a word.
+    try {
+        if (on)
+            PlayTune();
+        else
+            StopTune();
+    } catch (...) {
+    }
+}
+
+void TForm1::PlayTune()
+{
+    const std::string tune = ProgramFolder() + "TrovikSND.mp3";
+    if (!platform::FileExists(tune))
+        return;
+    const auto host = platform::HostPath(tune);
+    if (!host)
+        return;
+    if (!MediaPlayer1) {
+        MediaPlayer1 = new QMediaPlayer(this);
+        MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+        AudioOutput1 = new QAudioOutput(this);
+        MediaPlayer1->setAudioOutput(AudioOutput1);
+    }
+    MediaPlayer1->stop();
+    MediaPlayer1->setSource(QUrl::fromLocalFile(QString::fromStdString(host->string())));
+    MediaPlayer1->setPosition(0);
+    MediaPlayer1->play();
+}
+
+void TForm1::StopTune()
+{
+    if (MediaPlayer1 && MediaPlayer1->playbackState() != QMediaPlayer::StoppedState)
+        MediaPlayer1->stop();
+}
+
+void TForm1::SetPictureFolder(const std::string& folder)
+{
+    FPictureFolder = folder;
+}
+
+void TForm1::imgSoundOnClick()
+{
+    SetSound(!FSoundOn);
+}

@@ -1,0 +1,210 @@
+// The step machine of the main window and the handlers that move between the steps.
+#include <QVBoxLayout>
+
+#include "ClickArea.h"
+#include "Files.h"
+#include "HandlerGuard.h"
+#include "PaintBoxControl.h"
+#include "PictureControl.h"
+#include "ShapedForm.h"
+#include "UDialog.h"
+#include "UImageBuffer.h"
+#include "UMain.h"
+#include "WinString.h"
+#include "WizardListBox.h"
+
+#ifdef TROVIK_HAVE_EXPLORE
+#include "ImageCard.h"
+#include "ImageCardList.h"
+#include "UExplore.h"
+#endif
+
+namespace {
+void ShowMessagePicture(int number)
+{
+    if (Form4)
+        Form4->ShowMessagePicture(number);
+}
+} // namespace
+
+void TForm1::GoToStep(int step)
+{
+    if (step > FStep) {
+        if (FStep == 2)
+            ChooseBrand();
+        else if (FStep == 3)
+            ChooseModel();
+        else if (FStep == 5 && !UploadAndShowPushPage())
+            return;
+    }
+    FStep = step;
+    const QPixmap picture = Form2 ? Form2->GetStepPicture(step) : QPixmap();
+    Image5->SetPicture(picture);
+    ShapeFormToPicture(this, picture);
+    DoItAgain->hide();
+    PaintBox2->hide();
+    EnterStep(step);
+}
+
+void TForm1::EnterStep(int step)
+{
+    switch (step) {
+    case 1:
+        Image5->setCursor(Qt::PointingHandCursor);
+        pbExit->hide();
+        Back->hide();
+        ListBox1->hide();
+        break;
+    case 2:
+        if (ListBox1->count() == 0) {
+            LoadCatalogue();
+            FillBrandList(FCatalogueLines);
+        }
+        Image5->setCursor(Qt::ArrowCursor);
+        ListBox1->show();
+        pbExit->hide();
+        Back->hide();
+        ListBox2->hide();
+        break;
+    case 3:
+        Panel1->hide();
+        pbExit->show();
+        Back->show();
+        ListBox1->hide();
+        ListBox2->show();
+        break;
+    case 4:
+        ListBox2->hide();
+        PaintBox1->hide();
+        if (!FExplore)
+            CreateExplorePane();
+        Panel1->show();
+        ListBox1->hide();
+        pbExit->show();
+        Back->show();
+        // The picture made at the last visit of step 5 is not wanted any more.
+        DeleteExportFiles();
+        FRenderPending = true;
+        break;
+    case 5:
+        Panel1->hide();
+        TakeSelectedPicture();
+        PaintBox1->show();
+        PaintBox1->update();
+        PaintBox2->hide();
+        break;
+    case 6:
+        PaintBox1->hide();
+        PaintBox2->show();
+        DoItAgain->show();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::CreateExplorePane()
+{
+#ifdef TROVIK_HAVE_EXPLORE
+    FExplore = new TFExplore(Panel1);
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FExplore);
+    connect(FExplore, &TFExplore::OnDblClick, this,
+            [this](QObject*) { RunHandler([this] { ExploreDblClick(); }); });
+    FExplore->show();
+    FExplore->StartOnFolder(FPictureFolder);
+#endif
+}
+
+bool TForm1::SelectedCardExists() const
+{
+#ifdef TROVIK_HAVE_EXPLORE
+    return FExplore && FExplore->CardList && FExplore->CardList->SelectedCard();
+#else
+    return false;
+#endif
+}
+
+void TForm1::TakeSelectedPicture()
+{
+#ifdef TROVIK_HAVE_EXPLORE
+    if (!SelectedCardExists())
+        return;
+    FPictureFile = FExplore->CardList->SelectedCard()->Filename();
+    FPictureFolder = platform::ExtractFilePath(FPictureFile);
+#endif
+}
+
+bool TForm1::SelectedModelCanMakeWallpaper() const
+{
+    // A model without a screen size in the catalogue cannot be rendered for.
+    const TMobilePhone* phone = FPhoneList.FindByModel(ListBox2->EntryText(ListBox2->SelectedIndex()));
+    return phone && phone->Width > 0 && phone->Height > 0;
+}
+
+void TForm1::S2NextClick()
+{
+    switch (FStep) {
+    case 1:
+    case 5:
+        GoToStep(FStep + 1);
+        break;
+    case 2:
+        if (ListBox1->SelectedIndex() < 0)
+            ShowMessagePicture(1);
+        else
+            GoToStep(3);
+        break;
+    case 3:
+        if (ListBox2->SelectedIndex() < 0 || !SelectedModelCanMakeWallpaper())
+            ShowMessagePicture(2);
+        else
+            GoToStep(4);
+        break;
+    case 4:
+        if (!SelectedCardExists())
+            ShowMessagePicture(3);
+        else
+            GoToStep(5);
+        break;
+    default:
+        break;   // nothing comes after step 6
+    }
+}
+
+void TForm1::Image5Click()
+{
+    if (FStep == 1)
+        GoToStep(2);
+}
+
+void TForm1::BackClick()
+{
+    GoToStep(FStep - 1);
+}
+
+void TForm1::pbExitClick()
+{
+    close();
+}
+
+void TForm1::DoItAgainClick()
+{
+    GoToStep(2);
+}
+
+void TForm1::ListBox1DblClick()
+{
+    S2NextClick();
+}
+
+void TForm1::ListBox2DblClick()
+{
+    S2NextClick();
+}
+
+void TForm1::ExploreDblClick()
+{
+    S2NextClick();
+}

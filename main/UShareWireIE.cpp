@@ -1,0 +1,87 @@
+#include "UShareWireIE.h"
+
+#include "PushPageAddress.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <utility>
+
+namespace {
+
+constexpr QSize kOuterSize(311, 530);
+
+std::function<void(const std::string&)>& ShowHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+std::function<void(TfrmShareWireIE&, bool)>& LoadedHandler()
+{
+    static std::function<void(TfrmShareWireIE&, bool)> handler;
+    return handler;
+}
+
+} // namespace
+
+TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId,
+                                 QWidget* parent)
+    : QDialog(parent), pushPageHost_(std::move(pushPageHost)), productId_(std::move(productId))
+{
+    setObjectName(QStringLiteral("frmShareWireIE"));
+    setWindowTitle(QStringLiteral("Get my mobile wallpaper"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    setModal(true);
+
+    WebBrowser1 = new QWebEngineView(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(WebBrowser1);
+    resize(kOuterSize);
+
+    connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (LoadedHandler())
+            LoadedHandler()(*this, ok);
+    });
+}
+
+void TfrmShareWireIE::ShowPushPage(const std::string& fileName)
+{
+    const std::string address = PushPageAddress(pushPageHost_, productId_, fileName);
+    if (ShowHandler()) {
+        ShowHandler()(address);
+        return;
+    }
+    WebBrowser1->setUrl(QUrl::fromEncoded(QByteArray::fromStdString(address)));
+    exec();
+}
+
+void TfrmShareWireIE::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The outer size includes the window manager's frame, known only once shown.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(kOuterSize - frame);
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        QRect outer(QPoint(), kOuterSize);
+        outer.moveCenter(screen->availableGeometry().center());
+        move(outer.topLeft());
+    }
+}
+
+void TfrmShareWireIE::SetShowHandlerForTests(std::function<void(const std::string&)> handler)
+{
+    ShowHandler() = std::move(handler);
+}
+
+void TfrmShareWireIE::SetLoadedHandlerForTests(std::function<void(TfrmShareWireIE&, bool)> handler)
+{
+    LoadedHandler() = std::move(handler);
+}

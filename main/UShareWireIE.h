@@ -1,0 +1,35 @@
+#pragma once
+// The push page window: the push service's page for one uploaded wallpaper, in a small
+// modal browser window.
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QWebEngineView;
+
+// "Get my mobile wallpaper": a sizeable 311 x 530 window, centred, filled by WebBrowser1.
+class TfrmShareWireIE : public QDialog {
+    Q_OBJECT
+public:
+    TfrmShareWireIE(std::string pushPageHost, std::string productId, QWidget* parent = nullptr);
+
+    // Opens the page for the uploaded file name and waits until the user closes the window.
+    void ShowPushPage(const std::string& fileName);
+
+    QWebEngineView* WebBrowser1 = nullptr;
+
+    // ---- Test seams ----
+    // While set, ShowPushPage hands its address here and shows nothing.
+    static void SetShowHandlerForTests(std::function<void(const std::string& address)> handler);
+    // While set, this runs each time a page of a shown window has finished loading (ok tells
+    // whether it loaded); it may look at the window and close it.
+    static void SetLoadedHandlerForTests(std::function<void(TfrmShareWireIE&, bool ok)> handler);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::string pushPageHost_;
+    std::string productId_;
+};

@@ -1,0 +1,37 @@
+// Trovik, the wallpaper wizard. Command-line arguments are ignored.
+#include <QApplication>
+#include <cstdlib>
+
+#include "FontSubstitutes.h"
+#include "SYS_KORVEL.h"
+#include "UDialog.h"
+#include "UDialogImageBuffer.h"
+#include "UImageBuffer.h"
+#include "UMain.h"
+#include "WizardResources.h"
+
+int main(int argc, char* argv[])
+{
+    if (!std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    InitWizardResources();
+    InstallFontSubstitutes();
+    InitStartFolder();
+
+    // The main window first: its FormCreate runs before the picture stores and the message
+    // window exist, as it always has.
+    Form1 = new TForm1;
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    Form4 = new TForm4;
+    Form1->show();
+    const int result = app.exec();
+
+    delete Form4;
+    delete Form3;
+    delete Form2;
+    delete Form1;
+    return result;
+}
