@@ -3,7 +3,7 @@
 #include "SYS_KORVEL.h"
 
 #include "Files.h"
-#include "Prefix.h"
+#include "PrefixFixture.h"
 #include "Registry.h"
 #include "Shell.h"
 
@@ -21,9 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 QApplication& App()
@@ -37,20 +34,6 @@ QApplication& App()
 
 const char kShellFolders[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
-// Edits registry.reg directly, for states that the registry object cannot make (a missing key).
-template <typename Edit>
-void RewriteRegistry(Edit edit)
-{
-    const auto file = platform::PrefixFolder() / "registry.reg";
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    platform::RegistryStore store = platform::RegistryStore::Parse(text.str());
-    edit(store);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << store.Serialize();
-}
 
 } // namespace
 
@@ -96,7 +79,7 @@ TEST(ShellFolders, ReadAsStoredAndEmptyWhenMissing)
 
 TEST(ShellFolders, AnAccountWithoutTheExplorerKeyReadsEmptyAndGetsTheKey)
 {
-    RewriteRegistry([](platform::RegistryStore& store) {
+    fixture::RewriteRegistry([](platform::RegistryStore& store) {
         store.DeleteKey(platform::RootKey::CurrentUser,
                         "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer");
     });

@@ -1,0 +1,302 @@
+// The installer's window, driven through its click areas offscreen: the install folder, the
+// whole installation, its failures, and the two ways out.
+#include "UInstall.h"
+#include "UInstallBuffer.h"
+
+#include "../shared/PrefixFixture.h"
+#include "ClickArea.h"
+#include "Dialogs.h"
+#include "SYS_KORVEL.h"
+#include "Shell.h"
+#include "ShellLink.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using platform::DialogSeam;
+
+namespace {
+
+const std::string kDefaultFolder = "C:\\Program Files\\Korvel Software\\Trovik\\";
+const std::string kSetup = "C:\\Setup\\";
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_InstallerWindow";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct DataFile {
+    std::string source, installed, bytes;
+};
+
+const std::vector<DataFile>& DataFiles()
+{
+    static const std::vector<DataFile> files = {
+        {"Trovik.Exe", "Trovik.exe", std::string("\x7f" "ELF wizard\0\x01", 13)},
+        {"UnInstall.Exe", "Uninstall.exe", "uninstaller"},
+        {"MobilePhone.txt", "MobilePhone.txt", "scrambled catalogue\r\n"},
+        {"TrovikSND.mp3", "TrovikSND.mp3", std::string(5000, '\x55')},
+    };
+    return files;
+}
+
+void Click(QWidget* area)
+{
+    ASSERT_TRUE(area->isVisible()) << area->objectName().toStdString();
+    QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+}
+
+bool SamePicture(const QPixmap& a, const QPixmap& b)
+{
+    return a.toImage() == b.toImage();
+}
+
+class InstallerWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        DialogSeam::Enable(true);
+        DialogSeam::Reset();
+        platform::SetShellHandlerForTests([this](const platform::ShellRequest& r) {
+            started.push_back(r);
+            return shellSucceeds;
+        });
+        fixture::MakeFolders(kSetup + "Data");
+        for (const DataFile& f : DataFiles())
+            fixture::WriteFile(kSetup + "Data\\" + f.source, f.bytes);
+        fs::permissions(fixture::Host(kSetup + "Data\\Trovik.Exe"), fs::perms::owner_exec,
+                        fs::perm_options::add);
+
+        buffer = std::make_unique<TForm2>();
+        form = std::make_unique<TForm1>(buffer.get());
+        form->SourceFolder = kSetup;
+        form->show();
+    }
+
+    void TearDown() override
+    {
+        platform::SetShellHandlerForTests(nullptr);
+        platform::SetRegistryWriteFailureForTests(false);
+        DialogSeam::Enable(false);
+    }
+
+    void ExpectStartState()
+    {
+        EXPECT_TRUE(form->Edit1->isVisible());
+        EXPECT_TRUE(form->Image2->isVisible());
+        EXPECT_TRUE(form->Image3->isVisible());
+        EXPECT_FALSE(form->Image5->isVisible());
+        EXPECT_FALSE(form->Image6->isVisible());
+    }
+
+    void ExpectDoneState()
+    {
+        EXPECT_TRUE(SamePicture(form->Image1->pixmap(), buffer->Image3->pixmap()));
+        EXPECT_FALSE(form->Edit1->isVisible());
+        EXPECT_FALSE(form->Image2->isVisible());
+        EXPECT_FALSE(form->Image3->isVisible());
+        EXPECT_TRUE(form->Image5->isVisible());
+        EXPECT_TRUE(form->Image6->isVisible());
+        EXPECT_TRUE(form->isVisible());
+    }
+
+    void ExpectVerbs(const std::string& command)
+    {
+        for (const char* extension : {".bmp", ".jpg", ".gif"}) {
+            const std::string verb = std::string(extension) + "\\Shell\\SendToMobile";
+            EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""), "&Send To Mobile");
+            EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb + "\\Command", ""),
+                      command);
+        }
+    }
+
+    std::string GroupFolder() const
+    {
+        return fixture::ShellFolder("Programs") + "\\Korvel software\\Trovik\\";
+    }
+
+    std::vector<platform::ShellRequest> started;
+    bool shellSucceeds = true;
+    std::unique_ptr<TForm2> buffer;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(InstallerWindow, StartsWithTheDefaultFolderInTheStartState)
+{
+    EXPECT_EQ(form->size(), QSize(402, 402));
+    EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form->InstallFolder(), kDefaultFolder);
+    EXPECT_EQ(form->Edit1->text().toStdString(), kDefaultFolder);
+    EXPECT_TRUE(form->Edit1->isReadOnly());
+    EXPECT_FALSE(form->Edit1->hasFrame());
+    EXPECT_EQ(form->Edit1->palette().color(QPalette::Base), QColor(1, 11, 131));
+    EXPECT_EQ(form->Edit1->palette().color(QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(form->Edit1->font().family(), QStringLiteral("Trebuchet MS"));
+    EXPECT_EQ(form->Edit1->font().pixelSize(), 9);
+
+    const struct {
+        const char* name;
+        QRect place;
+    } controls[] = {
+        {"Image1", {0, 0, 401, 400}},  {"Edit1", {80, 184, 241, 20}},
+        {"Image2", {117, 240, 44, 52}}, {"Image3", {232, 216, 57, 65}},
+        {"Image5", {96, 168, 225, 65}}, {"Image6", {144, 270, 33, 25}},
+    };
+    for (const auto& c : controls) {
+        auto* w = form->findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(w->geometry(), c.place) << c.name;
+    }
+    ExpectStartState();
+}
+
+TEST_F(InstallerWindow, ChangeDirectoryTakesTheChosenFolderItself)
+{
+    fixture::MakeFolders("C:\\Apps");
+    const struct {
+        std::optional<std::string> chosen;
+        std::string folder;
+    } cases[] = {
+        {std::nullopt, kDefaultFolder},   // cancel, while the folder does not exist yet
+        {"C:\\Apps", "C:\\Apps\\"},
+        {std::nullopt, "C:\\Apps\\"},     // cancel keeps the chosen one
+        {"D:\\Apps", "D:\\Apps\\"},
+        {"C:\\", "C:\\\\"},               // a drive root
+    };
+    for (const auto& c : cases) {
+        DialogSeam::QueueDirectory(c.chosen);
+        Click(form->Image2);
+        EXPECT_EQ(form->InstallFolder(), c.folder);
+        EXPECT_EQ(form->Edit1->text().toStdString(), c.folder);
+        EXPECT_TRUE(form->isVisible());
+    }
+    ExpectStartState();
+    ASSERT_EQ(DialogSeam::BrowserCaptions().size(), std::size(cases));
+    EXPECT_EQ(DialogSeam::BrowserCaptions()[0], "Install directory");
+    // The browser starts on the install folder only when that exists.
+    EXPECT_EQ(DialogSeam::BrowserStartFolders()[0], "");
+    EXPECT_EQ(DialogSeam::BrowserStartFolders()[2], "C:\\Apps");
+}
+
+TEST_F(InstallerWindow, GoInstallsEverythingAndShowsDone)
+{
+    Click(form->Image3);
+
+    for (const DataFile& f : DataFiles())
+        EXPECT_EQ(fixture::ReadFile(kDefaultFolder + f.installed), f.bytes) << f.installed;
+    const auto mode = fs::status(fixture::Host(kDefaultFolder + "Trovik.exe")).permissions();
+    EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
+
+    const std::string trovik = kDefaultFolder + "Trovik.exe";
+    EXPECT_EQ(platform::ReadShellLink(GroupFolder() + "Trovik.lnk").Target, trovik);
+    EXPECT_EQ(platform::ReadShellLink(GroupFolder() + "Uninstall.lnk").Target,
+              kDefaultFolder + "Uninstall.exe");
+    const auto desktop = platform::ReadShellLink(fixture::ShellFolder("Desktop") + "\\Trovik.lnk");
+    EXPECT_EQ(desktop.Target, trovik);
+    EXPECT_EQ(desktop.WorkingDirectory, "C:\\Program Files\\Korvel Software\\Trovik");
+    ExpectVerbs(trovik);
+    ExpectDoneState();
+    EXPECT_TRUE(DialogSeam::Shown().empty());
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(InstallerWindow, InstallingAgainOverwritesTheFiles)
+{
+    Click(form->Image3);
+    fixture::WriteFile(kSetup + "Data\\MobilePhone.txt", "newer catalogue");
+
+    TForm1 again(buffer.get());
+    again.SourceFolder = kSetup;
+    again.show();
+    Click(again.Image3);
+    EXPECT_EQ(fixture::ReadFile(kDefaultFolder + "MobilePhone.txt"), "newer catalogue");
+    ExpectVerbs(kDefaultFolder + "Trovik.exe");
+}
+
+TEST_F(InstallerWindow, ADeepFolderAndADriveRootAreBothInstalledInto)
+{
+    fixture::MakeFolders("C:\\Apps");
+    for (const std::string chosen : {"C:\\Apps\\One\\Two\\Three", "C:\\"}) {
+        TForm1 window(buffer.get());
+        window.SourceFolder = kSetup;
+        window.show();
+        DialogSeam::QueueDirectory(chosen);
+        Click(window.Image2);
+        Click(window.Image3);
+        EXPECT_EQ(fixture::ReadFile(chosen + "\\Trovik.exe"), DataFiles()[0].bytes) << chosen;
+        EXPECT_TRUE(window.Image5->isVisible()) << chosen;
+    }
+}
+
+TEST_F(InstallerWindow, WithoutTheDataFolderItStillEndsInDone)
+{
+    form->SourceFolder = "C:\\Nowhere\\";
+    Click(form->Image3);
+    EXPECT_TRUE(platform::DirectoryExists(kDefaultFolder));
+    EXPECT_FALSE(platform::FileExists(kDefaultFolder + "Trovik.exe"));
+    EXPECT_TRUE(platform::FileExists(GroupFolder() + "Trovik.lnk"));
+    ExpectVerbs(kDefaultFolder + "Trovik.exe");
+    ExpectDoneState();
+}
+
+TEST_F(InstallerWindow, ARegistryErrorKeepsInstallingWithGoActive)
+{
+    platform::SetRegistryWriteFailureForTests(true);
+    Click(form->Image3);
+
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_NE(DialogSeam::Shown()[0].find("Failed"), std::string::npos) << DialogSeam::Shown()[0];
+    EXPECT_TRUE(SamePicture(form->Image1->pixmap(), buffer->Image2->pixmap()));
+    EXPECT_FALSE(form->Edit1->isVisible());
+    EXPECT_TRUE(form->Image2->isVisible());
+    EXPECT_TRUE(form->Image3->isVisible());
+    EXPECT_FALSE(form->Image5->isVisible());
+    // The files and links came before the verbs.
+    EXPECT_TRUE(platform::FileExists(kDefaultFolder + "Trovik.exe"));
+    EXPECT_TRUE(platform::FileExists(GroupFolder() + "Uninstall.lnk"));
+
+    platform::SetRegistryWriteFailureForTests(false);
+    Click(form->Image3);   // GO! repeats the whole installation
+    ExpectVerbs(kDefaultFolder + "Trovik.exe");
+    ExpectDoneState();
+}
+
+TEST_F(InstallerWindow, LetsStartRunsTheInstalledWizardInItsFolderAndCloses)
+{
+    for (bool succeeds : {true, false}) {
+        TForm1 window(buffer.get());
+        window.SourceFolder = kSetup;
+        window.show();
+        Click(window.Image3);
+        started.clear();
+        shellSucceeds = succeeds;
+        Click(window.Image5);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].Verb, "open");
+        EXPECT_EQ(started[0].File, kDefaultFolder + "Trovik.exe");
+        EXPECT_EQ(started[0].Parameters, "");
+        EXPECT_EQ(started[0].Directory, kDefaultFolder);
+        EXPECT_EQ(started[0].Show, platform::SW_SHOWNORMAL);
+        EXPECT_FALSE(window.isVisible()) << "closed, started or not";
+    }
+}
+
+TEST_F(InstallerWindow, ExitCloses)
+{
+    Click(form->Image3);
+    Click(form->Image6);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(started.empty());
+}
