@@ -1,0 +1,177 @@
+// trovik-admin: sets the installation's upload and page settings in the registry, and stores
+// the FTP password, read from standard input, in the desktop keyring or in a file that only
+// its owner may read.
+#include "Errors.h"
+#include "InstallationSettings.h"
+#include "WinString.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+int Refuse(const std::string& message)
+{
+    std::cerr << "trovik-admin: " << message << "\n";
+    return 1;
+}
+
+bool IsHostName(const std::string& host)
+{
+    return !host.empty() && std::none_of(host.begin(), host.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '\\' || c == '?' ||
+               c == '#' || c == '@';
+    });
+}
+
+bool IsDecimal(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+}
+
+// The first line of standard input, without echo when it is a terminal.
+std::string ReadPassword()
+{
+    termios saved {};
+    const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::cerr << "FTP password: " << std::flush;
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::cerr << "\n";
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+void Show(const InstallationSettings& s)
+{
+    std::cout << "FtpHost=" << s.FtpHost << "\nFtpPort=" << s.FtpPort << "\nFtpUser=" << s.FtpUser
+              << "\nPushPageHost=" << s.PushPageHost << "\nPushProductId=" << s.PushProductId
+              << "\nMakerPageAddress=" << s.MakerPageAddress
+              << "\nFtpPasswordFile=" << s.FtpPasswordFile << "\n";
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("trovik-admin"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Sets the upload and page settings of this Trovik installation. Options not given keep "
+        "their values. The FTP password is read from standard input and never shown."));
+    parser.addHelpOption();
+    const QCommandLineOption ftpHost(QStringLiteral("ftp-host"), QStringLiteral("FTP server host."),
+                                     QStringLiteral("host"));
+    const QCommandLineOption ftpPort(QStringLiteral("ftp-port"),
+                                     QStringLiteral("FTP server port (default 21)."),
+                                     QStringLiteral("port"));
+    const QCommandLineOption ftpUser(QStringLiteral("ftp-user"), QStringLiteral("FTP user name."),
+                                     QStringLiteral("user"));
+    const QCommandLineOption pushHost(QStringLiteral("push-host"),
+                                      QStringLiteral("Host (and port) of the push page."),
+                                      QStringLiteral("host"));
+    const QCommandLineOption productId(QStringLiteral("push-product-id"),
+                                       QStringLiteral("Product identifier at the push service."),
+                                       QStringLiteral("number"));
+    const QCommandLineOption makerPage(QStringLiteral("maker-page"),
+                                       QStringLiteral("Address of the maker's web page."),
+                                       QStringLiteral("address"));
+    const QCommandLineOption passwordStdin(
+        QStringLiteral("password-stdin"),
+        QStringLiteral("Read the FTP password from standard input and store it."));
+    const QCommandLineOption passwordFile(
+        QStringLiteral("password-file"),
+        QStringLiteral("Keep the FTP password in this file (a Windows path, made readable by "
+                       "its owner only) instead of the desktop keyring."),
+        QStringLiteral("path"));
+    const QCommandLineOption show(QStringLiteral("show"),
+                                  QStringLiteral("Print the settings (never the password)."));
+    parser.addOptions({ftpHost, ftpPort, ftpUser, pushHost, productId, makerPage, passwordStdin,
+                       passwordFile, show});
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty())
+        return Refuse("unexpected argument " + parser.positionalArguments().first().toStdString());
+
+    const QCommandLineOption* const changing[] = {&ftpHost,  &ftpPort,   &ftpUser,
+                                                  &pushHost, &productId, &makerPage,
+                                                  &passwordStdin, &passwordFile};
+    const auto value = [&](const QCommandLineOption& o) { return parser.value(o).toStdString(); };
+    try {
+        InstallationSettings settings = InstallationSettings::Load();
+        if (parser.isSet(ftpHost)) {
+            if (!IsHostName(value(ftpHost)))
+                return Refuse("--ftp-host needs a host name");
+            settings.FtpHost = value(ftpHost);
+        }
+        if (parser.isSet(ftpPort)) {
+            const int port = platform::StrToIntDef(value(ftpPort), 0);
+            if (port < 1 || port > 65535)
+                return Refuse("--ftp-port needs a number from 1 to 65535");
+            settings.FtpPort = port;
+        }
+        if (parser.isSet(ftpUser))
+            settings.FtpUser = value(ftpUser);
+        if (parser.isSet(pushHost)) {
+            if (!IsHostName(value(pushHost)))
+                return Refuse("--push-host needs a host name, with a port if it is not 80");
+            settings.PushPageHost = value(pushHost);
+        }
+        if (parser.isSet(productId)) {
+            if (!IsDecimal(value(productId)))
+                return Refuse("--push-product-id needs a decimal number");
+            settings.PushProductId = value(productId);
+        }
+        if (parser.isSet(makerPage))
+            settings.MakerPageAddress = value(makerPage);
+        if (parser.isSet(passwordFile)) {
+            if (platform::ExtractFileName(value(passwordFile)).empty())
+                return Refuse("--password-file needs a Windows path of a file");
+            settings.FtpPasswordFile = value(passwordFile);
+        }
+
+        if (parser.isSet(passwordStdin)) {
+            const std::string password = ReadPassword();
+            if (parser.isSet(passwordFile)) {
+                WritePasswordFile(settings.FtpPasswordFile, password);
+            } else {
+                std::string error;
+                if (!WriteKeyringPassword(password, error))
+                    return Refuse("the desktop keyring cannot keep the password (" + error +
+                                  "); use --password-file");
+                settings.FtpPasswordFile.clear();   // the keyring holds it now
+            }
+        }
+        const bool changed = std::any_of(
+            std::begin(changing), std::end(changing), [&](const QCommandLineOption* o) {
+                return parser.isSet(*o);
+            });
+        if (changed)
+            settings.Save();
+        if (parser.isSet(show))
+            Show(settings);
+    } catch (const platform::Error& e) {
+        return Refuse(e.what());
+    }
+    return 0;
+}
