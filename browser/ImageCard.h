@@ -55,9 +55,12 @@ public:
     TImageCardList* OwnerList() const { return ownerList_; }
     void SetOwnerList(TImageCardList* list) { ownerList_ = list; }
 
-    QWidget* InnerPanel() const;
-    QWidget* PictureView() const;
+    TInnerPanel* InnerPanel() const { return inner_; }
+    TPictureView* PictureView() const { return view_; }
     void DestroyPictureView();
+
+    // A card can load only while it and every control up to its window are shown and enabled.
+    bool CanFocus() const;
 
     void setVisible(bool visible) override;   // fits the picture before showing
 
@@ -77,7 +80,12 @@ protected:
     void DoCardClick();
     void DoCardDblClick();
     void CreateParts();
-    bool PartsExist() const;
+    bool PartsExist() const { return inner_ != nullptr; }
+    void resizeEvent(QResizeEvent* event) override;
+
+    // Ends a load that went wrong: the error word and its tooltip, and no picture.
+    void ShowLoadError(bool tooLarge);
+    void PictureDrawFailed();
 
     TInnerPanel* inner_ = nullptr;
     TPictureView* view_ = nullptr;
@@ -111,6 +119,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void LayoutTitle();
+    void WireClicks();
 
 private:
     QLabel* titleLabel_ = nullptr;

@@ -1,21 +1,131 @@
 #include "ImageCardList.h"
 
+#include "Errors.h"
 #include "ImageCard.h"
+#include "UProgesssDialog.h"
+
+#include <memory>
+
+namespace {
+// Sets a flag for the life of a scope, and clears it on every way out.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+} // namespace
 
 TImageCardList::TImageCardList() = default;
-TImageCardList::~TImageCardList() { ClearCards(); }
-void TImageCardList::AddCard(TImageCard* card) { cards_.push_back(card); }
-void TImageCardList::ClearCards()
+
+TImageCardList::~TImageCardList()
 {
     while (!cards_.empty()) {
-        delete cards_.back();
+        TImageCard* card = cards_.back();
         cards_.pop_back();
+        delete card;
     }
 }
-TImageCard* TImageCardList::Cards(int index) const { return cards_.at(index); }
-int TImageCardList::ValidCount() const { return Count(); }
-TImageCard* TImageCardList::SelectedCard() const { return nullptr; }
-void TImageCardList::SetShiftState(TShiftState state) { shiftState_ = state; }
-void TImageCardList::ClearSelection() {}
-void TImageCardList::CardClicked(TImageCard*) {}
-void TImageCardList::SelectAll() {}
+
+void TImageCardList::AddCard(TImageCard* card)
+{
+    cards_.push_back(card);
+    card->SetOwnerList(this);
+    connect(card, &TImageCard::OnDblClick, this,
+            [this](QObject* sender) { emit OnCardDblClick(sender); });
+}
+
+void TImageCardList::ClearCards()
+{
+    FlagScope clearing(clearing_);
+    while (!cards_.empty()) {
+        TImageCard* card = cards_.back();
+        cards_.pop_back();
+        delete card;
+    }
+}
+
+TImageCard* TImageCardList::Cards(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw platform::Error("List index out of bounds (" + std::to_string(index) + ")");
+    return cards_[static_cast<size_t>(index)];
+}
+
+int TImageCardList::ValidCount() const
+{
+    if (clearing_)
+        return 0;
+    int valid = 0;
+    for (const TImageCard* card : cards_)
+        if (!card->Failed())
+            ++valid;
+    return valid;
+}
+
+TImageCard* TImageCardList::SelectedCard() const
+{
+    for (TImageCard* card : cards_)
+        if (card->Selected())
+            return card;
+    return nullptr;
+}
+
+void TImageCardList::SetShiftState(TShiftState state)
+{
+    if (!selectingAll_)
+        keepSelection_ = state.Shift || state.Ctrl;
+    shiftState_ = state;
+}
+
+void TImageCardList::ClearSelection()
+{
+    for (TImageCard* card : cards_)
+        card->SetSelected(false);
+}
+
+void TImageCardList::CardClicked(TImageCard* card)
+{
+    if (!keepSelection_)
+        ClearSelection();
+    const bool was = card->Selected();
+    if (shiftState_.Shift) {
+        // Everything after the first selected card up to the clicked one joins the selection.
+        bool passedSelected = false;
+        for (TImageCard* c : cards_) {
+            if (passedSelected)
+                c->SetSelected(true);
+            else if (c->Selected())
+                passedSelected = true;
+            if (c == card)
+                break;
+        }
+    }
+    card->SetSelected(!was);
+}
+
+void TImageCardList::SelectAll()
+{
+    std::unique_ptr<TProgressDialog> dialog;
+    {
+        FlagScope selecting(selectingAll_);
+        dialog = std::make_unique<TProgressDialog>();
+        dialog->SetMax(Count());
+        dialog->ShowProgress();
+        // Pumping events may let a key or a folder change alter the list; walk by index.
+        for (int i = 0; i < Count(); ++i) {
+            dialog->Step();
+            if (i >= Count())
+                break;
+            TImageCard* card = cards_[static_cast<size_t>(i)];
+            if (!card->Selected())
+                CardClicked(card);
+        }
+        dialog.reset();
+    }
+    keepSelection_ = false;
+}

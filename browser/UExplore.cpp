@@ -1,14 +1,406 @@
 #include "UExplore.h"
 
+#include "AlbumFile.h"
+#include "CardGeometry.h"
+#include "Dialogs.h"
+#include "DirectoryListBox.h"
+#include "DriveComboBox.h"
+#include "Files.h"
+#include "ImageCard.h"
 #include "ImageCardList.h"
+#include "IniFile.h"
+#include "SYS_KORVEL.h"
+#include "WinPath.h"
 
-TFExplore::TFExplore(QWidget* owner) : QWidget(owner), CardList(new TImageCardList) {}
-TFExplore::~TFExplore() { delete CardList; }
-void TFExplore::StartOnFolder(const std::string&) { show(); }
-void TFExplore::OpenFolder(const std::string& path) { currentFolder_ = path; }
-bool TFExplore::CheckFolder(const std::string&) { return true; }
-void TFExplore::FillCards() {}
-void TFExplore::LayoutCards() {}
-void TFExplore::ReadFavorites() {}
-std::string TFExplore::LookupAlbumName(const std::string&) { return {}; }
-void TFExplore::SetAlbumTitle(const std::string&) {}
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <fstream>
+
+namespace {
+
+const QColor kPaneBlue(13, 24, 131);            // 8591373
+const QColor kTreeSelection(65, 110, 175);      // the cards' selection colour
+constexpr int kTopHeight = 33;
+constexpr int kTreeWidth = 207;
+
+QFont HouseFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    return font;
+}
+
+void Paint(QWidget* w, const QColor& background, const QColor& text)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+}
+
+// Runs an event handler; an error it raises is shown by the standard error report.
+template <typename F> void Handle(F&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        platform::ShowException(e);
+    }
+}
+
+// The modifier keys as a key event leaves them: pressing Ctrl holds Ctrl, releasing it not.
+TShiftState ShiftOf(const QKeyEvent* event)
+{
+    Qt::KeyboardModifiers mods = event->modifiers();
+    const bool press = event->type() == QEvent::KeyPress;
+    auto adjust = [&](int key, Qt::KeyboardModifier flag) {
+        if (event->key() == key)
+            mods = press ? (mods | flag) : (mods & ~flag);
+    };
+    adjust(Qt::Key_Shift, Qt::ShiftModifier);
+    adjust(Qt::Key_Control, Qt::ControlModifier);
+    adjust(Qt::Key_Alt, Qt::AltModifier);
+    return TShiftState{mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::AltModifier),
+                       mods.testFlag(Qt::ControlModifier)};
+}
+
+bool IsPaneKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Escape || key == Qt::Key_F5 ||
+           (key == Qt::Key_A && event->modifiers().testFlag(Qt::ControlModifier));
+}
+
+// Closes a find-first search on every way out.
+struct SearchScope {
+    platform::TSearchRec rec;
+    ~SearchScope() { platform::FindClose(rec); }
+};
+
+} // namespace
+
+TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("FExplore"));
+    setFont(HouseFont());
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);   // clWindow
+    setPalette(palette);
+
+    Panel5 = new QFrame(this);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Paint(Panel5, kPaneBlue, Qt::white);
+
+    Label1 = new QLabel(QStringLiteral("Drive"), Panel5);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(8, 8);
+    Paint(Label1, kPaneBlue, Qt::white);
+    Label1->adjustSize();
+
+    DriveComboBox1 = new TDriveComboBox(Panel5);
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    DriveComboBox1->setGeometry(96, 5, 155, 21);
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Paint(Panel2, kPaneBlue, Qt::white);
+
+    DirectoryListBox1 = new TDirectoryListBox(Panel2);
+    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    DirectoryListBox1->setFrameShape(QFrame::NoFrame);
+    Paint(DirectoryListBox1, kPaneBlue, Qt::white);
+    {
+        QPalette p = DirectoryListBox1->palette();
+        p.setColor(QPalette::Highlight, kTreeSelection);
+        p.setColor(QPalette::HighlightedText, Qt::white);
+        DirectoryListBox1->setPalette(p);
+    }
+
+    sbImageView = new QScrollArea(this);
+    sbImageView->setObjectName(QStringLiteral("sbImageView"));
+    sbImageView->setFrameShape(QFrame::NoFrame);
+    sbImageView->setWidgetResizable(false);
+    Paint(sbImageView, kPaneBlue, Qt::white);
+    Paint(sbImageView->viewport(), kPaneBlue, Qt::white);
+    cardArea_ = new QWidget;
+    cardArea_->setObjectName(QStringLiteral("CardArea"));
+    Paint(cardArea_, kPaneBlue, Qt::white);
+    sbImageView->setWidget(cardArea_);
+
+    // The pane sees the keys typed into its controls before they do.
+    for (QObject* control : {static_cast<QObject*>(DriveComboBox1),
+                             static_cast<QObject*>(DirectoryListBox1),
+                             static_cast<QObject*>(sbImageView),
+                             static_cast<QObject*>(sbImageView->viewport())})
+        control->installEventFilter(this);
+
+    connect(DriveComboBox1, &TDriveComboBox::OnChange, this,
+            [this] { Handle([this] { DriveComboBox1Change(); }); });
+    AttachTreeChange();
+
+    resize(460, 248);
+    FormCreate();
+}
+
+TFExplore::~TFExplore() { FormDestroy(); }
+
+void TFExplore::FormCreate()
+{
+    CardList = new TImageCardList;
+    connect(CardList, &TImageCardList::OnCardDblClick, this, &TFExplore::CardDblClick);
+    setWindowTitle(QStringLiteral("Import"));
+    ApplyFormStyle(this);
+}
+
+void TFExplore::FormDestroy()
+{
+    delete CardList;
+    CardList = nullptr;
+}
+
+void TFExplore::CardDblClick(QObject*) { emit OnDblClick(this); }
+
+void TFExplore::AttachTreeChange()
+{
+    if (!treeChange_)
+        treeChange_ = connect(DirectoryListBox1, &TDirectoryListBox::OnChange, this,
+                              [this] { Handle([this] { DirectoryListBox1Change(); }); });
+}
+
+void TFExplore::DetachTreeChange()
+{
+    disconnect(treeChange_);
+    treeChange_ = {};
+}
+
+void TFExplore::resizeEvent(QResizeEvent*)
+{
+    const int w = width(), h = height();
+    Panel5->setGeometry(0, 0, w, kTopHeight);
+    Panel2->setGeometry(0, kTopHeight, kTreeWidth, std::max(0, h - kTopHeight));
+    DirectoryListBox1->setGeometry(0, 0, kTreeWidth, std::max(0, h - kTopHeight));
+    sbImageView->setGeometry(kTreeWidth, kTopHeight, std::max(0, w - kTreeWidth),
+                             std::max(0, h - kTopHeight));
+}
+
+void TFExplore::StartOnFolder(const std::string& folder)
+{
+    // A navigation error is reported, and the start still completes: the pane is shown.
+    Handle([this] { ReadFavorites(); });
+    titleBase_ = windowTitle().toStdString();
+    if (!folder.empty()) {
+        Handle([&] { OpenFolder(folder); });
+        SetAlbumTitle(LookupAlbumName(LastFolderName(currentFolder_)));
+    }
+    show();
+}
+
+void TFExplore::ReadFavorites()
+{
+    const platform::TIniFile ini(StartFolder + "\\Blix.ini");
+    const std::string favorites = ini.ReadString("Explorer", "Favorites", MyPicturesFolder());
+    const std::string first = favorites.substr(0, favorites.find(';'));
+    if (platform::DirectoryExists(first))
+        OpenFolder(first);
+}
+
+void TFExplore::OpenFolder(const std::string& path)
+{
+    // Moving the tree below must start no second navigation.
+    DetachTreeChange();
+    struct Reattach {
+        TFExplore* pane;
+        ~Reattach() { pane->AttachTreeChange(); }
+    } reattach{this};
+
+    currentFolder_ = path.empty() || path.back() == '\\' ? path : path + '\\';
+    if (!CheckFolder(currentFolder_))
+        return;
+    if (path.size() >= 2 && path[1] == ':')
+        DriveComboBox1->SetDrive(path[0]);
+    DirectoryListBox1->SetDirectory(currentFolder_);
+    CardList->ClearCards();
+    FillCards();
+    LayoutCards();
+}
+
+bool TFExplore::CheckFolder(const std::string& path)
+{
+    if (platform::DirectoryExists(path))
+        return true;
+    const std::string text =
+        "Could not open path " + path + ". Check if the path is available.";
+    for (;;) {
+        const int answer = platform::MessageDlg(text, platform::MsgDlgType::Error,
+                                                platform::mbAbort | platform::mbRetry);
+        if (answer == platform::mrRetry) {
+            if (platform::DirectoryExists(path))
+                return true;
+        } else if (answer == platform::mrAbort) {
+            OpenFolder("C:\\");
+            return false;
+        }
+    }
+}
+
+void TFExplore::DriveComboBox1Change()
+{
+    const std::string root = std::string(1, DriveComboBox1->Drive()) + ":\\";
+    bool aborted = false;
+    while (!platform::DirectoryExists(root)) {
+        const int answer = platform::MessageDlg("Selected drive inaccessible.",
+                                                platform::MsgDlgType::Error,
+                                                platform::mbAbort | platform::mbRetry);
+        if (answer == platform::mrAbort) {
+            aborted = true;
+            break;
+        }
+    }
+    if (aborted)
+        DriveComboBox1->SetDrive('C');
+    DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
+}
+
+void TFExplore::DirectoryListBox1Change() { OpenFolder(DirectoryListBox1->Directory()); }
+
+void TFExplore::FillCards()
+{
+    SearchScope search;
+    if (platform::FindFirst(currentFolder_ + "*.*", platform::faAnyFile, search.rec) != 0)
+        return;
+    do {
+        if (IsPictureFile(search.rec.Name))
+            AddPictureCard(search.rec.Name);
+    } while (platform::FindNext(search.rec) == 0);
+}
+
+void TFExplore::AddPictureCard(const std::string& name)
+{
+    auto* card = new TImageCard(cardArea_);
+    card->setVisible(false);
+    card->SetFilename(currentFolder_ + name);
+    card->SetTitle(name);
+    card->SetHighQuality(false);
+    card->ShowHint = true;
+    try {
+        CardList->AddCard(card);
+    } catch (...) {
+        delete card;   // a card that cannot be added is dropped without a word
+    }
+}
+
+void TFExplore::LayoutCards()
+{
+    // The card area is hidden while the cards move, so that it redraws once.
+    cardArea_->hide();
+    sbImageView->verticalScrollBar()->setSingleStep(100);
+    const int columns = CardColumns(sbImageView->width());
+    const QPoint scroll(sbImageView->horizontalScrollBar()->value(),
+                        sbImageView->verticalScrollBar()->value());
+    // Every card keeps its grid place, a failed one too, so that a new layout after a failure
+    // leaves no card behind; none while the list is being emptied.
+    const int n = CardList->Clearing() ? 0 : CardList->Count();
+    QRect extent;
+    for (int i = 0; i < n; ++i) {
+        TImageCard* card = CardList->Cards(i);
+        // The card area's surface is scrolled as a whole: a place in view plus the scroll
+        // position is the place on the surface.
+        const QPoint place = CardPlace(i, columns, scroll.x(), scroll.y()) + scroll;
+        card->setGeometry(place.x(), place.y(), kCardSize, kCardSize);
+        card->setVisible(true);
+        extent |= card->geometry();
+    }
+    const QSize view = sbImageView->maximumViewportSize();
+    cardArea_->resize(std::max(extent.right() + 1, view.width() - 1),
+                      std::max(extent.bottom() + 1, view.height()));
+    cardArea_->show();
+}
+
+void TFExplore::sbImageViewResize() { LayoutCards(); }
+
+std::string TFExplore::LookupAlbumName(const std::string& folderName)
+{
+    const auto host = platform::HostPath(JoinPath(StartFolder, "Album.krv"));
+    if (!host)
+        return {};
+    std::ifstream in(*host, std::ios::binary);
+    if (!in)
+        return {};
+    std::string record(kAlbumRecordSize, '\0');
+    while (in.read(record.data(), static_cast<std::streamsize>(record.size())))
+        if (auto name = MatchAlbumRecord(record, folderName))
+            return *name;
+    return {};   // no match; a short record at the end is no record
+}
+
+void TFExplore::SetAlbumTitle(const std::string& albumName)
+{
+    setWindowTitle(QString::fromStdString(titleBase_ + " - Selected album: " + albumName));
+}
+
+void TFExplore::FormKeyDown(QKeyEvent* event)
+{
+    CardList->SetShiftState(ShiftOf(event));
+    if (event->key() == Qt::Key_A && event->modifiers().testFlag(Qt::ControlModifier))
+        CardList->SelectAll();
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else if (event->key() == Qt::Key_F5)
+        OpenFolder(currentFolder_);
+}
+
+void TFExplore::FormKeyUp(QKeyEvent* event) { CardList->SetShiftState(ShiftOf(event)); }
+
+void TFExplore::keyPressEvent(QKeyEvent* event)
+{
+    Handle([&] { FormKeyDown(event); });
+}
+
+void TFExplore::keyReleaseEvent(QKeyEvent* event)
+{
+    Handle([&] { FormKeyUp(event); });
+}
+
+bool TFExplore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == sbImageView && event->type() == QEvent::Resize)
+        Handle([this] { sbImageViewResize(); });
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        Handle([&] { FormKeyDown(key); });
+        // The pane's own keys stop here; the rest go on to the control and, unused, to the
+        // pane, where they only report the modifier keys once more.
+        return IsPaneKey(key);
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        Handle([&] { FormKeyUp(key); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFExplore::PaintSurface()
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+}
+
+void TFExplore::paintEvent(QPaintEvent*)
+{
+    try {
+        PaintSurface();
+    } catch (...) {
+        // Not reported: the selected card, if any, shows its error state from now on.
+        if (TImageCard* card = CardList ? CardList->SelectedCard() : nullptr) {
+            card->DestroyPictureView();
+            card->SetFailed(true);
+        }
+    }
+}

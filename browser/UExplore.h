@@ -1,12 +1,14 @@
 #pragma once
 // The explore pane of the picture step: drive selector, folder tree and the card area.
+#include <QMetaObject>
 #include <QWidget>
 #include <string>
 
-class QComboBox;
+class QFrame;
 class QLabel;
 class QScrollArea;
 class TDirectoryListBox;
+class TDriveComboBox;
 class TImageCardList;
 
 // The picture browser: opens a folder and shows its pictures as a grid of cards.
@@ -16,10 +18,14 @@ public:
     explicit TFExplore(QWidget* owner);
     ~TFExplore() override;
 
+    // Reads the favourites, opens `folder` (when not empty), sets the album title and shows the
+    // pane. Called once, after the pane has been placed in its container.
     void StartOnFolder(const std::string& folder);
 
+    // The cards of the current folder; the wizard reads its SelectedCard.
     TImageCardList* CardList = nullptr;
 
+    // The folder shown, with a trailing backslash; empty until a folder was opened.
     const std::string& CurrentFolder() const { return currentFolder_; }
     const std::string& TitleBase() const { return titleBase_; }
 
@@ -31,10 +37,43 @@ public:
     std::string LookupAlbumName(const std::string& folderName);
     void SetAlbumTitle(const std::string& albumName);
 
+    // The controls, by their form names.
+    QFrame* Panel5 = nullptr;
+    QLabel* Label1 = nullptr;
+    TDriveComboBox* DriveComboBox1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    TDirectoryListBox* DirectoryListBox1 = nullptr;
+    QScrollArea* sbImageView = nullptr;
+    QWidget* CardArea() const { return cardArea_; }   // the scrolled surface holding the cards
+
 signals:
+    // A card was double-clicked; the sender is the pane.
     void OnDblClick(QObject* sender);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // Paints the pane's own surface; the paint guard catches what this raises.
+    virtual void PaintSurface();
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FormCreate();
+    void FormDestroy();
+    void FormKeyDown(QKeyEvent* event);
+    void FormKeyUp(QKeyEvent* event);
+    void DriveComboBox1Change();
+    void DirectoryListBox1Change();
+    void sbImageViewResize();
+    void CardDblClick(QObject* card);
+    void AddPictureCard(const std::string& name);
+    void AttachTreeChange();
+    void DetachTreeChange();
+
+    QWidget* cardArea_ = nullptr;
+    QMetaObject::Connection treeChange_;
     std::string currentFolder_;
     std::string titleBase_;
 };

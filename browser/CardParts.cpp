@@ -1,0 +1,102 @@
+#include "CardParts.h"
+
+#include "CardPicture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TInnerPanel::TInnerPanel(QWidget* card, QColor color) : QWidget(card), color_(color)
+{
+    setObjectName(QStringLiteral("InnerPanel"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TInnerPanel::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    update();
+}
+
+void TInnerPanel::SetHint(const QString& hint, bool showHint)
+{
+    hint_ = hint;
+    showHint_ = showHint;
+    // A control without a tooltip shows its parent's: the picture and the title show this one.
+    setToolTip(showHint ? hint : QString());
+}
+
+void TInnerPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), color_);
+    if (!caption_.isEmpty()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter, caption_);
+    }
+}
+
+void TInnerPanel::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void TInnerPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        emit Clicked();
+}
+
+// The inner panel has no double-click action; the second press must not reach the ring.
+void TInnerPanel::mouseDoubleClickEvent(QMouseEvent*) {}
+
+TPictureView::TPictureView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PictureView"));
+}
+
+TPictureView::~TPictureView() = default;
+
+void TPictureView::SetPicture(std::unique_ptr<TCardPicture> picture)
+{
+    picture_ = std::move(picture);
+    broken_ = false;
+    update();
+}
+
+void TPictureView::paintEvent(QPaintEvent*)
+{
+    if (!picture_ || broken_)
+        return;
+    QPainter painter(this);
+    const QRect target = Stretch ? rect()
+                                 : QRect(0, 0, picture_->Width(), picture_->Height());
+    try {
+        picture_->Draw(painter, target, Transparent);
+    } catch (const std::exception&) {
+        broken_ = true;
+        emit DrawFailed();
+    }
+}
+
+void TPictureView::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    if (event->button() == Qt::RightButton)
+        emit RightPressed();
+}
+
+void TPictureView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        emit Clicked();
+}
+
+void TPictureView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit DoubleClicked();
+}

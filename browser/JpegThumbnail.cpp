@@ -1,0 +1,217 @@
+#include "JpegThumbnail.h"
+
+#include "ExifOrientation.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+// A corrupt progressive file can hold thousands of tiny scans that take minutes to decode;
+// no real picture comes near this many.
+constexpr int kMaxScans = 500;
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    bool sawEndOfFile = false;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void OnFatal(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void OnMessage(j_common_ptr cinfo, int level)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level < 0) {
+        if (cinfo->err->msg_code == JWRN_JPEG_EOF)
+            err->sawEndOfFile = true;
+        cinfo->err->num_warnings++;
+    }
+}
+
+void OnProgress(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor) {
+        auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (d->input_scan_number > kMaxScans) {
+            cinfo->err->msg_code = JERR_BAD_SCAN_SCRIPT;
+            (*cinfo->err->error_exit)(cinfo);
+        }
+    }
+}
+
+// Opens a plain file for reading. Anything else (a folder, a pipe that would block, a device)
+// is refused so that a thumbnail can never hang on it.
+std::FILE* OpenPlainFile(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw JpegError("cannot open " + file.string() + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw JpegError(file.string() + " is not a plain file");
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        throw JpegError("cannot open " + file.string());
+    }
+    return f;
+}
+
+// What one pass over a file asks for and gives back. The libjpeg work below runs between a
+// setjmp and the decoder's error exit, so it keeps no objects with destructors of its own.
+struct Job {
+    std::FILE* file = nullptr;
+    bool decode = false;
+    int scaleDenom = 8;
+    bool fast = true;
+    int storedWidth = 0;
+    int storedHeight = 0;
+    int orientation = 1;
+    QImage* out = nullptr;
+    bool truncated = false;
+    JSAMPLE* cmykRow = nullptr;   // freed on every way out of Run
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+int OrientationOf(j_decompress_ptr cinfo)
+{
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1) {
+            const int o = ExifOrientationFromApp1(m->data, m->data_length);
+            if (o != 1)
+                return o;
+        }
+    }
+    return 1;
+}
+
+// Inverted CMYK as Adobe writes it; libjpeg gives CMYK and YCCK pictures only as CMYK.
+void CmykRowToRgb32(const JSAMPLE* in, QRgb* out, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, in += 4) {
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k;
+        }
+        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
+}
+
+bool Run(Job& job)
+{
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnFatal;
+    err.pub.emit_message = OnMessage;
+    jpeg_progress_mgr progress;
+    progress.progress_monitor = OnProgress;
+
+    if (setjmp(err.jump)) {
+        std::memcpy(job.message, err.message, sizeof job.message);
+        std::free(job.cmykRow);
+        job.cmykRow = nullptr;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
+    jpeg_stdio_src(&cinfo, job.file);
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&cinfo, TRUE);
+    job.storedWidth = static_cast<int>(cinfo.image_width);
+    job.storedHeight = static_cast<int>(cinfo.image_height);
+    job.orientation = OrientationOf(&cinfo);
+    if (!job.decode) {
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
+
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned int>(job.scaleDenom);
+    cinfo.dct_method = job.fast ? JDCT_IFAST : JDCT_ISLOW;
+    cinfo.do_fancy_upsampling = job.fast ? FALSE : TRUE;
+    cinfo.do_block_smoothing = job.fast ? FALSE : TRUE;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+
+    *job.out = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                      QImage::Format_RGB32);
+    if (job.out->isNull()) {
+        err.pub.msg_code = JERR_OUT_OF_MEMORY;
+        OnFatal(reinterpret_cast<j_common_ptr>(&cinfo));
+    }
+    if (cmyk)
+        job.cmykRow = static_cast<JSAMPLE*>(std::malloc(size_t(cinfo.output_width) * 4));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        uchar* line = job.out->scanLine(static_cast<int>(cinfo.output_scanline));
+        if (cmyk) {
+            JSAMPROW row = job.cmykRow;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            CmykRowToRgb32(job.cmykRow, reinterpret_cast<QRgb*>(line), cinfo.output_width,
+                           cinfo.saw_Adobe_marker);
+        } else {
+            JSAMPROW row = line;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        if (err.sawEndOfFile)
+            break;   // the rest would be grey filler
+    }
+    job.truncated = err.sawEndOfFile;
+    if (!job.truncated)
+        jpeg_finish_decompress(&cinfo);
+    std::free(job.cmykRow);
+    job.cmykRow = nullptr;
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+void RunOnFile(const std::filesystem::path& file, Job& job)
+{
+    job.file = OpenPlainFile(file);
+    const bool ok = Run(job);
+    std::fclose(job.file);
+    if (!ok)
+        throw JpegError(file.string() + ": " + job.message);
+    if (job.truncated)
+        throw JpegError(file.string() + ": premature end of JPEG file");
+}
+
+} // namespace
+
+JpegHeaderInfo ReadJpegHeader(const std::filesystem::path& file)
+{
+    Job job;
+    RunOnFile(file, job);
+    const QSize upright = UprightSize(QSize(job.storedWidth, job.storedHeight), job.orientation);
+    return JpegHeaderInfo{upright.width(), upright.height(), job.orientation};
+}
+
+QImage DecodeJpegScaled(const std::filesystem::path& file, int scaleDenom, bool fast)
+{
+    QImage image;
+    Job job;
+    job.decode = true;
+    job.scaleDenom = scaleDenom;
+    job.fast = fast;
+    job.out = &image;
+    RunOnFile(file, job);
+    return ApplyExifOrientation(image, job.orientation);
+}
