@@ -44,7 +44,7 @@ struct DialogSeam {
     static std::vector<std::string>& BrowserCaptions();
     static std::vector<std::string>& BrowserStartFolders();
     static int& Beeps();                            // counts MessageBeep calls (always)
-    static void Reset();
+    static void Reset();   // clears the queues, the records and the count; on/off stays
 };
 
 } // namespace platform
