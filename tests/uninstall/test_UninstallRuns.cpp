@@ -1,0 +1,179 @@
+// The uninstaller's two runs, with the real UnInstall program started as a process in the
+// test's prefix.
+#include "UninstallRuns.h"
+
+#include "../shared/PrefixFixture.h"
+#include "IniFile.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHandOff = "C:\\TEMP\\Uninstall.ini";
+const std::string kTempCopy = "C:\\TEMP\\UNINSTALL.EXE";
+
+fs::path BuiltUninstaller()
+{
+    return fs::path(std::getenv("TROVIK_BINARY_DIR")) / "bin" / "UnInstall";
+}
+
+// Puts the built uninstaller at a Windows path, as the installer would.
+void PlaceUninstaller(const std::string& winPath)
+{
+    fixture::MakeFolders(winPath.substr(0, winPath.rfind('\\')));
+    fs::copy_file(BuiltUninstaller(), fixture::Host(winPath),
+                  fs::copy_options::overwrite_existing);
+}
+
+// Runs the program at a Windows path to its end; nullopt when it is still running after
+// `patience` (it shows its window), in which case it has been stopped.
+std::optional<int> RunProgram(const std::string& winPath, int patience = 60000)
+{
+    QProcess process;
+    process.setProgram(QString::fromStdString(fixture::Host(winPath).string()));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    if (!process.waitForStarted())
+        throw std::runtime_error("cannot start " + winPath);
+    if (process.waitForFinished(patience))
+        return process.exitCode();
+    process.kill();
+    process.waitForFinished();
+    return std::nullopt;
+}
+
+// The process whose executable is `host`, 0 when there is none.
+pid_t FindProcess(const fs::path& host)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const fs::path exe = fs::read_symlink(entry.path() / "exe", ec);
+        if (!ec && exe == host)
+            return static_cast<pid_t>(std::stoi(name));
+    }
+    return 0;
+}
+
+// The copy started in C:\TEMP by a first run: waits for it to come up, then stops it.
+// True when it was running and still running a while later, that is, showing its window.
+bool StopTempCopy()
+{
+    const fs::path host = fixture::Host(kTempCopy);
+    pid_t pid = 0;
+    for (int i = 0; i < 300 && pid == 0; ++i) {
+        QThread::msleep(100);
+        pid = FindProcess(host);
+    }
+    if (pid == 0)
+        return false;
+    QThread::msleep(3000);
+    const bool stillRunning = FindProcess(host) == pid;
+    ::kill(pid, SIGKILL);
+    for (int i = 0; i < 100 && FindProcess(host) == pid; ++i)
+        QThread::msleep(50);
+    return stillRunning;
+}
+
+std::string HandedOver()
+{
+    return platform::TIniFile(kHandOff).ReadString("uninstall", "path", "<none>");
+}
+
+} // namespace
+
+TEST(UninstallRuns, WhichRunAndWhichPathsMayBeRemoved)
+{
+    for (const char* folder : {"C:\\TEMP\\", "c:\\temp\\", "C:\\Temp\\"})
+        EXPECT_TRUE(IsSecondRun(folder)) << folder;
+    for (const char* folder : {"C:\\TEMP\\Sub\\", "D:\\TEMP\\", "C:\\TEMP", "C:\\Program Files\\"})
+        EXPECT_FALSE(IsSecondRun(folder)) << folder;
+
+    const struct {
+        const char* path;
+        bool removable;
+    } cases[] = {
+        {"C:\\Program Files\\Korvel Software\\Trovik\\", true},
+        {"d:\\Apps\\", true},
+        {"C:\\", false},
+        {"C:\\\\", false},
+        {"C:\\..\\", false},
+        {"C:\\.\\", false},
+        {"", false},
+        {"Apps\\Trovik\\", false},
+        {"\\Apps\\Trovik\\", false},
+        {"\\\\server\\share\\Trovik\\", false},
+        {"1:\\Apps\\", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsRemovableInstallPath(c.path), c.removable) << c.path;
+}
+
+TEST(UninstallRuns, FirstRunHandsOverToACopyInTemp)
+{
+    const std::string install = "C:\\Apps\\MixedCase Trovik\\";
+    PlaceUninstaller(install + "Uninstall.exe");
+    fs::remove_all(fixture::Host("C:\\TEMP"));
+
+    EXPECT_EQ(RunProgram(install + "Uninstall.exe"), 0);
+
+    EXPECT_TRUE(platform::DirectoryExists("C:\\TEMP"));
+    EXPECT_EQ(HandedOver(), install);
+    EXPECT_EQ(fixture::ReadFile(kTempCopy), fixture::ReadFile(install + "Uninstall.exe"));
+    const auto mode = fs::status(fixture::Host(kTempCopy)).permissions();
+    EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_TRUE(StopTempCopy()) << "the copy in C:\\TEMP runs and shows its window";
+}
+
+TEST(UninstallRuns, AFolderBelowTempIsAFirstRun)
+{
+    PlaceUninstaller("C:\\TEMP\\Sub\\Uninstall.exe");
+    EXPECT_EQ(RunProgram("C:\\TEMP\\Sub\\Uninstall.exe"), 0);
+    EXPECT_EQ(HandedOver(), "C:\\TEMP\\Sub\\");
+    EXPECT_TRUE(StopTempCopy());
+}
+
+TEST(UninstallRuns, SecondRunInAnyLetterCaseShowsItsWindow)
+{
+    fs::rename(fixture::Host("C:\\TEMP"), fixture::Host("C:\\") / "temp");
+    PlaceUninstaller("C:\\temp\\uninstall.exe");
+    fixture::MakeFolders("C:\\Apps\\Trovik");
+    platform::TIniFile(kHandOff).WriteString("uninstall", "path", "C:\\Apps\\Trovik\\");
+
+    EXPECT_EQ(RunProgram("C:\\temp\\uninstall.exe", 3000), std::nullopt) << "waits with its window";
+    EXPECT_EQ(HandedOver(), "C:\\Apps\\Trovik\\");   // not overwritten: no first run
+}
+
+TEST(UninstallRuns, SecondRunEndsAtOnceWithoutAUsablePath)
+{
+    PlaceUninstaller(kTempCopy);
+    const struct {
+        std::optional<std::string> handedOver;   // nullopt: no hand-off file
+    } cases[] = {{std::nullopt}, {"C:\\"}, {"C:\\..\\"}, {"Apps\\Trovik\\"}, {""}};
+    for (const auto& c : cases) {
+        fs::remove(fixture::Host(kHandOff));
+        if (c.handedOver)
+            platform::TIniFile(kHandOff).WriteString("uninstall", "path", *c.handedOver);
+        EXPECT_EQ(RunProgram(kTempCopy), 0) << c.handedOver.value_or("<no file>");
+    }
+}
+
+TEST(UninstallRuns, AnInstallationInTempItselfIsASecondRunAtOnce)
+{
+    PlaceUninstaller("C:\\TEMP\\Uninstall.exe");
+    fs::remove(fixture::Host(kHandOff));
+    EXPECT_EQ(RunProgram("C:\\TEMP\\Uninstall.exe"), 0);
+    EXPECT_FALSE(platform::FileExists(kHandOff));
+}
