@@ -48,8 +48,9 @@ void TInnerPanel::mouseReleaseEvent(QMouseEvent* event)
         emit Clicked();
 }
 
-// The inner panel has no double-click action; the second press must not reach the ring.
-void TInnerPanel::mouseDoubleClickEvent(QMouseEvent*) {}
+// The second press of a double click is no second click. The inner panel has no double-click
+// action, and the double click must not reach the ring either.
+void TInnerPanel::mouseDoubleClickEvent(QMouseEvent*) { pressed_ = false; }
 
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent)
 {
@@ -95,8 +96,10 @@ void TPictureView::mouseReleaseEvent(QMouseEvent* event)
         emit Clicked();
 }
 
+// A double click is one click (its first press) and then the double click itself.
 void TPictureView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    pressed_ = false;
     if (event->button() == Qt::LeftButton)
         emit DoubleClicked();
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -56,6 +58,64 @@ QImage WithBottomLeftTransparent(const QImage& image)
                 line[x] = 0;
     }
     return out;
+}
+
+// Qt's readers accept a file that stops in the middle of its pixels and give the rows that
+// were never read as they happen to be in memory (bitmaps) or blank (GIF). Such a file is
+// damaged, and the card says so.
+std::uint32_t Le32(const QByteArray& b, int at)
+{
+    return std::uint32_t(uchar(b[at])) | std::uint32_t(uchar(b[at + 1])) << 8 |
+           std::uint32_t(uchar(b[at + 2])) << 16 | std::uint32_t(uchar(b[at + 3])) << 24;
+}
+unsigned Le16(const QByteArray& b, int at) { return uchar(b[at]) | uchar(b[at + 1]) << 8; }
+
+bool BitmapComplete(QFile& file)
+{
+    const QByteArray head = file.read(54);
+    if (head.size() < 26)
+        return false;
+    const std::uint32_t offBits = Le32(head, 10);
+    const std::uint32_t dibSize = Le32(head, 14);
+    std::int64_t width = 0, height = 0, bits = 0, compression = 0;
+    if (dibSize == 12) {
+        width = Le16(head, 18);
+        height = Le16(head, 20);
+        bits = Le16(head, 24);
+    } else if (dibSize >= 40 && head.size() >= 34) {
+        width = std::int32_t(Le32(head, 18));
+        height = std::int32_t(Le32(head, 22));
+        bits = Le16(head, 28);
+        compression = Le32(head, 30);
+    } else {
+        return true;   // a header kind Qt judges by itself
+    }
+    if (compression != 0 && compression != 3 && compression != 6)
+        return true;   // run-length data has no fixed size
+    const std::int64_t rowBytes = (std::abs(width) * bits + 31) / 32 * 4;
+    return file.size() >= std::int64_t(offBits) + rowBytes * std::abs(height);
+}
+
+bool GifComplete(QFile& file)
+{
+    // The picture data ends with the trailer ';'; some writers pad the file with zeros.
+    qint64 at = file.size() - 1;
+    char c = 0;
+    while (at >= 0 && file.seek(at) && file.getChar(&c) && c == 0)
+        --at;
+    return at >= 0 && c == ';';
+}
+
+void CheckComplete(TCardPicture::Format format, const std::filesystem::path& path)
+{
+    QFile file(QtPath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open " + path.string());
+    const bool complete = format == TCardPicture::Format::Bmp   ? BitmapComplete(file)
+                          : format == TCardPicture::Format::Gif ? GifComplete(file)
+                                                                : true;
+    if (!complete)
+        throw std::runtime_error(path.string() + " ends before its picture is complete");
 }
 
 } // namespace
@@ -109,6 +169,7 @@ QImage TCardPicture::Decode(QSize target) const
             throw std::runtime_error(e.what());
         }
     }
+    CheckComplete(format_, file_);
     QImageReader reader(QtPath(file_), QtFormat(format_));
     reader.setAutoTransform(false);
     QImage image = reader.read();

@@ -1,0 +1,127 @@
+// JPEG headers, the one-eighth decode and the EXIF orientation of photos.
+#include "BrowserTestSupport.h"
+#include "ExifOrientation.h"
+#include "JpegThumbnail.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 3 x 2 picture with a red top-left and a green top-middle pixel.
+QImage Marked()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 255, 0));
+    return image;
+}
+
+TEST(ExifOrientation, TurnsStoredPixelsUpright)
+{
+    struct Case {
+        int orientation;
+        QSize size;
+        QPoint red, green;   // where the stored top-left and top-middle pixels end up
+    } cases[] = {
+        {1, {3, 2}, {0, 0}, {1, 0}}, {2, {3, 2}, {2, 0}, {1, 0}}, {3, {3, 2}, {2, 1}, {1, 1}},
+        {4, {3, 2}, {0, 1}, {1, 1}}, {5, {2, 3}, {0, 0}, {0, 1}}, {6, {2, 3}, {1, 0}, {1, 1}},
+        {7, {2, 3}, {1, 2}, {1, 1}}, {8, {2, 3}, {0, 2}, {0, 1}}, {0, {3, 2}, {0, 0}, {1, 0}},
+        {9, {3, 2}, {0, 0}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const QImage upright = ApplyExifOrientation(Marked(), c.orientation);
+        ASSERT_EQ(upright.size(), c.size);
+        EXPECT_EQ(upright.pixel(c.red), qRgb(255, 0, 0));
+        EXPECT_EQ(upright.pixel(c.green), qRgb(0, 255, 0));
+        EXPECT_EQ(UprightSize(QSize(3, 2), c.orientation), c.size);
+    }
+}
+
+TEST(ExifOrientation, ReadsTheTagAndIgnoresWhatIsNotExif)
+{
+    for (int o = 1; o <= 8; ++o) {
+        const auto app1 = ExifWithOrientation(o);
+        EXPECT_EQ(ExifOrientationFromApp1(app1.data(), app1.size()), o);
+    }
+    const auto bad = ExifWithOrientation(12);
+    EXPECT_EQ(ExifOrientationFromApp1(bad.data(), bad.size()), 1);
+    const unsigned char xmp[] = "http://ns.adobe.com/xap/1.0/";
+    EXPECT_EQ(ExifOrientationFromApp1(xmp, sizeof xmp), 1);
+    const unsigned char cut[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42};
+    EXPECT_EQ(ExifOrientationFromApp1(cut, sizeof cut), 1);
+    EXPECT_EQ(ExifOrientationFromApp1(nullptr, 0), 1);
+}
+
+class JpegFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("trovik-jpeg-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(JpegFiles, EighthDecodeRoundsUpAndKeepsColours)
+{
+    const fs::path file = dir_ / "p.jpg";
+    WriteJpeg(file, 641, 479);
+    const JpegHeaderInfo info = ReadJpegHeader(file);
+    EXPECT_EQ(info.Width, 641);
+    EXPECT_EQ(info.Height, 479);
+    EXPECT_EQ(info.Orientation, 1);
+    const QImage eighth = DecodeJpegScaled(file, 8, true);
+    EXPECT_EQ(eighth.size(), QSize(81, 60));
+    // Top-left quarter is black, the rest light: the picture is not upside down.
+    EXPECT_LT(qGray(eighth.pixel(2, 2)), 40);
+    EXPECT_GT(qGray(eighth.pixel(78, 57)), 80);
+}
+
+TEST_F(JpegFiles, OrientationSixIsTurnedAndSizedUpright)
+{
+    const fs::path file = dir_ / "turned.jpg";
+    WriteJpeg(file, 640, 480, 6);
+    const JpegHeaderInfo info = ReadJpegHeader(file);
+    EXPECT_EQ(info.Orientation, 6);
+    EXPECT_EQ(info.Width, 480);
+    EXPECT_EQ(info.Height, 640);
+    const QImage eighth = DecodeJpegScaled(file, 8, true);
+    ASSERT_EQ(eighth.size(), QSize(60, 80));
+    // The stored black top-left corner is now the top-right corner.
+    EXPECT_LT(qGray(eighth.pixel(57, 2)), 40);
+    EXPECT_GT(qGray(eighth.pixel(2, 2)), 80);
+}
+
+TEST_F(JpegFiles, DamagedFilesRaiseInsteadOfEndingTheProgram)
+{
+    const fs::path good = dir_ / "good.jpg";
+    WriteJpeg(good, 320, 240);
+    const std::string bytes = ReadBytes(good);
+    struct Case {
+        const char* name;
+        std::string content;
+        bool headerReadable;
+    } cases[] = {
+        {"empty.jpg", "", false},
+        {"noise.jpg", std::string(3000, '\x5a'), false},
+        {"header-only.jpg", bytes.substr(0, 700), true},
+        {"cut-in-half.jpg", bytes.substr(0, bytes.size() / 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / c.name;
+        WriteBytes(file, c.content);
+        if (c.headerReadable)
+            EXPECT_NO_THROW(ReadJpegHeader(file));
+        else
+            EXPECT_THROW(ReadJpegHeader(file), JpegError);
+        EXPECT_THROW(DecodeJpegScaled(file, 8, true), JpegError);
+    }
+    EXPECT_THROW(ReadJpegHeader(dir_ / "missing.jpg"), JpegError);
+    EXPECT_THROW(ReadJpegHeader(dir_), JpegError);   // a folder
+}
+
+} // namespace
