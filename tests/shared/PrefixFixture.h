@@ -9,6 +9,10 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +20,26 @@
 #include <string>
 
 namespace fixture {
+
+// Every test of a program that includes this header starts in a prefix of its own (a fresh
+// folder beside the one the test runner made), so that no test sees another's files or keys.
+class FreshPrefixPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        static const std::string base = std::getenv("KORVEL_PREFIX") ? std::getenv("KORVEL_PREFIX")
+                                                                     : "/tmp/trovik-prefix";
+        static std::atomic<int> next{0};
+        const std::string folder = base + "-" + std::to_string(next++);
+        std::filesystem::remove_all(folder);
+        ::setenv("KORVEL_PREFIX", folder.c_str(), 1);
+        platform::ResetPrefixForTests();
+    }
+};
+
+inline const bool kFreshPrefixRegistered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPrefixPerTest);
+    return true;
+}();
 
 inline std::filesystem::path Host(const std::string& winPath)
 {
@@ -79,15 +103,27 @@ void RewriteRegistry(Edit edit)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << store.Serialize();
 }
 
-// Debian's lnkinfo on a link file: its whole report.
-inline std::string LnkInfo(const std::string& linkWinPath)
+// Debian's lnkinfo on a link file: the value of one field of its report ("Local path",
+// "Working directory"), or "<no field>".
+inline std::string LnkInfoField(const std::string& linkWinPath, const std::string& field)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("lnkinfo"),
                   {QString::fromStdString(Host(linkWinPath).string())});
     process.waitForFinished(60000);
-    return process.readAll().toStdString();
+    std::istringstream report(process.readAll().toStdString());
+    for (std::string line; std::getline(report, line);) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        std::string name = line.substr(0, colon);
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        if (name == field)
+            return line.substr(std::min(colon + 2, line.size()));
+    }
+    return "<no field>";
 }
 
 } // namespace fixture

@@ -42,9 +42,8 @@ TEST(CreateShortcut, TheInstallersThreeLinks)
         EXPECT_EQ(link.WorkingDirectory, "C:\\Apps\\Trovik");
 
         // Any standard reader sees the same.
-        const std::string report = fixture::LnkInfo(e.link);
-        EXPECT_NE(report.find(e.target), std::string::npos) << report;
-        EXPECT_NE(report.find("C:\\Apps\\Trovik"), std::string::npos) << report;
+        EXPECT_EQ(fixture::LnkInfoField(e.link, "Local path"), e.target);
+        EXPECT_EQ(fixture::LnkInfoField(e.link, "Working directory"), "C:\\Apps\\Trovik");
     }
     // The uninstaller's link goes into the group of "Trovik", not a folder named after it.
     EXPECT_FALSE(platform::DirectoryExists(fixture::ShellFolder("Programs") +
