@@ -1,0 +1,6 @@
+#include "SamplePhotos.h"
+
+bool WriteSamplePhotos(const QString&)
+{
+    return true;
+}
