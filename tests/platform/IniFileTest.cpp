@@ -84,7 +84,7 @@ TEST(IniDocument, WritesInPlaceAndKeepsWhatItDoesNotUnderstand)
 TEST(IniDocument, DamagedTextStillGivesItsValidEntries)
 {
     std::string text = "[good]\nA=1\n";
-    text += std::string("\0\xff\xfe binary \x01\x02", 15) + "\n";
+    text += std::string("\0\xff\xfe binary \x01\x02", 13) + "\n";
     text += "no brackets or equals\n]odd[\n[\n";
     text += "Long=" + std::string(100 * 1024, 'L') + "\n";
     text += "B=2\n[other]\n";
