@@ -109,8 +109,14 @@ bool RemoveDir(const std::string& path)
 bool RenameFile(const std::string& from, const std::string& to)
 {
     const auto source = Host(from);
-    const auto target = Host(to);
-    if (!source || !target || !LinkExists(*source) || LinkExists(*target)) return false;
+    auto target = Host(to);
+    if (!source || !target || !LinkExists(*source)) return false;
+    if (LinkExists(*target)) {
+        // Only a change of letter case may rename an entry onto a name that already finds it.
+        const std::string newName = ExtractFileName(NormalizeWinPath(to));
+        if (*source != *target || newName.empty() || source->filename() == newName) return false;
+        target = target->parent_path() / newName;
+    }
     return ::rename(source->c_str(), target->c_str()) == 0;
 }
 

@@ -104,6 +104,12 @@ TEST(Files, RenameNeverReplaces)
     EXPECT_TRUE(RenameFile("C:\\ONE.txt", "C:\\three.txt"));
     EXPECT_EQ(*ReadHostText(temp.DriveC() / "three.txt"), "1");
     EXPECT_FALSE(RenameFile("C:\\one.txt", "C:\\four.txt"));
+
+    // A change of letter case only is a rename too.
+    EXPECT_TRUE(RenameFile("C:\\three.txt", "C:\\Three.TXT"));
+    EXPECT_TRUE(fs::exists(temp.DriveC() / "Three.TXT"));
+    EXPECT_FALSE(fs::exists(temp.DriveC() / "three.txt"));
+    EXPECT_FALSE(RenameFile("C:\\Three.TXT", "C:\\Three.TXT"));
 }
 
 TEST(Files, CurrentFolder)
