@@ -1,0 +1,188 @@
+// The card list: the selection rules of plain, Ctrl and Shift clicks, select all with its
+// progress window, and the counts.
+#include "BrowserTestSupport.h"
+#include "Errors.h"
+#include "ImageCard.h"
+#include "ImageCardList.h"
+#include "UProgesssDialog.h"
+
+#include <QProgressBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const TShiftState kNone{};
+const TShiftState kShift{true, false, false};
+const TShiftState kCtrl{false, false, true};
+const TShiftState kShiftCtrl{true, false, true};
+
+class CardListTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        for (int i = 0; i < 5; ++i) {
+            auto* card = new TImageCard(nullptr);
+            card->SetTitle(std::string(1, char('A' + i)));
+            list_.AddCard(card);
+        }
+    }
+
+    // The selection as letters, e.g. "BCD".
+    std::string Selection() const
+    {
+        std::string s;
+        for (int i = 0; i < list_.Count(); ++i)
+            if (list_.Cards(i)->Selected())
+                s += list_.Cards(i)->Title();
+        return s;
+    }
+
+    void Select(const std::string& letters)
+    {
+        for (int i = 0; i < list_.Count(); ++i)
+            list_.Cards(i)->SetSelected(letters.find(list_.Cards(i)->Title()) != std::string::npos);
+    }
+
+    TImageCard* Card(char letter) const { return list_.Cards(letter - 'A'); }
+
+    TImageCardList list_;
+};
+
+TEST_F(CardListTest, ClickRules)
+{
+    struct Case {
+        const char* before;
+        TShiftState keys;
+        char clicked;
+        const char* after;
+    } cases[] = {
+        {"ACE", kNone, 'B', "B"},      // plain: only the clicked card
+        {"", kNone, 'A', "A"},
+        {"B", kNone, 'B', "B"},        // a plain click never deselects
+        {"ACE", kCtrl, 'C', "AE"},     // Ctrl toggles the clicked card only
+        {"AE", kCtrl, 'C', "ACE"},
+        {"B", kShift, 'D', "BCD"},     // Shift: range from the first selected card
+        {"B", kShift, 'A', "AB"},      // before the first selected: only toggles
+        {"", kShift, 'C', "C"},
+        {"BD", kShift, 'D', "BC"},     // clicked card was selected: range, then it toggles off
+        {"BE", kShift, 'D', "BCDE"},
+        {"B", kShiftCtrl, 'E', "BCDE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " click " << c.clicked);
+        Select(c.before);
+        list_.SetShiftState(c.keys);
+        list_.CardClicked(Card(c.clicked));
+        EXPECT_EQ(Selection(), c.after);
+    }
+}
+
+TEST_F(CardListTest, KeyReleaseBeforeTheClickMakesItPlain)
+{
+    Select("AC");
+    list_.SetShiftState(kCtrl);
+    EXPECT_TRUE(list_.KeepSelection());
+    list_.SetShiftState(kNone);   // Ctrl released
+    EXPECT_FALSE(list_.KeepSelection());
+    list_.CardClicked(Card('E'));
+    EXPECT_EQ(Selection(), "E");
+    // Alt alone keeps nothing.
+    list_.SetShiftState(TShiftState{false, true, false});
+    EXPECT_FALSE(list_.KeepSelection());
+}
+
+TEST_F(CardListTest, SelectedCardIsTheFirstInListOrder)
+{
+    EXPECT_EQ(list_.SelectedCard(), nullptr);
+    Card('D')->SetSelected(true);
+    Card('B')->SetSelected(true);
+    EXPECT_EQ(list_.SelectedCard(), Card('B'));
+    TImageCardList empty;
+    EXPECT_EQ(empty.SelectedCard(), nullptr);
+}
+
+TEST_F(CardListTest, SelectAllWithPartialSelection)
+{
+    Select("BD");
+    list_.SetShiftState(kCtrl);   // the pane reports Ctrl before Ctrl+A
+    int seenMax = -1, seenProgress = -1;
+    // Watch the gauge from inside the run: the dialog pumps events every second step.
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<TProgressDialog*>(w)) {
+                seenMax = dialog->Max();
+                seenProgress = dialog->Progress();
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(dialog->windowTitle(), "Progress");
+                EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            }
+        // A key released meanwhile does not change what the remaining clicks keep.
+        list_.SetShiftState(kNone);
+    });
+    list_.SelectAll();
+    EXPECT_EQ(Selection(), "ABCDE");
+    EXPECT_EQ(seenMax, 5);
+    EXPECT_EQ(seenProgress, 2);
+    EXPECT_FALSE(list_.KeepSelection());
+    EXPECT_FALSE(list_.SelectingAll());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TProgressDialog*>(w), nullptr);
+}
+
+TEST_F(CardListTest, SelectAllOnAnEmptyList)
+{
+    TImageCardList empty;
+    empty.SetShiftState(kCtrl);
+    empty.SelectAll();
+    EXPECT_FALSE(empty.SelectingAll());
+    EXPECT_EQ(empty.SelectedCard(), nullptr);
+}
+
+TEST_F(CardListTest, ProgressDialogLayout)
+{
+    TProgressDialog dialog;
+    EXPECT_EQ(dialog.findChild<QWidget*>("Label1")->geometry(), QRect(24, 16, 241, 31));
+    EXPECT_EQ(dialog.findChild<QWidget*>("Panel1")->geometry(), QRect(24, 45, 249, 20));
+    auto* gauge = dialog.findChild<QProgressBar*>("Gauge1");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->geometry(), QRect(1, 1, 247, 18));
+    dialog.SetMax(30);
+    dialog.ShowProgress();
+    for (int i = 0; i < 30; ++i)
+        dialog.Step();
+    EXPECT_EQ(dialog.Progress(), 30);
+    EXPECT_EQ(dialog.width(), 293);
+}
+
+TEST_F(CardListTest, CountsAndIndexes)
+{
+    EXPECT_EQ(list_.Count(), 5);
+    EXPECT_EQ(list_.ValidCount(), 5);
+    Card('B')->SetFailed(true);
+    Card('D')->SetFailed(true);
+    EXPECT_EQ(list_.ValidCount(), 3);
+    EXPECT_THROW(list_.Cards(5), platform::Error);
+    EXPECT_THROW(list_.Cards(-1), platform::Error);
+    EXPECT_EQ(Card('A')->OwnerList(), &list_);
+}
+
+TEST_F(CardListTest, ClearingCountsNoValidCards)
+{
+    int seenValid = -1;
+    bool seenClearing = false;
+    // A card being destroyed asks the list, as a layout running meanwhile would.
+    QObject::connect(Card('C'), &QObject::destroyed, [&] {
+        seenValid = list_.ValidCount();
+        seenClearing = list_.Clearing();
+    });
+    list_.ClearCards();
+    EXPECT_EQ(seenValid, 0);
+    EXPECT_TRUE(seenClearing);
+    EXPECT_FALSE(list_.Clearing());
+    EXPECT_EQ(list_.Count(), 0);
+}
+
+} // namespace
