@@ -40,6 +40,7 @@ using Key = RegistryStore::Key;
 constexpr const char* kRootNames[] = {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_CLASSES_ROOT"};
 constexpr const char* kRootShortNames[] = {"HKCU", "HKLM", "HKCR"};
 constexpr std::size_t kMaxKeyNameLength = 255;
+constexpr std::size_t kMaxKeyDepth = 512;   // as Windows allows; keeps the key walks shallow
 
 std::atomic<bool> failWrites{false};
 
@@ -63,6 +64,7 @@ std::optional<std::vector<std::string>> SplitKeyPath(std::string_view path)
             part.find('\0') != std::string_view::npos)
             return std::nullopt;
         if (!part.empty()) parts.emplace_back(part);
+        if (parts.size() > kMaxKeyDepth) return std::nullopt;
         pos = next + 1;
     }
     return parts;

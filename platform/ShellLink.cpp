@@ -117,7 +117,7 @@ public:
         Need(offset, 1);
         const auto end = bytes_.find('\0', offset);
         if (end == std::string_view::npos) Damaged(std::string(part_) + " has a path without its end");
-        return std::string(bytes_.substr(offset, end - offset));
+        return FromAnsi(bytes_.substr(offset, end - offset));
     }
     std::string Wide(std::size_t offset) const
     {
@@ -133,7 +133,7 @@ public:
     std::string Counted(std::size_t offset, std::size_t count, bool unicode) const
     {
         Need(offset, unicode ? count * 2 : count);
-        if (!unicode) return std::string(bytes_.substr(offset, count));
+        if (!unicode) return FromAnsi(bytes_.substr(offset, count));
         std::u16string text;
         for (std::size_t i = 0; i < count; ++i) text += char16_t(U16(offset + 2 * i));
         return FromUtf16(text);
@@ -148,6 +148,12 @@ private:
     static std::string FromUtf16(const std::u16string& text)
     {
         return QString::fromStdU16String(text).toStdString();
+    }
+    // The system's 8-bit text is UTF-8; bytes that are not become replacement characters, so
+    // that what is read writes back the same.
+    static std::string FromAnsi(std::string_view text)
+    {
+        return QString::fromUtf8(text.data(), qsizetype(text.size())).toStdString();
     }
     unsigned char Byte(std::size_t i) const { return static_cast<unsigned char>(bytes_[i]); }
     std::string_view bytes_;
@@ -228,6 +234,9 @@ ShellLinkData ParseShellLink(std::string_view bytes)
         if (flag == kHasRelativePath) relativePath = text;
     }
     if (link.Target.empty()) link.Target = relativePath;
+    // A path ends at its first NUL character.
+    link.Target = link.Target.substr(0, link.Target.find('\0'));
+    link.WorkingDirectory = link.WorkingDirectory.substr(0, link.WorkingDirectory.find('\0'));
     if (link.Target.empty()) Damaged("the shell link holds no target path");
     return link;
 }
