@@ -317,9 +317,9 @@ void TFExplore::LayoutCards()
         card->setVisible(true);
         extent |= card->geometry();
     }
-    const QSize view = sbImageView->maximumViewportSize();
-    cardArea_->resize(std::max(extent.right() + 1, view.width() - 1),
-                      std::max(extent.bottom() + 1, view.height()));
+    // The scrolled surface reaches to the farthest card, as far as the scroll bars go; the
+    // view around it has the same colour.
+    cardArea_->resize(std::max(1, extent.right() + 1), std::max(1, extent.bottom() + 1));
     cardArea_->show();
 }
 
