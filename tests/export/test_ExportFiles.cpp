@@ -1,0 +1,191 @@
+// Decoding the chosen picture, building the canvas and writing the BMP and JPEG files, checked
+// pixel by pixel and with ImageMagick's reading of the files.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QPainter>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+#include "CanvasRender.h"
+#include "Errors.h"
+#include "ExportFiles.h"
+#include "ExportTestSupport.h"
+#include "PictureDecoder.h"
+#include "SYS_KORVEL.h"
+#include "WizardTestSupport.h"
+
+namespace {
+
+class ExportFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ExportApp();
+        Folder = NewWinFolder("export");
+    }
+    std::string Folder;
+};
+
+// Colour distance that JPEG's loss stays well inside on flat areas.
+bool Near(QRgb a, QColor b, int tolerance = 40)
+{
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
+           std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+std::uint32_t Le32(const std::string& bytes, std::size_t at)
+{
+    return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
+           std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+}
+
+} // namespace
+
+TEST_F(ExportFilesTest, JpegIsTurnedUprightByItsExifOrientation)
+{
+    // Stored as 80 x 40 with red, green over blue, yellow; the camera was turned right.
+    SavePicture(QuarterPicture(80, 40), Folder + "turned.jpg", 6);
+    const QImage upright = LoadPicture(Folder + "turned.jpg");
+    ASSERT_EQ(upright.size(), QSize(40, 80));
+    EXPECT_TRUE(Near(upright.pixel(5, 5), Qt::blue));
+    EXPECT_TRUE(Near(upright.pixel(34, 5), Qt::red));
+    EXPECT_TRUE(Near(upright.pixel(5, 74), Qt::yellow));
+    EXPECT_TRUE(Near(upright.pixel(34, 74), Qt::green));
+}
+
+TEST_F(ExportFilesTest, TransparentGifPixelsComeOutWhite)
+{
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(0, 0, 10, 10, Qt::blue);
+    picture.save(QString::fromStdString(Host(Folder + "plain.png").string()));
+    ASSERT_EQ(std::system(("/usr/bin/convert '" + Host(Folder + "plain.png").string() + "' '" +
+                           Host(Folder + "clip.gif").string() + "'")
+                              .c_str()),
+              0);
+    const QImage loaded = LoadPicture(Folder + "clip.gif");
+    ASSERT_EQ(loaded.size(), QSize(20, 10));
+    EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+    EXPECT_EQ(QColor(loaded.pixel(2, 2)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(loaded.pixel(15, 2)), QColor(Qt::white));
+}
+
+TEST_F(ExportFilesTest, UnreadablePicturesNameTheFileAndTheCause)
+{
+    WriteWinFile(Folder + "broken.jpg", "this is not a picture");
+    WriteWinFile(Folder + "broken.bmp", "BM but nothing after it");
+    for (const std::string name : {"broken.jpg", "broken.bmp", "missing.jpg", "missing.gif"}) {
+        try {
+            LoadPicture(Folder + name);
+            ADD_FAILURE() << name << " was decoded";
+        } catch (const platform::Error& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("\"" + Folder + name + "\": "), std::string::npos) << text;
+            EXPECT_GT(text.size(), text.find("\": ") + 4) << "no cause in: " << text;
+        }
+    }
+}
+
+struct CanvasCase {
+    QSize picture;
+    PixelRect rect;   // where the picture must land on a 176 x 208 canvas
+};
+
+class CanvasTest : public ExportFilesTest, public ::testing::WithParamInterface<CanvasCase> {};
+
+TEST_P(CanvasTest, PictureFillsItsRectangleAndWhiteTheRest)
+{
+    const auto& [size, r] = GetParam();
+    SavePicture(QuarterPicture(size.width(), size.height()), Folder + "quarters.bmp");
+    const QImage canvas = RenderCanvas(LoadPicture(Folder + "quarters.bmp"), 176, 208);
+    ASSERT_EQ(canvas.size(), QSize(176, 208));
+    const int right = r.Left + r.Width - 1, bottom = r.Top + r.Height - 1;
+    EXPECT_EQ(QColor(canvas.pixel(r.Left, r.Top)), QColor(Qt::red));
+    EXPECT_EQ(QColor(canvas.pixel(right, r.Top)), QColor(Qt::green));
+    EXPECT_EQ(QColor(canvas.pixel(r.Left, bottom)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(canvas.pixel(right, bottom)), QColor(Qt::yellow));
+    const QColor white(Qt::white);
+    if (r.Top > 0) {
+        EXPECT_EQ(QColor(canvas.pixel(r.Left, r.Top - 1)), white);
+    }
+    if (bottom < 207) {
+        EXPECT_EQ(QColor(canvas.pixel(right, bottom + 1)), white);
+    }
+    if (r.Left > 0) {
+        EXPECT_EQ(QColor(canvas.pixel(r.Left - 1, r.Top)), white);
+    }
+    if (right < 175) {
+        EXPECT_EQ(QColor(canvas.pixel(right + 1, bottom)), white);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CanvasTest,
+                         ::testing::Values(CanvasCase{{640, 480}, {0, 39, 176, 131}},
+                                           CanvasCase{{176, 100}, {2, 55, 172, 98}},
+                                           CanvasCase{{100, 50}, {38, 79, 100, 50}},
+                                           CanvasCase{{60, 400}, {73, 2, 30, 205}}));
+
+TEST_F(ExportFilesTest, BmpIsA24BitBottomUpWindowsBitmap)
+{
+    SavePicture(QuarterPicture(640, 480), Folder + "quarters.bmp");
+    const QImage canvas = RenderCanvas(LoadPicture(Folder + "quarters.bmp"), 175, 208);
+    SaveBmp(canvas, Folder + "out.bmp");
+
+    const std::string bytes = FileBytes(Host(Folder + "out.bmp"));
+    const std::size_t stride = (175 * 3 + 3) / 4 * 4;   // rows padded to 4 bytes
+    ASSERT_EQ(bytes.size(), 54 + stride * 208);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(Le32(bytes, 2), bytes.size());
+    EXPECT_EQ(Le32(bytes, 10), 54u);        // pixels right after the two headers
+    EXPECT_EQ(Le32(bytes, 14), 40u);        // BITMAPINFOHEADER
+    EXPECT_EQ(Le32(bytes, 18), 175u);
+    EXPECT_EQ(Le32(bytes, 22), 208u);       // positive: bottom-up
+    EXPECT_EQ(Le32(bytes, 26), 1u | 24u << 16);   // one plane, 24 bits
+    EXPECT_EQ(Le32(bytes, 30), 0u);         // uncompressed
+    // Canvas row 60 (red at the left) is file row 208 - 1 - 60, stored blue, green, red.
+    const std::size_t at = 54 + stride * (207 - 60) + 20 * 3;
+    EXPECT_EQ(bytes.substr(at, 3), std::string("\x00\x00\xff", 3));
+
+    EXPECT_EQ(Identify("%m %w %h %[channels]", Host(Folder + "out.bmp")), "BMP3 175 208 srgb");
+}
+
+TEST_F(ExportFilesTest, JpegIsBaselineQuality90ColourOfTheSamePixels)
+{
+    SavePicture(QuarterPicture(1024, 768), Folder + "quarters.bmp");
+    const QImage canvas = RenderCanvas(LoadPicture(Folder + "quarters.bmp"), 176, 208);
+    SaveBmp(canvas, Folder + "out.bmp");
+    ConvertBmpToJpeg(Folder + "out.bmp");
+
+    const auto jpeg = Host(Folder + "out.jpg");
+    EXPECT_EQ(Identify("%m %w %h %Q %[interlace] %[channels] %[jpeg:sampling-factor]", jpeg),
+              "JPEG 176 208 90 None srgb 2x2,1x1,1x1");
+    const QImage written(QString::fromStdString(jpeg.string()));
+    ASSERT_EQ(written.size(), canvas.size());
+    long long difference = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const QRgb a = canvas.pixel(x, y), b = written.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                          std::abs(qBlue(a) - qBlue(b));
+        }
+    EXPECT_LT(double(difference) / (canvas.width() * canvas.height() * 3), 4.0);
+    EXPECT_TRUE(Near(written.pixel(20, 60), Qt::red));
+}
+
+TEST_F(ExportFilesTest, WriteFailuresNameTheFileAndLeaveNothingBehind)
+{
+    const QImage canvas(10, 10, QImage::Format_RGB32);
+    const std::string bmp = Folder + "no such folder\\x.bmp";
+    EXPECT_THROW(
+        try { SaveBmp(canvas, bmp); } catch (const platform::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(bmp), std::string::npos);
+            throw;
+        },
+        platform::Error);
+    EXPECT_THROW(ConvertBmpToJpeg(Folder + "missing.bmp"), platform::Error);
+    EXPECT_TRUE(std::filesystem::is_empty(Host(Folder)));
+}
