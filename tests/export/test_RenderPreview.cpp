@@ -1,0 +1,163 @@
+// Step 5's preview: the render and export at the first paint after step 4, the drawing of the
+// kept canvas at every paint, and what the user sees when a picture or a file fails.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <filesystem>
+
+#include "Dialogs.h"
+#include "ExportTestSupport.h"
+#include "PaintBoxControl.h"
+#include "ProgramFolder.h"
+#include "UDialog.h"
+#include "UMain.h"
+#include "WizardTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QColor kGround(128, 128, 128);   // what PaintPreview paints under the preview
+
+std::vector<std::string> FilesIn(const std::string& winFolder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Host(winFolder)))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+using RenderPreviewTest = DeliveryFixture;
+
+TEST_F(RenderPreviewTest, FirstPaintExportsOnceAndEveryPaintDrawsTheCanvasInTheMiddle)
+{
+    SavePicture(QuarterPicture(640, 480), Pictures + "my holiday.bmp");
+    ShowPreview(Pictures + "my holiday.bmp", 176, 208);
+
+    EXPECT_FALSE(form->FRenderPending);
+    const QRegularExpression name(QStringLiteral("^\\d{12}my holiday\\.bmp$"));
+    EXPECT_EQ(form->FExportBmp.substr(0, Folder.size()), Folder);
+    EXPECT_TRUE(name.match(QString::fromStdString(form->FExportBmp.substr(Folder.size()))).hasMatch())
+        << form->FExportBmp;
+    const std::string jpeg = form->FExportBmp.substr(0, form->FExportBmp.size() - 4) + ".jpg";
+    EXPECT_TRUE(WinFileExists(form->FExportBmp));
+    EXPECT_TRUE(WinFileExists(jpeg));
+    EXPECT_EQ(form->FPreview.size(), QSize(176, 208));
+
+    // The canvas at 330 - 88, 342 - 104; the picture on it from row 39.
+    EXPECT_EQ(Painted.pixelColor(242, 238 + 38), QColor(Qt::white));
+    EXPECT_EQ(Painted.pixelColor(242, 238 + 39), QColor(Qt::red));
+    EXPECT_EQ(Painted.pixelColor(242 + 175, 238 + 169), QColor(Qt::yellow));
+    EXPECT_EQ(Painted.pixelColor(241, 300), kGround);
+    EXPECT_EQ(Painted.pixelColor(242 + 176, 300), kGround);
+
+    // Later paints draw the kept canvas and export nothing new.
+    const std::string first = form->FExportBmp;
+    platform::DialogSeam::Shown().clear();
+    const QImage again = PaintPreview();
+    EXPECT_EQ(form->FExportBmp, first);
+    EXPECT_EQ(again, Painted);
+    EXPECT_EQ(FilesIn(Folder).size(), 2u);
+}
+
+TEST_F(RenderPreviewTest, LargeScreenIsDrawnScaledIntoTheFreeAreaAndExportedFullSize)
+{
+    SavePicture(QuarterPicture(800, 600), Pictures + "wide.jpg");
+    ShowPreview(Pictures + "wide.jpg", 1080, 2400);
+
+    // 1080 x 2400 shown as 153 x 340 at 253, 172: the free middle of the step picture.
+    EXPECT_NE(Painted.pixelColor(253, 172), kGround);
+    EXPECT_NE(Painted.pixelColor(253 + 152, 172 + 339), kGround);
+    EXPECT_EQ(Painted.pixelColor(252, 300), kGround);
+    EXPECT_EQ(Painted.pixelColor(253 + 153, 300), kGround);
+    EXPECT_EQ(Painted.pixelColor(300, 171), kGround);
+    EXPECT_EQ(Painted.pixelColor(300, 172 + 340), kGround);
+
+    const std::string jpeg = form->FExportBmp.substr(0, form->FExportBmp.size() - 4) + ".jpg";
+    EXPECT_EQ(Identify("%w %h", Host(form->FExportBmp)), "1080 2400");
+    EXPECT_EQ(Identify("%w %h", Host(jpeg)), "1080 2400");
+}
+
+struct FailureCase {
+    const char* what;
+    std::function<std::string(const std::string& pictures)> prepare;   // gives the picture
+    int width, height;
+    const char* named;   // a text the message must hold
+};
+
+class RenderFailureTest : public DeliveryFixture,
+                          public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RenderFailureTest, ReportsOnceShowsNothingAndLeavesNoFiles)
+{
+    const FailureCase& c = GetParam();
+    const std::string picture = c.prepare(Pictures);
+    if (std::string(c.what) == "jpeg cannot be written") {
+        // The JPEG's name is taken by a folder: the BMP is written, the JPEG is not.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = 0; s < 10; ++s)
+            fs::create_directories(Host(Folder + now.addSecs(s).toString("yyMMddHHmmss").toStdString() +
+                                        "quarters.jpg"));
+    }
+    if (std::string(c.what) == "program folder missing")
+        SetWizardProgramFolderForTests(Folder + "gone\\");
+
+    ShowPreview(picture, c.width, c.height);
+
+    ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u) << c.what;
+    EXPECT_NE(platform::DialogSeam::Shown()[0].find(c.named), std::string::npos)
+        << platform::DialogSeam::Shown()[0];
+    EXPECT_FALSE(form->FRenderPending);
+    EXPECT_TRUE(form->FPreview.isNull());
+    EXPECT_EQ(Painted.pixelColor(330, 342), kGround);
+    for (const auto& name : FilesIn(Folder))
+        EXPECT_TRUE(fs::is_directory(Host(Folder + name))) << "left behind: " << name;
+
+    // No second report at the next paint; Send it! finds nothing to send and stays.
+    PaintPreview();
+    EXPECT_EQ(platform::DialogSeam::Shown().size(), 1u);
+    EXPECT_FALSE(form->UploadAndShowPushPage());
+    EXPECT_TRUE(MessageWindowSeam::Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderFailureTest,
+    ::testing::Values(
+        FailureCase{"damaged picture",
+                    [](const std::string& p) {
+                        WriteWinFile(p + "broken.jpg", std::string("\xFF\xD8\xFF\xE0 broken", 10));
+                        return p + "broken.jpg";
+                    },
+                    176, 208, "broken.jpg"},
+        FailureCase{"missing picture", [](const std::string& p) { return p + "gone.gif"; }, 176,
+                    208, "gone.gif"},
+        FailureCase{"program folder missing",
+                    [](const std::string& p) {
+                        SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
+                        return p + "quarters.bmp";
+                    },
+                    176, 208, "quarters.bmp"},
+        FailureCase{"jpeg cannot be written",
+                    [](const std::string& p) {
+                        SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
+                        return p + "quarters.bmp";
+                    },
+                    176, 208, "quarters.jpg"},
+        FailureCase{"phone without a screen size",
+                    [](const std::string& p) {
+                        SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
+                        return p + "quarters.bmp";
+                    },
+                    0, 208, "0 x 208"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
