@@ -1,0 +1,83 @@
+// The push page window under a real X server: the embedded browser loads the page from a
+// server on 127.0.0.1, which must see exactly the address the product sends.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ExportTestSupport.h"
+#include "UShareWireIE.h"
+
+namespace fs = std::filesystem;
+
+TEST(PushPage, LoadsThePageForTheUploadedNameInACentredWindow)
+{
+    ExportApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = fs::path(dir.path().toStdString()) / "root";
+    const fs::path log = fs::path(dir.path().toStdString()) / "requests.log";
+    fs::create_directory(root);
+    const std::string name = "050312143005my holiday #1&2+3%.jpg";
+    QuarterPicture(176, 208).save(QString::fromStdString((root / name).string()), "JPG", 90);
+    FixtureServer server("pushpage_server.py",
+                         {"--ftp-root", QString::fromStdString(root.string()), "--log",
+                          QString::fromStdString(log.string())});
+
+    bool loaded = false;
+    QSize clientSize, windowClient;
+    QRect outer;
+    QString title;
+    QImage shot;
+    TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool ok) {
+        loaded = ok;
+        // Let the page paint before looking at it.
+        QTimer::singleShot(800, &window, [&] {
+            title = window.windowTitle();
+            clientSize = window.WebBrowser1->size();
+            windowClient = window.size();
+            outer = window.frameGeometry();
+            shot = window.screen()->grabWindow(window.winId()).toImage();
+            window.accept();
+        });
+    });
+    {
+        TfrmShareWireIE window("127.0.0.1:" + std::to_string(server.Port()), "42");
+        window.ShowPushPage(name);   // returns when the window closes
+    }
+    TfrmShareWireIE::SetLoadedHandlerForTests(nullptr);
+
+    ASSERT_TRUE(loaded);
+    std::ifstream in(log);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "/buy/?prodID=42&pushproduct=1&picName=050312143005my%20holiday%20%231%262%2B3%25.jpg");
+    std::string second;
+    std::getline(in, second);
+    EXPECT_EQ(second.rfind("/wallpaper/", 0), 0u) << "the page did not show the wallpaper";
+
+    EXPECT_EQ(title, "Get my mobile wallpaper");
+    EXPECT_EQ(outer.size(), QSize(311, 530));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
+    EXPECT_EQ(clientSize, windowClient);   // the browser fills the window
+
+    // The uploaded wallpaper shows on the page: its red quarter is somewhere in the window.
+    ASSERT_FALSE(shot.isNull());
+    bool red = false;
+    for (int y = 0; y < shot.height() && !red; y += 2)
+        for (int x = 0; x < shot.width() && !red; x += 2) {
+            const QColor c = shot.pixelColor(x, y);
+            red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    EXPECT_TRUE(red);
+    if (const char* out = std::getenv("TROVIK_SCREENSHOT_DIR"))
+        shot.save(QString::fromUtf8(out) + QStringLiteral("/export-pushpage.png"));
+}
