@@ -1,0 +1,90 @@
+// The installer's three states as they appear on a real X server (run under xvfb-run); the
+// shots go to $TROVIK_SCREENSHOT_DIR when that is set.
+#include "InstallPictures.h"
+#include "UInstall.h"
+#include "UInstallBuffer.h"
+
+#include "../shared/PrefixFixture.h"
+#include "../shared/ScreenShot.h"
+#include "ClickArea.h"
+#include "Dialogs.h"
+#include "FontSubstitutes.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_InstallerScreens";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's own globals may already be gone at exit.
+    static QApplication* app = [] {
+        InstallFontSubstitutes();
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// The opaque pixels of the picture show unchanged on screen, away from the folder field.
+void ExpectPictureOnScreen(const QImage& shot, const QPixmap& picture)
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    int compared = 0;
+    for (int y = 20; y < 380; y += 7)
+        for (int x = 20; x < 380; x += 7) {
+            if (qAlpha(image.pixel(x, y)) != 255 || QRect(76, 180, 250, 28).contains(x, y))
+                continue;
+            ++compared;
+            ASSERT_EQ(QColor(shot.pixel(x, y)), QColor(image.pixel(x, y))) << x << "," << y;
+        }
+    EXPECT_GT(compared, 1000);
+}
+
+} // namespace
+
+TEST(InstallerScreens, StartInstallingDone)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X server: run under xvfb-run";
+    App();
+    if (InstallPicture(TInstallPicture::Start).isNull())
+        GTEST_SKIP() << "the installer's pictures are not built in";
+    platform::DialogSeam::Enable(true);
+    fixture::MakeFolders("C:\\Setup\\Data");
+
+    TForm2 buffer;
+    TForm1 form(&buffer);
+    form.SourceFolder = "C:\\Setup\\";
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    const QImage start = fixture::ScreenShot(&form, "install-start");
+    EXPECT_EQ(start.size(), QSize(402, 402));
+    ExpectPictureOnScreen(start, InstallPicture(TInstallPicture::Start));
+    // The folder shows white on the field's blue.
+    const QImage field = start.copy(form.Edit1->geometry());
+    int white = 0;
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x)
+            white += QColor(field.pixel(x, y)).lightness() > 200 ? 1 : 0;
+    EXPECT_GT(white, 50);
+    EXPECT_EQ(QColor(field.pixel(field.width() - 2, 1)), QColor(1, 11, 131));
+
+    // A registry that refuses writes stops the installation in the Installing state.
+    platform::SetRegistryWriteFailureForTests(true);
+    QTest::mouseClick(form.Image3, Qt::LeftButton, {}, form.Image3->rect().center());
+    platform::SetRegistryWriteFailureForTests(false);
+    ExpectPictureOnScreen(fixture::ScreenShot(&form, "install-installing"),
+                          InstallPicture(TInstallPicture::Installing));
+
+    QTest::mouseClick(form.Image3, Qt::LeftButton, {}, form.Image3->rect().center());
+    ASSERT_TRUE(form.Image5->isVisible());
+    ExpectPictureOnScreen(fixture::ScreenShot(&form, "install-done"),
+                          InstallPicture(TInstallPicture::Done));
+    platform::DialogSeam::Enable(false);
+}
