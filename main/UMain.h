@@ -108,6 +108,7 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void EnterStep(int step);
+    void ShapeToStepPicture(const QPixmap& picture);
     void CreateExplorePane();
     void TakeSelectedPicture();
     bool SelectedCardExists() const;

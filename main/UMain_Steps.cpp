@@ -40,10 +40,20 @@ void TForm1::GoToStep(int step)
     FStep = step;
     const QPixmap picture = Form2 ? Form2->GetStepPicture(step) : QPixmap();
     Image5->SetPicture(picture);
-    ShapeFormToPicture(this, picture);
+    ShapeToStepPicture(picture);
     DoItAgain->hide();
     PaintBox2->hide();
     EnterStep(step);
+}
+
+void TForm1::ShapeToStepPicture(const QPixmap& picture)
+{
+    // The step pictures share their round outline: the window is reshaped only when it changes.
+    if (picture.isNull())
+        return;
+    const QRegion outline = RegionFromAlpha(picture.toImage());
+    if (outline != mask())
+        setMask(outline);
 }
 
 void TForm1::EnterStep(int step)

@@ -1,0 +1,136 @@
+#include "WizardTestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "CatalogueCipher.h"
+#include "FontSubstitutes.h"
+#include "WinPath.h"
+#include "WizardResources.h"
+
+QApplication& TestApp()
+{
+    static int argc = 1;
+    static char name[] = "wizard-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        InitWizardResources();
+        InstallFontSubstitutes();
+        return a;
+    }();
+    return *app;
+}
+
+static std::filesystem::path Host(const std::string& winPath)
+{
+    const auto host = platform::HostPath(winPath);
+    if (!host)
+        throw std::runtime_error("no host path for " + winPath);
+    return *host;
+}
+
+std::string NewWinFolder(const std::string& stem)
+{
+    static int counter = 0;
+    const std::string folder = "C:\\TEMP\\" + stem + "-" + std::to_string(++counter) + "\\";
+    std::filesystem::create_directories(Host(folder));
+    return folder;
+}
+
+void WriteWinFile(const std::string& winPath, const std::string& bytes)
+{
+    std::ofstream out(Host(winPath), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ReadWinFile(const std::string& winPath)
+{
+    std::ifstream in(Host(winPath), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool WinFileExists(const std::string& winPath)
+{
+    return std::filesystem::exists(Host(winPath));
+}
+
+std::string ScrambledCatalogue(const std::vector<std::string>& plainLines,
+                               const std::string& header)
+{
+    std::string text = header + "\r\n";
+    unsigned seed = 1;
+    for (const auto& line : plainLines)
+        text += ScrambleLine(line, seed++) + "\r\n";
+    return text;
+}
+
+std::vector<std::string> SampleCatalogue()
+{
+    return {
+        "[START BRAND]",
+        "Nokia",
+        "Siemens",
+        " Lonely",   // its own line is trimmed, so no record holds " LONELY"
+        "[END BRAND]",
+        "Format=176*208",
+        "Nokia > - 6600",
+        "Nokia > - 7650",
+        "Siemens > - SX1",
+        "Format=0*0",
+        "Nokia > - Prototype",
+        "Format=128*160",
+        "Siemens > - C60",
+        "Siemens > - 6600",   // the same display text as Nokia's, at another size
+    };
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+static QWidget* TopmostAt(QWidget* window, QPoint point, QPoint& local)
+{
+    QWidget* target = window->childAt(point);
+    if (!target)
+        target = window;
+    local = target->mapFrom(window, point);
+    return target;
+}
+
+void ClickAt(QWidget* window, QPoint point)
+{
+    QPoint local;
+    QWidget* target = TopmostAt(window, point, local);
+    QTest::mouseClick(target, Qt::LeftButton, {}, local);
+}
+
+void DoubleClickAt(QWidget* window, QPoint point)
+{
+    QPoint local;
+    QWidget* target = TopmostAt(window, point, local);
+    QTest::mouseClick(target, Qt::LeftButton, {}, local);
+    QTest::mouseDClick(target, Qt::LeftButton, {}, local);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+}
+
+QPoint EntryCentre(QWidget* window, const char* listName, int row)
+{
+    auto* list = window->findChild<QListWidget*>(QString::fromLatin1(listName));
+    const QRect rect = list->visualItemRect(list->item(row));
+    return list->viewport()->mapTo(window, rect.center());
+}

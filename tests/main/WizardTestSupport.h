@@ -1,0 +1,39 @@
+#pragma once
+// Shared set-up of the wizard's tests: the application object, a program folder of the test's
+// own inside the test's prefix, catalogue fixtures and clicks where the user would click.
+#include <QPoint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QApplication;
+class QWidget;
+class TForm1;
+
+QApplication& TestApp();
+
+// A new, empty folder in the prefix's C:\TEMP, as a Windows path with a trailing backslash.
+std::string NewWinFolder(const std::string& stem);
+
+// Writes bytes to a file on a Windows path.
+void WriteWinFile(const std::string& winPath, const std::string& bytes);
+std::string ReadWinFile(const std::string& winPath);
+bool WinFileExists(const std::string& winPath);
+
+// A scrambled catalogue file: the header line, then each plain line scrambled; CR LF line ends.
+std::string ScrambledCatalogue(const std::vector<std::string>& plainLines,
+                               const std::string& header = "Trovik phone catalogue");
+
+// A small catalogue with two brands that share a model name and a model without a size.
+std::vector<std::string> SampleCatalogue();
+
+// Pumps events until the condition holds or five seconds have passed; the condition's last value.
+bool WaitFor(const std::function<bool()>& condition);
+
+// Clicks (or double-clicks) the topmost visible control of `window` at a point of its client
+// area, as a user's mouse would.
+void ClickAt(QWidget* window, QPoint point);
+void DoubleClickAt(QWidget* window, QPoint point);
+
+// The centre of a list's entry, in the window's coordinates.
+QPoint EntryCentre(QWidget* window, const char* listName, int row);
