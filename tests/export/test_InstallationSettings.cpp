@@ -1,0 +1,189 @@
+// The installation's settings in the registry, the password file's permission check, and the
+// administrator tool that sets both.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "ExportTestSupport.h"
+#include "InstallationSettings.h"
+#include "Registry.h"
+#include "Shell.h"
+#include "UMain.h"
+#include "WizardTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class InstallationSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ExportApp();
+        Folder = NewWinFolder("settings");
+    }
+
+    // Runs trovik-admin with `input` on its standard input; gives its exit code.
+    int Admin(const QStringList& arguments, const QByteArray& input = {})
+    {
+        QProcess admin;
+        admin.start(QString::fromUtf8(std::getenv("TROVIK_BINARY_DIR")) + "/bin/trovik-admin",
+                    arguments);
+        admin.write(input);
+        admin.closeWriteChannel();
+        admin.waitForFinished(30000);
+        Output = admin.readAllStandardOutput().toStdString();
+        Errors = admin.readAllStandardError().toStdString();
+        return admin.exitStatus() == QProcess::NormalExit ? admin.exitCode() : -1;
+    }
+
+    std::string Folder;
+    std::string Output, Errors;
+};
+
+} // namespace
+
+TEST_F(InstallationSettingsTest, LoadsWhatWasSavedAndDefaultsThePort)
+{
+    EXPECT_EQ(InstallationSettings::Load().FtpPort, 21);
+    EXPECT_EQ(InstallationSettings::Load().FtpHost, "");
+
+    InstallationSettings s;
+    s.FtpHost = "ftp.example";
+    s.FtpPort = 2121;
+    s.FtpUser = "trovik";
+    s.PushPageHost = "push.example";
+    s.PushProductId = "4711";
+    s.MakerPageAddress = "http://maker.example/";
+    s.FtpPasswordFile = "C:\\secret\\ftp";
+    s.Save();
+    const InstallationSettings back = InstallationSettings::Load();
+    EXPECT_EQ(back.FtpHost, "ftp.example");
+    EXPECT_EQ(back.FtpPort, 2121);
+    EXPECT_EQ(back.FtpUser, "trovik");
+    EXPECT_EQ(back.PushPageHost, "push.example");
+    EXPECT_EQ(back.PushProductId, "4711");
+    EXPECT_EQ(back.MakerPageAddress, "http://maker.example/");
+    EXPECT_EQ(back.FtpPasswordFile, "C:\\secret\\ftp");
+    EXPECT_EQ(platform::ReadRegistryString(platform::RootKey::LocalMachine,
+                                           "SOFTWARE\\Korvel Software\\Trovik", "FtpHost"),
+              "ftp.example");
+
+    // A port that is no port falls back to FTP's own.
+    platform::TRegistry registry(platform::RootKey::LocalMachine);
+    ASSERT_TRUE(registry.OpenKey(kInstallationKey, false));
+    registry.WriteString("FtpPort", "99999");
+    EXPECT_EQ(InstallationSettings::Load().FtpPort, 21);
+}
+
+TEST_F(InstallationSettingsTest, PasswordFileIsUsedOnlyWhenItsOwnerAloneMayUseIt)
+{
+    const std::string file = Folder + "ftp-password";
+    WritePasswordFile(file, "pa ss");
+    struct stat info {};
+    ASSERT_EQ(::stat(Host(file).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    const struct {
+        fs::perms mode;
+        bool used;
+    } cases[] = {
+        {fs::perms::owner_read | fs::perms::owner_write, true},
+        {fs::perms::owner_read, true},
+        {fs::perms::owner_all, true},
+        {fs::perms::owner_read | fs::perms::group_read, false},
+        {fs::perms::owner_read | fs::perms::group_write, false},
+        {fs::perms::owner_read | fs::perms::others_read, false},
+        {fs::perms::owner_read | fs::perms::others_exec, false},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(Host(file), c.mode);
+        std::string refusal;
+        const auto password = ReadPasswordFile(file, refusal);
+        EXPECT_EQ(password.has_value(), c.used) << int(c.mode);
+        if (c.used) {
+            EXPECT_EQ(*password, "pa ss");
+            EXPECT_TRUE(refusal.empty());
+        } else {
+            EXPECT_NE(refusal.find(file), std::string::npos) << refusal;
+            EXPECT_NE(refusal.find("chmod 600"), std::string::npos) << refusal;
+        }
+    }
+
+    // Only the first line counts; a missing file is refused with its name.
+    fs::permissions(Host(file), fs::perms::owner_read | fs::perms::owner_write);
+    WriteWinFile(file, "first\r\nsecond\n");
+    std::string refusal;
+    EXPECT_EQ(ReadPasswordFile(file, refusal), "first");
+    EXPECT_FALSE(ReadPasswordFile(Folder + "none", refusal).has_value());
+    EXPECT_NE(refusal.find(Folder + "none"), std::string::npos);
+
+    // With no keyring to ask, the lookup takes the file quietly.
+    InstallationSettings s;
+    s.FtpPasswordFile = file;
+    const FtpPasswordLookup lookup = ReadFtpPassword(s);
+    EXPECT_EQ(lookup.Password, "first");
+    EXPECT_TRUE(lookup.Refusal.empty());
+}
+
+TEST_F(InstallationSettingsTest, AdminToolSetsEverythingAndKeepsThePasswordInAPrivateFile)
+{
+    const std::string file = Folder + "ftp-password";
+    ASSERT_EQ(Admin({"--ftp-host", "127.0.0.1", "--ftp-port", "2121", "--ftp-user", "demo",
+                     "--push-host", "127.0.0.1:8080", "--push-product-id", "42", "--maker-page",
+                     "http://maker.example/", "--password-stdin", "--password-file",
+                     QString::fromStdString(file)},
+                    "top secret\n"),
+              0)
+        << Errors;
+    const InstallationSettings s = InstallationSettings::Load();
+    EXPECT_EQ(s.FtpHost, "127.0.0.1");
+    EXPECT_EQ(s.FtpPort, 2121);
+    EXPECT_EQ(s.FtpUser, "demo");
+    EXPECT_EQ(s.PushPageHost, "127.0.0.1:8080");
+    EXPECT_EQ(s.PushProductId, "42");
+    EXPECT_EQ(s.MakerPageAddress, "http://maker.example/");
+    EXPECT_EQ(s.FtpPasswordFile, file);
+    std::string refusal;
+    EXPECT_EQ(ReadPasswordFile(file, refusal), "top secret");
+
+    // --show prints the settings but never the password; bad values change nothing.
+    ASSERT_EQ(Admin({"--show"}), 0);
+    EXPECT_NE(Output.find("FtpHost=127.0.0.1"), std::string::npos);
+    EXPECT_EQ(Output.find("top secret"), std::string::npos);
+    for (const QStringList& bad : {QStringList{"--ftp-port", "0"}, QStringList{"--ftp-port", "x"},
+                                   QStringList{"--push-product-id", "12a"},
+                                   QStringList{"--ftp-host", "a b"}, QStringList{"stray"}}) {
+        EXPECT_EQ(Admin(bad), 1) << bad.join(' ').toStdString();
+        EXPECT_FALSE(Errors.empty());
+    }
+    EXPECT_EQ(InstallationSettings::Load().FtpPort, 2121);
+    EXPECT_EQ(InstallationSettings::Load().PushProductId, "42");
+
+    // Without a file and without a keyring the password has nowhere safe to go: refused.
+    EXPECT_EQ(Admin({"--ftp-user", "other", "--password-stdin"}, "x\n"), 1);
+    EXPECT_NE(Errors.find("--password-file"), std::string::npos) << Errors;
+    EXPECT_EQ(InstallationSettings::Load().FtpUser, "demo");
+}
+
+using MakerPageTest = DeliveryFixture;
+
+TEST_F(MakerPageTest, ClickOnThePhoneOpensTheMakersPageThroughTheShell)
+{
+    InstallationSettings s;
+    s.MakerPageAddress = "http://maker.example/more?x=1";
+    s.Save();
+    std::vector<platform::ShellRequest> requests;
+    platform::SetShellHandlerForTests([&](const platform::ShellRequest& r) {
+        requests.push_back(r);
+        return true;
+    });
+    OpenWizard().PaintBox2Click();
+    platform::SetShellHandlerForTests(nullptr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Verb, "open");
+    EXPECT_EQ(requests[0].File, "http://maker.example/more?x=1");
+}
