@@ -172,7 +172,7 @@ void DrawRoundScene(QPainter& p, QSize size, qreal ringWidth, Ring ring)
     p.drawEllipse(c, Rin, Rin);
     // A soft shadow under the ring's inner edge.
     QRadialGradient inner(c, Rin);
-    inner.setColorAt(1.0 - 18.0 / Rin, QColor(0, 0, 0, 0));
+    inner.setColorAt(1.0 - 9.0 / Rin, QColor(0, 0, 0, 0));
     inner.setColorAt(1.0, QColor(0, 0, 30, 120));
     p.setBrush(inner);
     p.drawEllipse(c, Rin, Rin);
@@ -182,7 +182,7 @@ void DrawRoundScene(QPainter& p, QSize size, qreal ringWidth, Ring ring)
     QRadialGradient sheen(QPointF(c.x(), c.y() - Rin * 0.95), Rin * 0.62);
     sheen.setColorAt(0.0, QColor(120, 170, 255, 70));
     sheen.setColorAt(1.0, QColor(120, 170, 255, 0));
-    p.fillRect(QRectF(0, 0, size.width(), c.y() - Rin * 0.38), sheen);
+    p.fillRect(QRectF(0, 0, size.width(), c.y() - Rin * 0.46), sheen);
     p.restore();
     p.restore();
 }

@@ -39,11 +39,11 @@ void Well(QPainter& p, const QRect& live, int margin)
 void BackButton(QPainter& p)
 {
     DrawButton(p, layout::Back, Tone::Blue);
-    QRectF label = QRectF(layout::Back).adjusted(10, 0, 0, -1);
+    QRectF label = QRectF(layout::Back).adjusted(13, 0, 0, -1);
     DrawButtonLabel(p, label, QStringLiteral("Back"), Face(15), Tone::Blue);
     // A small arrow before the word.
     QPainterPath arrow;
-    const QPointF a(layout::Back.left() + 11, layout::Back.center().y() + 0.5);
+    const QPointF a(layout::Back.left() + 8, layout::Back.center().y() + 0.5);
     arrow.moveTo(a);
     arrow.lineTo(a + QPointF(6, -5));
     arrow.lineTo(a + QPointF(6, 5));
@@ -308,7 +308,7 @@ QImage SoundIconPicture(bool on)
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(36, 268), 12, 15);
     if (!on) {
-        const QLineF cross(QPointF(108, 30), QPointF(8, 282));
+        const QLineF cross(QPointF(94, 36), QPointF(14, 280));
         p.setPen(QPen(QColor(255, 255, 255, 240), 34, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(cross);
         p.setPen(QPen(QColor(225, 30, 20), 19, Qt::SolidLine, Qt::RoundCap));
