@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -45,6 +46,11 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(WebBrowser1);
     resize(kOuterSize);
+
+    // Escape closes it like any other dialog, also while the page has the keyboard.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QDialog::reject);
 
     connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (LoadedHandler())

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds Trovik and starts the wizard on a working demo setup: a real FTP server and a small
+# push page server on 127.0.0.1, the installation settings pointing at them, and the sample
+# pictures in the remembered picture folder. Closing the wizard stops the servers.
+#
+#   bash scripts/run-demo.sh
+#   KORVEL_PREFIX=/tmp/trovik-try bash scripts/run-demo.sh   # another prefix
+#   TROVIK_BUILD_DIR=build-mine bash scripts/run-demo.sh     # another build folder
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build="${TROVIK_BUILD_DIR:-build}"
+
+bash scripts/setup.sh
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target Trovik trovik-admin
+
+# The demo keeps its Windows-side state (drives, registry) apart from the user's own.
+export KORVEL_PREFIX="${KORVEL_PREFIX:-$root/$build/demo-prefix}"
+
+demo=$(mktemp -d /tmp/trovik-demo.XXXXXX)
+server_pids=()
+stop_servers() {
+  for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${server_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$demo"
+}
+trap stop_servers EXIT
+trap 'exit 130' INT TERM
+
+# Starts one of the test servers in the background and sets the variable named by $2 to the
+# port it listens on.
+start_server() {
+  local name=$1 var=$2 out="$demo/$1.out"
+  shift 2
+  /usr/bin/python3 "$@" >"$out" 2>"$out.err" &
+  server_pids+=("$!")
+  for _ in $(seq 100); do
+    if grep -q '^PORT ' "$out" 2>/dev/null; then
+      printf -v "$var" '%s' "$(awk '/^PORT /{print $2; exit}' "$out")"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "run-demo: the $name server did not start:" >&2
+  cat "$out.err" >&2
+  return 1
+}
+
+# A fresh demo account; its password never appears on a command line.
+mkdir -p "$demo/ftp"
+chmod 700 "$demo"
+(umask 077; head -c 18 /dev/urandom | base64 | tr -d '/+=\n' >"$demo/ftp-password")
+start_server ftp ftp_port tests/fixtures/ftp_server.py \
+  --root "$demo/ftp" --user demo --password-file "$demo/ftp-password"
+start_server push push_port tests/fixtures/pushpage_server.py --ftp-root "$demo/ftp"
+
+# The wizard reads the same password file, which only this account may read; its Windows
+# path is on drive Z:, which shows the whole host file system.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+"$build/bin/trovik-admin" \
+  --ftp-host 127.0.0.1 --ftp-port "$ftp_port" --ftp-user demo \
+  --push-host "127.0.0.1:$push_port" --push-product-id 1001 \
+  --maker-page "http://127.0.0.1:$push_port/maker/" \
+  --password-file "$(winpath "$demo/ftp-password")"
+
+# The sample pictures, in a folder of the demo prefix that the wizard opens at step 4 unless
+# the user already chose a folder of their own.
+samples="$KORVEL_PREFIX/drive_c/Trovik samples"
+mkdir -p "$samples"
+cp -f assets/samples/*.jpg "$samples"/ 2>/dev/null || true
+ini="$build/bin/trovik.ini"
+if ! grep -qis '^[[:space:]]*path[[:space:]]*=' "$ini"; then
+  printf '[image]\r\npath=C:\\Trovik samples\\\r\n' >>"$ini"
+fi
+
+echo "Trovik demo: FTP server on 127.0.0.1:$ftp_port, push page on 127.0.0.1:$push_port"
+echo "Walk the six steps; after Send it! the push page shows your wallpaper."
+status=0
+"$build/bin/Trovik" || status=$?
+exit "$status"
