@@ -1,0 +1,62 @@
+// The background tune through the real media player: played from the program's folder when
+// sound is on, stopped when it is turned off, started again from its beginning.
+#include <gtest/gtest.h>
+
+#include <QMediaPlayer>
+#include <fstream>
+#include <iterator>
+
+#include "WizardFixture.h"
+
+namespace {
+
+class WizardSound : public WizardFixture {
+protected:
+    void CopyTune()
+    {
+        std::ifstream in(std::string(std::getenv("TROVIK_SOURCE_DIR")) + "/assets/TrovikSND.mp3",
+                         std::ios::binary);
+        ASSERT_TRUE(in.good());
+        WriteWinFile(Folder + "TrovikSND.mp3",
+                     {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
+};
+
+TEST_F(WizardSound, WithoutTheTuneSoundIsOnButSilent)
+{
+    OpenForms();
+    EXPECT_TRUE(form->FSoundOn);
+    EXPECT_TRUE(Control("imgSoundOn")->isVisible());
+    EXPECT_EQ(form->MediaPlayer1, nullptr);
+}
+
+TEST_F(WizardSound, TuneStartsAtCreationStopsAndStartsAgain)
+{
+    CopyTune();
+    OpenForms();
+    ASSERT_NE(form->MediaPlayer1, nullptr);
+    EXPECT_TRUE(form->MediaPlayer1->source().toLocalFile().endsWith("TrovikSND.mp3"));
+    EXPECT_EQ(form->MediaPlayer1->playbackState(), QMediaPlayer::PlayingState);
+
+    Click("imgSoundOn");
+    EXPECT_EQ(form->MediaPlayer1->playbackState(), QMediaPlayer::StoppedState);
+    EXPECT_TRUE(Control("imgSoundOff")->isVisible());
+    Click("imgSoundOff");
+    EXPECT_EQ(form->MediaPlayer1->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_LT(form->MediaPlayer1->position(), 1000);
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(WizardSound, TuneThatCannotPlayIsDroppedWithoutAWord)
+{
+    WriteWinFile(Folder + "TrovikSND.mp3", "not a tune at all");
+    OpenForms();
+    WaitFor([this] { return form->MediaPlayer1->error() != QMediaPlayer::NoError; });
+    Click("imgSoundOn");
+    Click("imgSoundOff");
+    EXPECT_TRUE(form->FSoundOn);
+    EXPECT_TRUE(Control("imgSoundOn")->isVisible());
+    EXPECT_TRUE(Reports().empty());
+}
+
+} // namespace
