@@ -293,7 +293,14 @@ void TClientImageCard::DoCardClick()
     emit OnClick(this);
 }
 
-void TClientImageCard::DoCardDblClick() { emit OnDblClick(this); }
+void TClientImageCard::DoCardDblClick()
+{
+    // A card in a list goes to the list's handler (a direct call rather than a connection per
+    // card keeps opening large folders quick); others to whoever listens.
+    if (ownerList_)
+        ownerList_->CardDblClicked(static_cast<TImageCard*>(this));
+    emit OnDblClick(this);
+}
 
 // ---- TImageCard ----
 

@@ -35,9 +35,9 @@ void TImageCardList::AddCard(TImageCard* card)
 {
     cards_.push_back(card);
     card->SetOwnerList(this);
-    connect(card, &TImageCard::OnDblClick, this,
-            [this](QObject* sender) { emit OnCardDblClick(sender); });
 }
+
+void TImageCardList::CardDblClicked(TImageCard* card) { emit OnCardDblClick(card); }
 
 void TImageCardList::ClearCards()
 {

@@ -30,6 +30,8 @@ public:
     void ClearSelection();
     void CardClicked(TImageCard* card);
     void SelectAll();
+    // The double-click handler that AddCard gives each card: raises OnCardDblClick.
+    void CardDblClicked(TImageCard* card);
 
     bool KeepSelection() const { return keepSelection_; }
     TShiftState ShiftState() const { return shiftState_; }

@@ -141,6 +141,8 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
                              static_cast<QObject*>(sbImageView->viewport())})
         control->installEventFilter(this);
 
+    for (QScrollBar* bar : {sbImageView->verticalScrollBar(), sbImageView->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { ShowCardsNearView(); });
     connect(DriveComboBox1, &TDriveComboBox::OnChange, this,
             [this] { Handle([this] { DriveComboBox1Change(); }); });
     AttachTreeChange();
@@ -226,7 +228,15 @@ void TFExplore::OpenFolder(const std::string& path)
     if (path.size() >= 2 && path[1] == ':')
         DriveComboBox1->SetDrive(path[0]);
     DirectoryListBox1->SetDirectory(currentFolder_);
+    // The card area stays hidden while its cards are replaced: destroying and making cards
+    // then costs no redraws.
+    cardArea_->hide();
+    struct ShowCardArea {
+        QWidget* area;
+        ~ShowCardArea() { area->show(); }
+    } showAtEnd{cardArea_};
     CardList->ClearCards();
+    shownBegin_ = shownEnd_ = 0;
     FillCards();
     LayoutCards();
 }
@@ -301,7 +311,7 @@ void TFExplore::LayoutCards()
     // The card area is hidden while the cards move, so that it redraws once.
     cardArea_->hide();
     sbImageView->verticalScrollBar()->setSingleStep(100);
-    const int columns = CardColumns(sbImageView->width());
+    columns_ = CardColumns(sbImageView->width());
     const QPoint scroll(sbImageView->horizontalScrollBar()->value(),
                         sbImageView->verticalScrollBar()->value());
     // Every card keeps its grid place, a failed one too, so that a new layout after a failure
@@ -309,18 +319,40 @@ void TFExplore::LayoutCards()
     const int n = CardList->Clearing() ? 0 : CardList->Count();
     QRect extent;
     for (int i = 0; i < n; ++i) {
-        TImageCard* card = CardList->Cards(i);
         // The card area's surface is scrolled as a whole: a place in view plus the scroll
         // position is the place on the surface.
-        const QPoint place = CardPlace(i, columns, scroll.x(), scroll.y()) + scroll;
-        card->setGeometry(place.x(), place.y(), kCardSize, kCardSize);
-        card->setVisible(true);
-        extent |= card->geometry();
+        const QPoint place = CardPlace(i, columns_, scroll.x(), scroll.y()) + scroll;
+        const QRect bounds(place, QSize(kCardSize, kCardSize));
+        CardList->Cards(i)->setGeometry(bounds);
+        extent |= bounds;
     }
     // The scrolled surface reaches to the farthest card, as far as the scroll bars go; the
     // view around it has the same colour.
     cardArea_->resize(std::max(1, extent.right() + 1), std::max(1, extent.bottom() + 1));
+    ShowCardsNearView();
     cardArea_->show();
+}
+
+// Only the cards in view, and a screen's height of them above and below, are shown; the
+// others wait hidden until the view comes near them. A folder of thousands of pictures thus
+// opens and scrolls as fast as one of a few, and a card still loads at its first paint.
+void TFExplore::ShowCardsNearView()
+{
+    const int n = CardList->Clearing() ? 0 : CardList->Count();
+    const int top = sbImageView->verticalScrollBar()->value();
+    const int height = std::max(1, sbImageView->viewport()->height());
+    const int firstRow = std::max(0, (top - height - kCardMargin) / kCardPitch);
+    const int lastRow = std::max(0, (top + 2 * height) / kCardPitch);
+    const int begin = std::min(n, firstRow * columns_);
+    const int end = std::min(n, (lastRow + 1) * columns_);
+    for (int i = shownBegin_; i < std::min(shownEnd_, n); ++i)
+        if (i < begin || i >= end)
+            CardList->Cards(i)->setVisible(false);
+    for (int i = begin; i < end; ++i)
+        if (CardList->Cards(i)->isHidden())
+            CardList->Cards(i)->setVisible(true);
+    shownBegin_ = begin;
+    shownEnd_ = end;
 }
 
 void TFExplore::sbImageViewResize() { LayoutCards(); }

@@ -71,9 +71,13 @@ private:
     void AddPictureCard(const std::string& name);
     void AttachTreeChange();
     void DetachTreeChange();
+    void ShowCardsNearView();
 
     QWidget* cardArea_ = nullptr;
     QMetaObject::Connection treeChange_;
+    int columns_ = 1;
+    int shownBegin_ = 0;   // the cards [shownBegin_, shownEnd_) are shown
+    int shownEnd_ = 0;
     std::string currentFolder_;
     std::string titleBase_;
 };

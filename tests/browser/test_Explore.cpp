@@ -3,6 +3,7 @@
 #include "AlbumFile.h"
 #include "BrowserTestSupport.h"
 #include "CardParts.h"
+#include "CardPicture.h"
 #include "Dialogs.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
@@ -166,6 +167,27 @@ TEST_F(ExploreTest, ScrolledLayoutKeepsGridPlaces)
     EXPECT_EQ(bar->value(), 200);
     EXPECT_EQ(Card(4)->y(), 220);
     EXPECT_EQ(Card(4)->mapTo(pane_->sbImageView->viewport(), QPoint(0, 0)).y(), 20);
+}
+
+// Cards far below the view wait hidden and unread; scrolling to them shows and loads them.
+TEST_F(ExploreTest, FarCardsWaitUntilTheViewComesNear)
+{
+    TestFolder pics("Many");
+    FillWithPictures(pics, 60);
+    pane_->OpenFolder(pics.Win());
+    Settle();
+    TImageCard* last = Card(59);
+    EXPECT_EQ(last->geometry(), QRect(115, 10 + 105 * 29, 100, 100));
+    EXPECT_FALSE(last->isVisible());
+    EXPECT_EQ(last->InnerPanel(), nullptr);
+    QScrollBar* bar = pane_->sbImageView->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    Settle();
+    EXPECT_TRUE(last->isVisible());
+    ASSERT_NE(last->PictureView(), nullptr);
+    EXPECT_TRUE(last->PictureView()->Picture()->Decoded());
+    EXPECT_FALSE(Card(0)->isVisible());
+    EXPECT_NE(Card(0)->PictureView(), nullptr);   // what was loaded stays loaded
 }
 
 TEST_F(ExploreTest, NarrowAreaHasOneColumnAndResizingLaysOut)

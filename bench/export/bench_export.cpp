@@ -1,0 +1,144 @@
+// Render and export of a 24-megapixel JPEG (decode, fit, BMP, JPEG) onto a modern phone's and
+// an old phone's screen, against ImageMagick, libvips and the floor of one full djpeg decode
+// plus one cjpeg encode of the canvas. Every contender runs as its own process on the same
+// file; the median of several runs is printed, with the ratios, from one run of this program.
+//
+//   bench_export [runs]          (KORVEL_PREFIX may point at a scratch prefix)
+#include "CanvasRender.h"
+#include "ExportFiles.h"
+#include "PictureDecoder.h"
+#include "SYS_KORVEL.h"
+#include "WinPath.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Runs a program with its output thrown away; returns the wall time in milliseconds.
+double Run(const std::vector<std::string>& command, const char* stdoutFile = "/dev/null")
+{
+    std::vector<char*> argv;
+    for (const auto& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutFile,
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double ms = MsSince(start);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(1);
+    }
+    return ms;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The product's own work for one wallpaper, as RenderPreview does it.
+void Export(const std::string& picture, int width, int height, const std::string& folder)
+{
+    const QImage canvas = RenderCanvas(LoadPicture(picture), width, height);
+    const std::string bmp = folder + "\\bench.bmp";
+    SaveBmp(canvas, bmp);
+    ConvertBmpToJpeg(bmp);
+}
+
+std::string Win(const fs::path& host) { return platform::WinPathFromHost(host); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 6 && std::string(argv[1]) == "--one") {   // one export in a process of its own
+        Export(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+        return 0;
+    }
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    const fs::path dir = fs::temp_directory_path() / ("trovik-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path photo = dir / "photo.jpg";
+    std::printf("Making a 6000 x 4000 photo-like JPEG ...\n");
+    std::fflush(stdout);
+    Run({"/usr/bin/convert", "-seed", "7", "-size", "1500x1000", "plasma:fractal", "-resize",
+         "6000x4000!", "-attenuate", "0.4", "+noise", "Gaussian", "-quality", "92",
+         photo.string()});
+    std::printf("photo: %.1f MB\n\n", double(fs::file_size(photo)) / 1e6);
+
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{1080, 2400}, Size{176, 208}}) {
+        const std::string geometry = std::to_string(s.w) + "x" + std::to_string(s.h);
+        // The canvas as a PPM for cjpeg: the product's own canvas, so the floor encodes the
+        // same pixels.
+        const QImage canvas = RenderCanvas(LoadPicture(Win(photo)), s.w, s.h);
+        const fs::path ppm = dir / ("canvas-" + geometry + ".ppm");
+        canvas.save(QString::fromStdString(ppm.string()), "PPM");
+
+        std::vector<double> inProcess, ours, magick, vips, floor;
+        for (int i = 0; i < runs; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            Export(Win(photo), s.w, s.h, Win(dir));
+            inProcess.push_back(MsSince(start));
+            ours.push_back(Run({self, "--one", Win(photo), std::to_string(s.w),
+                                std::to_string(s.h), Win(dir)}));
+            magick.push_back(Run({"/usr/bin/convert", photo.string(), "-sample", geometry,
+                                  "-background", "white", "-gravity", "center", "-extent",
+                                  geometry, "-quality", "90", (dir / "magick.jpg").string()}));
+            vips.push_back(Run({"vips", "thumbnail", photo.string(),
+                                (dir / "vips.jpg").string() + "[Q=90]", std::to_string(s.w),
+                                "--height", std::to_string(s.h)}));
+            floor.push_back(Run({"djpeg", "-outfile", "/dev/null", photo.string()}) +
+                            Run({"cjpeg", "-quality", "90", "-outfile",
+                                 (dir / "floor.jpg").string(), ppm.string()}));
+        }
+        const double o = Median(ours);
+        std::printf("%s (median of %d)\n", geometry.c_str(), runs);
+        std::printf("  Trovik, in process      %8.1f ms\n", Median(inProcess));
+        std::printf("  Trovik, own process     %8.1f ms\n", o);
+        std::printf("  ImageMagick convert     %8.1f ms   Trovik is %.2fx faster\n",
+                    Median(magick), Median(magick) / o);
+        std::printf("  vips thumbnail          %8.1f ms   Trovik is %.2fx faster\n", Median(vips),
+                    Median(vips) / o);
+        std::printf("  djpeg + cjpeg (floor)   %8.1f ms   Trovik takes %.2fx the floor\n\n",
+                    Median(floor), o / Median(floor));
+    }
+    fs::remove_all(dir);
+    return 0;
+}
