@@ -1,6 +1,6 @@
 // Trovik, the wallpaper wizard. Command-line arguments are ignored.
 #include <QApplication>
-#include <cstdlib>
+#include <stdlib.h>
 
 #include "FontSubstitutes.h"
 #include "SYS_KORVEL.h"
@@ -12,8 +12,9 @@
 
 int main(int argc, char* argv[])
 {
-    if (!std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    // The push page's browser runs as the installing user, often root, where its sandbox cannot
+    // start; a value set by the user is kept.
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     InitWizardResources();

@@ -250,6 +250,28 @@ TEST_F(WizardSteps, SavedPositionsPreselectBrandAndModel)
     EXPECT_EQ(form->FPhoneIndex, 3);
 }
 
+TEST_F(WizardSteps, PreselectedEntriesAreScrolledToTheTopRow)
+{
+    std::vector<std::string> catalogue = {"[START BRAND]"};
+    for (int i = 0; i < 30; ++i)
+        catalogue.push_back("Brand" + std::to_string(100 + i));
+    catalogue.push_back("[END BRAND]");
+    catalogue.push_back("Format=100*100");
+    for (int i = 0; i < 40; ++i)
+        catalogue.push_back("Brand110 > - Model" + std::to_string(100 + i));
+    WriteCatalogue(catalogue);
+    WriteSettings("[mobile]\r\nbrand=10\r\nphone=25\r\n");
+    OpenForms();
+    Click("S2Next");
+    auto* brands = List("ListBox1");
+    EXPECT_EQ(brands->EntryText(brands->SelectedIndex()), "Brand110");
+    EXPECT_EQ(brands->visualItemRect(brands->item(10)).top(), 0);
+    Click("S2Next");
+    auto* models = List("ListBox2");
+    EXPECT_EQ(models->EntryText(models->SelectedIndex()), "Model124");   // after "Brand110" itself
+    EXPECT_EQ(models->visualItemRect(models->item(25)).top(), 0);
+}
+
 TEST_F(WizardSteps, SavedModelPositionOutOfRangeSelectsNothing)
 {
     WriteSettings("[mobile]\r\nbrand=1\r\nphone=4\r\n");
