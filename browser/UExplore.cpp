@@ -106,7 +106,7 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
 
     DriveComboBox1 = new TDriveComboBox(Panel5);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    DriveComboBox1->setGeometry(96, 5, 155, 21);
+    DriveComboBox1->setGeometry(96, 5, 155, 19);
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
