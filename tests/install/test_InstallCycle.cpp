@@ -1,0 +1,150 @@
+// The package from install to removal, as a user goes through it on a real X server: the
+// installer from build/dist, the installed wizard started from the Done picture, and the
+// installed uninstaller with its hand-over to C:\TEMP. Run under xvfb-run.
+#include "../shared/PrefixFixture.h"
+#include "IniFile.h"
+
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
+
+fs::path Dist()
+{
+    return fs::path(std::getenv("TROVIK_BINARY_DIR")) / "dist";
+}
+
+bool WaitFor(const std::function<bool()>& done, int seconds = 60)
+{
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (done())
+            return true;
+        QThread::msleep(100);
+    }
+    return done();
+}
+
+std::string XDoTool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput().trimmed().toStdString();
+}
+
+// The first visible window of a process, "" when none shows within a minute.
+std::string WindowOf(pid_t pid)
+{
+    std::string window;
+    WaitFor([&] {
+        window = XDoTool({"search", "--onlyvisible", "--pid", QString::number(pid)});
+        return !window.empty();
+    });
+    return window.substr(0, window.find('\n'));
+}
+
+void ClickAt(const std::string& window, int x, int y)
+{
+    XDoTool({"mousemove", "--window", QString::fromStdString(window), QString::number(x),
+             QString::number(y), "click", "1"});
+}
+
+pid_t ProcessOf(const fs::path& exe)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (fs::read_symlink(entry.path() / "exe", ec) == exe && !ec)
+            return static_cast<pid_t>(std::stoi(name));
+    }
+    return 0;
+}
+
+void Stop(pid_t pid)
+{
+    if (pid > 0)
+        ::kill(pid, SIGKILL);
+}
+
+} // namespace
+
+TEST(InstallCycle, InstallStartAndRemove)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X server: run under xvfb-run";
+    if (!fs::exists(Dist() / "Data" / "Trovik.Exe"))
+        GTEST_SKIP() << "build the package first: cmake --build <build> --target dist";
+
+    // Install: GO!, then LET'S START!
+    // The programs share this test's output, so that nothing they start loses its stderr
+    // (and dies writing to it) when they end.
+    QProcess installer;
+    installer.setProcessChannelMode(QProcess::ForwardedChannels);
+    installer.start(QString::fromStdString((Dist() / "Install").string()), {});
+    ASSERT_TRUE(installer.waitForStarted());
+    const std::string installWindow = WindowOf(static_cast<pid_t>(installer.processId()));
+    ASSERT_FALSE(installWindow.empty());
+    ClickAt(installWindow, 260, 248);
+    const std::string verb = ".gif\\Shell\\SendToMobile\\Command";
+    ASSERT_TRUE(WaitFor([&] {
+        return fixture::Value(platform::RootKey::ClassesRoot, verb, "") == kInstall + "Trovik.exe";
+    }));
+    for (const char* name : {"Trovik.exe", "Uninstall.exe", "MobilePhone.txt", "TrovikSND.mp3"})
+        EXPECT_TRUE(platform::FileExists(kInstall + name)) << name;
+    const std::string group = fixture::ShellFolder("Programs") + "\\Korvel software\\Trovik\\";
+    EXPECT_TRUE(platform::FileExists(group + "Uninstall.lnk"));
+    EXPECT_TRUE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
+
+    QThread::msleep(1000);   // the Done picture and its areas
+    ClickAt(installWindow, 208, 200);
+    EXPECT_TRUE(installer.waitForFinished(60000)) << "the installer closes after LET'S START!";
+
+    // The installed wizard runs in the install folder and shows its window.
+    const fs::path wizardExe = fixture::Host(kInstall + "Trovik.exe");
+    pid_t wizard = 0;
+    ASSERT_TRUE(WaitFor([&] { return (wizard = ProcessOf(wizardExe)) != 0; }));
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(wizard) + "/cwd", ec),
+              fixture::Host(kInstall.substr(0, kInstall.size() - 1)));
+    EXPECT_FALSE(WindowOf(wizard).empty())
+        << "running: " << (ProcessOf(wizardExe) != 0) << ", windows: "
+        << XDoTool({"search", "--onlyvisible", "--name", "."});
+    Stop(wizard);
+    WaitFor([&] { return ProcessOf(wizardExe) == 0; });
+
+    // Remove: the installed uninstaller hands over to its copy in C:\TEMP, which asks.
+    QProcess firstRun;
+    firstRun.setProcessChannelMode(QProcess::ForwardedChannels);
+    firstRun.start(QString::fromStdString(fixture::Host(kInstall + "Uninstall.exe").string()), {});
+    ASSERT_TRUE(firstRun.waitForFinished(60000));
+    EXPECT_EQ(firstRun.exitCode(), 0);
+    const fs::path tempCopy = fixture::Host("C:\\TEMP\\UNINSTALL.EXE");
+    pid_t secondRun = 0;
+    ASSERT_TRUE(WaitFor([&] { return (secondRun = ProcessOf(tempCopy)) != 0; }));
+    const std::string uninstallWindow = WindowOf(secondRun);
+    ASSERT_FALSE(uninstallWindow.empty());
+    ClickAt(uninstallWindow, 260, 232);
+    EXPECT_TRUE(WaitFor([&] { return !platform::FileExists("C:\\TEMP\\Uninstall.ini"); }));
+
+    EXPECT_FALSE(platform::DirectoryExists(kInstall));
+    EXPECT_FALSE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
+    EXPECT_FALSE(platform::DirectoryExists(fixture::ShellFolder("Programs") + "\\Korvel software"));
+    EXPECT_TRUE(platform::FileExists("C:\\TEMP\\UNINSTALL.EXE"));
+    EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""), kInstall + "Trovik.exe");
+
+    QThread::msleep(1000);   // the farewell picture and Exit
+    ClickAt(uninstallWindow, 160, 276);
+    EXPECT_TRUE(WaitFor([&] { return ProcessOf(tempCopy) == 0; })) << "Exit ends the uninstaller";
+    Stop(ProcessOf(tempCopy));
+}
