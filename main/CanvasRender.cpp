@@ -1,6 +1,9 @@
 #include "CanvasRender.h"
 
 #include "Errors.h"
+#include "JpegCanvas.h"
+#include "PictureDecoder.h"
+#include "WinPath.h"
 
 #include <QColor>
 
@@ -68,4 +71,17 @@ QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight)
                               : picture.convertToFormat(QImage::Format_RGB32);
     StretchNearest(source, canvas, fit->Rect);
     return canvas;
+}
+
+QImage RenderPictureCanvas(const std::string& winPath, int canvasWidth, int canvasHeight)
+{
+    if (IsJpegFileName(winPath)) {
+        const auto host = platform::HostPath(winPath);
+        if (!host)
+            throw platform::Error("Cannot read the picture \"" + winPath +
+                                  "\": the drive does not exist");
+        if (auto canvas = RenderJpegCanvas(*host, winPath, canvasWidth, canvasHeight))
+            return *canvas;
+    }
+    return RenderCanvas(LoadPicture(winPath), canvasWidth, canvasHeight);
 }

@@ -29,12 +29,6 @@ std::filesystem::path HostFile(const std::string& winPath)
     return *host;
 }
 
-bool IsJpegName(const std::string& winPath)
-{
-    const std::string ext = platform::UpperCase(platform::ExtractFileExt(winPath));
-    return ext == ".JPG" || ext == ".JPEG" || ext == ".JPE" || ext == ".JFIF";
-}
-
 QImage LoadJpeg(const std::string& winPath)
 {
     const std::filesystem::path file = HostFile(winPath);
@@ -77,7 +71,13 @@ QImage LoadWithQt(const std::string& winPath)
 
 } // namespace
 
+bool IsJpegFileName(const std::string& winPath)
+{
+    const std::string ext = platform::UpperCase(platform::ExtractFileExt(winPath));
+    return ext == ".JPG" || ext == ".JPEG" || ext == ".JPE" || ext == ".JFIF";
+}
+
 QImage LoadPicture(const std::string& winPath)
 {
-    return IsJpegName(winPath) ? LoadJpeg(winPath) : LoadWithQt(winPath);
+    return IsJpegFileName(winPath) ? LoadJpeg(winPath) : LoadWithQt(winPath);
 }

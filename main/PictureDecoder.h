@@ -9,3 +9,6 @@
 // extension; transparent pixels come out white, as on the white canvas. Raises platform::Error
 // naming the file and the cause when it cannot.
 QImage LoadPicture(const std::string& winPath);
+
+// True for the extensions that the JPEG decoder takes (".jpg", ".jpeg", ".jpe", ".jfif").
+bool IsJpegFileName(const std::string& winPath);

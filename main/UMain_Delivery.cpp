@@ -16,7 +16,6 @@
 #include "IdFTP.h"
 #include "InstallationSettings.h"
 #include "PaintBoxControl.h"
-#include "PictureDecoder.h"
 #include "SYS_KORVEL.h"
 #include "UDialog.h"
 #include "UMain.h"
@@ -86,8 +85,8 @@ void TForm1::RenderPreview()
     try {
         if (!FSelectedPhone)
             throw platform::Error("No phone model is chosen.");
-        QImage canvas = RenderCanvas(LoadPicture(FPictureFile), FSelectedPhone->Width,
-                                     FSelectedPhone->Height);
+        QImage canvas = RenderPictureCanvas(FPictureFile, FSelectedPhone->Width,
+                                            FSelectedPhone->Height);
         bmp = ExportBmpPath(ProgramFolder(), FPictureFile, QDateTime::currentDateTime());
         FExportBmp = bmp;
         SaveBmp(canvas, bmp);

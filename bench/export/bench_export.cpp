@@ -71,7 +71,7 @@ double Median(std::vector<double> v)
 // The product's own work for one wallpaper, as RenderPreview does it.
 void Export(const std::string& picture, int width, int height, const std::string& folder)
 {
-    const QImage canvas = RenderCanvas(LoadPicture(picture), width, height);
+    const QImage canvas = RenderPictureCanvas(picture, width, height);
     const std::string bmp = folder + "\\bench.bmp";
     SaveBmp(canvas, bmp);
     ConvertBmpToJpeg(bmp);
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         const std::string geometry = std::to_string(s.w) + "x" + std::to_string(s.h);
         // The canvas as a PPM for cjpeg: the product's own canvas, so the floor encodes the
         // same pixels.
-        const QImage canvas = RenderCanvas(LoadPicture(Win(photo)), s.w, s.h);
+        const QImage canvas = RenderPictureCanvas(Win(photo), s.w, s.h);
         const fs::path ppm = dir / ("canvas-" + geometry + ".ppm");
         canvas.save(QString::fromStdString(ppm.string()), "PPM");
 

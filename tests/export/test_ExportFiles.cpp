@@ -90,6 +90,52 @@ TEST_F(ExportFilesTest, UnreadablePicturesNameTheFileAndTheCause)
     }
 }
 
+// A picture whose every pixel differs from its neighbours, so that a pixel taken from the
+// wrong place shows.
+QImage DetailPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x * 37 + y * 91) & 255));
+    return picture;
+}
+
+TEST_F(ExportFilesTest, JpegDrawnRowByRowEqualsTheWholePictureStretched)
+{
+    const QSize canvases[] = {{40, 50}, {176, 208}, {30, 20}, {98, 62}, {62, 98}, {300, 300}};
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const std::string file = Folder + "o" + std::to_string(orientation) + ".jpg";
+        SavePicture(DetailPicture(97, 61), file, orientation);
+        for (const QSize& c : canvases) {
+            const QImage whole = RenderCanvas(LoadPicture(file), c.width(), c.height());
+            EXPECT_EQ(RenderPictureCanvas(file, c.width(), c.height()), whole)
+                << "orientation " << orientation << " on " << c.width() << " x " << c.height();
+        }
+    }
+    // A progressive file takes the same way.
+    SavePicture(DetailPicture(97, 61), Folder + "plain.jpg");
+    ASSERT_EQ(std::system(("/usr/bin/convert '" + Host(Folder + "plain.jpg").string() +
+                           "' -interlace plane '" + Host(Folder + "progressive.jpg").string() + "'")
+                              .c_str()),
+              0);
+    EXPECT_EQ(RenderPictureCanvas(Folder + "progressive.jpg", 50, 40),
+              RenderCanvas(LoadPicture(Folder + "progressive.jpg"), 50, 40));
+}
+
+TEST_F(ExportFilesTest, CutOffJpegIsRefusedNotPaddedWithGrey)
+{
+    SavePicture(DetailPicture(200, 150), Folder + "whole.jpg");
+    const std::string bytes = FileBytes(Host(Folder + "whole.jpg"));
+    WriteWinFile(Folder + "cut.jpg", bytes.substr(0, bytes.size() / 2));
+    try {
+        RenderPictureCanvas(Folder + "cut.jpg", 176, 208);
+        ADD_FAILURE() << "a cut-off picture was drawn";
+    } catch (const platform::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(Folder + "cut.jpg"), std::string::npos) << e.what();
+    }
+}
+
 struct CanvasCase {
     QSize picture;
     PixelRect rect;   // where the picture must land on a 176 x 208 canvas

@@ -1,0 +1,238 @@
+#include "JpegCanvas.h"
+
+#include "Errors.h"
+#include "ExifOrientation.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+// A damaged progressive file can hold thousands of tiny scans that take minutes to decode; no
+// real photo comes near this many.
+constexpr int kMaxScans = 500;
+
+struct JpegErrors {
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+    bool EndOfFile = false;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void OnFatal(j_common_ptr cinfo)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->Message);
+    std::longjmp(errors->Jump, 1);
+}
+
+void OnMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegErrors*>(cinfo->err)->EndOfFile = true;
+}
+
+void OnProgress(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+        cinfo->err->msg_code = JERR_BAD_SCAN_SCRIPT;
+        (*cinfo->err->error_exit)(cinfo);
+    }
+}
+
+// Which upright picture pixel each canvas pixel of the destination rectangle shows: the one
+// under its centre.
+std::vector<int> CentreSamples(int count, int source)
+{
+    std::vector<int> index(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        index[std::size_t(i)] = int((2 * std::int64_t(i) + 1) * source / (2 * std::int64_t(count)));
+    return index;
+}
+
+// Everything the row-by-row decode needs, made before it starts so that nothing with a
+// destructor lives between setjmp and longjmp.
+struct Job {
+    std::FILE* File = nullptr;
+    QImage* Canvas = nullptr;
+    int CanvasWidth = 0, CanvasHeight = 0;
+    bool Cmyk = false;
+    bool Truncated = false;
+    bool NoFit = false;
+    std::vector<std::uint32_t>* Row = nullptr;   // one decoded row
+    std::vector<int>* Across = nullptr;          // per canvas column or row: stored column
+    std::vector<int>* Along = nullptr;           // per canvas row or column: stored row
+    char Message[JMSG_LENGTH_MAX] = {};
+};
+
+// For orientations 1 to 4 a stored row is an upright row; for 5 to 8 it is an upright column.
+// Fills Across (stored column of each destination pixel along a stored row) and Along (stored
+// row of each destination line), with the rectangle's place.
+void PlanSamples(int orientation, int storedW, int storedH, const PixelRect& rect,
+                 std::vector<int>& across, std::vector<int>& along)
+{
+    const bool quarter = OrientationSwapsSides(orientation);
+    const int uprightW = quarter ? storedH : storedW;
+    const int uprightH = quarter ? storedW : storedH;
+    const auto columns = CentreSamples(rect.Width, uprightW);   // upright u per canvas column
+    const auto rows = CentreSamples(rect.Height, uprightH);     // upright v per canvas row
+    const bool flipX = orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
+    const bool flipY = orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
+    // Stored x comes from u (1-4) or v (5-8); stored y from v (1-4) or u (5-8).
+    const auto& fromX = quarter ? rows : columns;
+    const auto& fromY = quarter ? columns : rows;
+    across.resize(fromX.size());
+    for (std::size_t i = 0; i < fromX.size(); ++i)
+        across[i] = flipX ? storedW - 1 - fromX[i] : fromX[i];
+    along.resize(fromY.size());
+    for (std::size_t i = 0; i < fromY.size(); ++i)
+        along[i] = flipY ? storedH - 1 - fromY[i] : fromY[i];
+}
+
+// Decodes the file and draws the sampled pixels. Returns false with Message set on a fatal
+// libjpeg error.
+bool Decode(Job& job)
+{
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    cinfo.err = jpeg_std_error(&errors.Manager);
+    errors.Manager.error_exit = OnFatal;
+    errors.Manager.emit_message = OnMessage;
+    errors.Message[0] = '\0';
+    jpeg_progress_mgr progress;
+    progress.progress_monitor = OnProgress;
+    if (setjmp(errors.Jump)) {
+        std::memcpy(job.Message, errors.Message, sizeof job.Message);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
+    jpeg_stdio_src(&cinfo, job.File);
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&cinfo, TRUE);
+
+    int orientation = 1;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m && orientation == 1; m = m->next)
+        orientation = ExifOrientationFromApp1(m->data, m->data_length);
+    if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
+        job.Cmyk = true;
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
+    const int storedW = int(cinfo.image_width), storedH = int(cinfo.image_height);
+    const bool quarter = OrientationSwapsSides(orientation);
+    const auto fit = FitPictureToCanvas(job.CanvasWidth, job.CanvasHeight,
+                                        quarter ? storedH : storedW, quarter ? storedW : storedH);
+    if (!fit) {
+        job.NoFit = true;
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
+    const PixelRect r = fit->Rect;
+    PlanSamples(orientation, storedW, storedH, r, *job.Across, *job.Along);
+
+    cinfo.out_color_space = JCS_EXT_BGRX;   // the byte order of QImage::Format_RGB32
+    jpeg_start_decompress(&cinfo);
+    job.Row->resize(std::size_t(cinfo.output_width));
+    const std::vector<int>& across = *job.Across;
+    const std::vector<int>& along = *job.Along;
+    // Destination lines (canvas rows, or canvas columns when quarter-turned) in the order of
+    // the stored rows they take; `along` never decreases or never increases.
+    const bool backwards = along.size() > 1 && along.front() > along.back();
+    std::size_t next = 0;
+    while (cinfo.output_scanline < cinfo.output_height && next < along.size()) {
+        const int y = int(cinfo.output_scanline);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(job.Row->data());
+        jpeg_read_scanlines(&cinfo, &row, 1);
+        if (errors.EndOfFile)
+            break;   // the rest would be grey filler
+        const std::uint32_t* in = job.Row->data();
+        for (; next < along.size(); ++next) {
+            const std::size_t line = backwards ? along.size() - 1 - next : next;
+            if (along[line] != y)
+                break;
+            if (!quarter) {   // one canvas row
+                auto* out = reinterpret_cast<std::uint32_t*>(job.Canvas->scanLine(r.Top + int(line)));
+                for (std::size_t x = 0; x < across.size(); ++x)
+                    out[std::size_t(r.Left) + x] = in[across[x]];
+            } else {          // one canvas column
+                const int column = r.Left + int(line);
+                for (std::size_t v = 0; v < across.size(); ++v)
+                    reinterpret_cast<std::uint32_t*>(job.Canvas->scanLine(r.Top + int(v)))[column] =
+                        in[across[v]];
+            }
+        }
+    }
+    job.Truncated = errors.EndOfFile;
+    jpeg_abort_decompress(&cinfo);   // the rows below the last one needed are not wanted
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+std::optional<QImage> RenderJpegCanvas(const std::filesystem::path& file,
+                                       const std::string& displayName, int canvasWidth,
+                                       int canvasHeight)
+{
+    const auto fail = [&](const std::string& cause) -> std::optional<QImage> {
+        throw platform::Error("Cannot read the picture \"" + displayName + "\": " + cause);
+    };
+    QImage canvas(std::max(canvasWidth, 1), std::max(canvasHeight, 1), QImage::Format_RGB32);
+    if (canvasWidth > 0 && canvasHeight > 0 && canvas.isNull())
+        throw platform::Error("A wallpaper of " + std::to_string(canvasWidth) + " x " +
+                              std::to_string(canvasHeight) + " pixels is too large to make.");
+    canvas.fill(Qt::white);
+
+    // Only a plain file: a pipe or a device would hang the window.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail("not a plain file");
+    }
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) {
+        ::close(fd);
+        return fail(std::strerror(errno));
+    }
+    std::vector<std::uint32_t> row;
+    std::vector<int> across, along;
+    Job job;
+    job.File = stream;
+    job.Canvas = &canvas;
+    job.CanvasWidth = canvasWidth;
+    job.CanvasHeight = canvasHeight;
+    job.Row = &row;
+    job.Across = &across;
+    job.Along = &along;
+    const bool decoded = Decode(job);
+    std::fclose(stream);
+    if (!decoded)
+        return fail(job.Message);
+    if (job.Cmyk)
+        return std::nullopt;
+    if (job.NoFit)
+        throw platform::Error("A wallpaper of " + std::to_string(canvasWidth) + " x " +
+                              std::to_string(canvasHeight) +
+                              " pixels cannot be made: the phone's screen size is unknown.");
+    if (job.Truncated)
+        return fail("premature end of JPEG file");
+    return canvas;
+}
