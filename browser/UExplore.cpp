@@ -338,6 +338,8 @@ void TFExplore::LayoutCards()
 // opens and scrolls as fast as one of a few, and a card still loads at its first paint.
 void TFExplore::ShowCardsNearView()
 {
+    if (!CardList)
+        return;   // the pane is being destroyed
     const int n = CardList->Clearing() ? 0 : CardList->Count();
     const int top = sbImageView->verticalScrollBar()->value();
     const int height = std::max(1, sbImageView->viewport()->height());
@@ -355,7 +357,11 @@ void TFExplore::ShowCardsNearView()
     shownEnd_ = end;
 }
 
-void TFExplore::sbImageViewResize() { LayoutCards(); }
+void TFExplore::sbImageViewResize()
+{
+    if (CardList)
+        LayoutCards();
+}
 
 std::string TFExplore::LookupAlbumName(const std::string& folderName)
 {
@@ -402,6 +408,8 @@ void TFExplore::keyReleaseEvent(QKeyEvent* event)
 
 bool TFExplore::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!CardList)
+        return QWidget::eventFilter(watched, event);   // the pane is being destroyed
     if (watched == sbImageView && event->type() == QEvent::Resize)
         Handle([this] { sbImageViewResize(); });
     if (event->type() == QEvent::KeyPress) {
