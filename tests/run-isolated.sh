@@ -7,7 +7,13 @@ export HOME="$tmp/home"
 mkdir -p "$HOME"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_RUNTIME_DIR="$tmp/run"
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
-"$@"
+# A test that asks for real windows gets an X server of its own, so that tests running side by
+# side never click into each other's windows.
+if [ "${QT_QPA_PLATFORM:-}" = xcb ] && [ -z "${TROVIK_KEEP_DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+else
+  "$@"
+fi
 rc=$?
 rm -rf "$tmp"
 exit $rc
