@@ -14,13 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 
 const char kDefaultInstallFolder[] = "C:\\Program Files\\Korvel Software\\Trovik\\";
 
 struct InstalledFile {
-    const char* source;        // relative to the installer's folder
-    const char* destination;   // in the install folder
+    const char* source;      // relative to the installer's folder
+    const char* destination; // in the install folder
 };
 
 // Copied in this order.
@@ -35,8 +36,7 @@ constexpr const char* kVerbExtensions[] = {".bmp", ".jpg", ".gif"};
 
 // An error that a click handler raises is shown by the standard error report; the window
 // stays as the handler left it.
-template <class Handler>
-void RunClick(Handler&& handler)
+template <class Handler> void RunClick(Handler&& handler)
 {
     try {
         handler();

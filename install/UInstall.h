@@ -12,7 +12,8 @@ class TForm2;
 
 enum class TInstallState { Installing, Done };
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget
+{
     Q_OBJECT
 public:
     // `buffer` holds the pictures of the later states and must outlive the window.
@@ -20,10 +21,10 @@ public:
 
     QLabel* Image1 = nullptr;
     QLineEdit* Edit1 = nullptr;
-    ClickArea* Image2 = nullptr;   // Change directory
-    ClickArea* Image3 = nullptr;   // GO!
-    ClickArea* Image5 = nullptr;   // LET'S START!
-    ClickArea* Image6 = nullptr;   // Exit
+    ClickArea* Image2 = nullptr; // Change directory
+    ClickArea* Image3 = nullptr; // GO!
+    ClickArea* Image5 = nullptr; // LET'S START!
+    ClickArea* Image6 = nullptr; // Exit
 
     const std::string& InstallFolder() const { return installFolder_; }
     void SetInstallFolder(const std::string& value);

@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
-namespace {
+namespace
+{
 
 QLabel* AddPicturePage(QTabWidget* pages, const char* name, const QPixmap& picture)
 {

@@ -5,12 +5,13 @@
 class QLabel;
 class QTabWidget;
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget
+{
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
     QTabWidget* PageControl1 = nullptr;
-    QLabel* Image2 = nullptr;   // Installing
-    QLabel* Image3 = nullptr;   // Done
+    QLabel* Image2 = nullptr; // Installing
+    QLabel* Image3 = nullptr; // Done
 };

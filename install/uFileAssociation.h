@@ -8,35 +8,38 @@
 class TShellActionList;
 
 // Raised by a verb that has no list to take its key path from.
-class EShellActionError : public std::runtime_error {
+class EShellActionError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // One verb of a file type: the key <base>\Shell\<Name>, its caption and its Command.
-class TShellAction {
+class TShellAction
+{
 public:
     std::string Name;
     std::string Caption;
     std::string Command;
-    TShellActionList* Owner = nullptr;   // the list that holds the verb; not owned
+    TShellActionList* Owner = nullptr; // the list that holds the verb; not owned
 
-    std::string OwnerKeyPath() const;    // raises EShellActionError without an owner
-    void Read();                         // loads Caption and Command from the registry
-    void CreateKey();                    // makes sure the verb's key exists
+    std::string OwnerKeyPath() const; // raises EShellActionError without an owner
+    void Read();                      // loads Caption and Command from the registry
+    void CreateKey();                 // makes sure the verb's key exists
     void SetCaption(const std::string& value);
     void SetCommand(const std::string& value);
 };
 
 // The verbs of one file type, in the order they were added; owns them.
-class TShellActionList {
+class TShellActionList
+{
 public:
     TShellActionList() = default;
     TShellActionList(const TShellActionList&) = delete;
     TShellActionList& operator=(const TShellActionList&) = delete;
     virtual ~TShellActionList();
 
-    std::string KeyPath;   // "<base>\Shell\", relative to HKEY_CLASSES_ROOT
+    std::string KeyPath; // "<base>\Shell\", relative to HKEY_CLASSES_ROOT
 
     int Count() const { return static_cast<int>(items_.size()); }
     TShellAction* Items(int index) const { return items_.at(index).get(); }
@@ -49,15 +52,16 @@ private:
 };
 
 // One file extension, the file type it names and that type's verbs.
-class TFileAssociation {
+class TFileAssociation
+{
 public:
     TFileAssociation();
     TFileAssociation(const TFileAssociation&) = delete;
     TFileAssociation& operator=(const TFileAssociation&) = delete;
     virtual ~TFileAssociation();
 
-    std::string Extension;   // with its leading "." unless empty
-    std::string FileType;    // the extension key's default value
+    std::string Extension; // with its leading "." unless empty
+    std::string FileType;  // the extension key's default value
     TShellActionList* Actions() const { return actions_.get(); }
 
     void Clear();

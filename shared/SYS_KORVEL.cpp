@@ -39,7 +39,7 @@ std::string LastFolderName(const std::string& path)
     std::string text = path;
     if (!text.empty() && text.back() == '\\')
         text.pop_back();
-    std::size_t n = text.size();   // a 1-based position walking backwards
+    std::size_t n = text.size(); // a 1-based position walking backwards
     if (n == 0)
         return {};
     // A path that ended with two backslashes keeps the second one in the name.

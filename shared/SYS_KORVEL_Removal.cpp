@@ -6,7 +6,8 @@
 #include "Registry.h"
 #include "WinString.h"
 
-namespace {
+namespace
+{
 
 const char kMachineKey[] = "SOFTWARE\\Korvel Software\\";
 
@@ -36,7 +37,7 @@ void DeleteShortcut(const std::string& target, TShortcutLocation location)
     if (location == slProgramGroup)
         DeleteFolderFiles(folder);
     if (!group.empty())
-        platform::RemoveDir(group);   // only when nothing else is left in it
+        platform::RemoveDir(group); // only when nothing else is left in it
 }
 
 std::string ReadShortcutFolder(const std::string& name)

@@ -5,7 +5,8 @@
 #include "Registry.h"
 #include "Shell.h"
 
-namespace {
+namespace
+{
 
 const char kExplorerKey[] = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer";
 

@@ -7,7 +7,8 @@
 #include "ShellLink.h"
 #include "WinString.h"
 
-namespace {
+namespace
+{
 
 std::string FolderOfTarget(const std::string& target)
 {
@@ -46,7 +47,7 @@ void CreateShortcut(const std::string& target, TShortcutLocation location,
 
 bool ForceFolders(const std::string& path)
 {
-    std::string done = path.substr(0, 3);   // always taken as the drive root, "C:\"
+    std::string done = path.substr(0, 3); // always taken as the drive root, "C:\"
     std::string rest = path.size() > 3 ? path.substr(3) : std::string();
     bool ok = true;
     while (!rest.empty() && ok) {

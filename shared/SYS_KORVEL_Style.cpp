@@ -15,7 +15,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 const QString kHouseFace = QStringLiteral("MS Sans Serif");
 

@@ -13,13 +13,14 @@
 
 std::string InstallPath;
 
-namespace {
+namespace
+{
 
 // The program's own files in the install folder, deleted in this order; "*" names every file
 // of that pattern directly in the folder.
 constexpr const char* kRemovedFiles[] = {
-    "Trovik.Exe", "UnInstall.Exe", "MobilePhone.txt", "TrovikSND.mp3", "*.bmp", "*.jpg",
-    "trovik.ini",
+    "Trovik.Exe", "UnInstall.Exe", "MobilePhone.txt", "TrovikSND.mp3",
+    "*.bmp",      "*.jpg",         "trovik.ini",
 };
 
 const QPoint kPictureOffset(1, 0);
@@ -37,8 +38,7 @@ void DeleteMatchingFiles(const std::string& folder, const std::string& pattern)
     platform::FindClose(rec);
 }
 
-template <class Handler>
-void RunClick(Handler&& handler)
+template <class Handler> void RunClick(Handler&& handler)
 {
     try {
         handler();
@@ -110,7 +110,7 @@ void TForm1::RemoveInstallation()
     platform::RemoveDir(platform::ExcludeTrailingBackslash(InstallPath));
 
     DeleteShortcut(InstallPath + "Trovik.exe", slDesktop);
-    DeleteShortcut(InstallPath + "Trovik.exe", slProgramGroup);   // takes Uninstall.lnk along
+    DeleteShortcut(InstallPath + "Trovik.exe", slProgramGroup); // takes Uninstall.lnk along
     DeleteShortcut(InstallPath + "Uninstall.exe", slProgramGroup);
     platform::DeleteFile("C:\\Temp\\UnInstall.ini");
 

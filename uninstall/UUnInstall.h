@@ -13,16 +13,17 @@ class TForm2;
 // the windows are made, read by the removal.
 extern std::string InstallPath;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget
+{
     Q_OBJECT
 public:
     // `buffer` holds the farewell picture and must outlive the window.
     explicit TForm1(TForm2* buffer, QWidget* parent = nullptr);
 
     QLabel* Image1 = nullptr;
-    ClickArea* Image2 = nullptr;   // refusal
-    ClickArea* Image3 = nullptr;   // Yes
-    ClickArea* Image4 = nullptr;   // Exit
+    ClickArea* Image2 = nullptr; // refusal
+    ClickArea* Image3 = nullptr; // Yes
+    ClickArea* Image4 = nullptr; // Exit
 
     void RemoveInstallation();
 

@@ -5,11 +5,12 @@
 class QLabel;
 class QTabWidget;
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget
+{
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
     QTabWidget* PageControl1 = nullptr;
-    QLabel* Image1 = nullptr;   // farewell
+    QLabel* Image1 = nullptr; // farewell
 };

@@ -8,7 +8,8 @@
 
 #include <cctype>
 
-namespace {
+namespace
+{
 
 const char kTempFolder[] = "C:\\TEMP";
 const char kHandOffFile[] = "C:\\TEMP\\Uninstall.ini";
@@ -23,7 +24,7 @@ bool IsSecondRun(const std::string& ownFolder)
 
 void HandOverToTempCopy(const std::string& ownFolder, const std::string& exeName)
 {
-    platform::CreateDir(kTempFolder);   // usually there already
+    platform::CreateDir(kTempFolder); // usually there already
     platform::TIniFile(kHandOffFile).WriteString("uninstall", "path", ownFolder);
     platform::CopyFile(exeName, kTempCopy, false);
 
@@ -43,8 +44,8 @@ bool IsRemovableInstallPath(const std::string& path)
 {
     if (path.size() <= 3)
         return false;
-    const bool drivePath = std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-                           path[2] == '\\';
+    const bool drivePath =
+        std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '\\';
     if (!drivePath)
         return false;
     // "C:\..\" and the like name the drive's root too.

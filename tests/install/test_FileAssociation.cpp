@@ -10,7 +10,8 @@
 
 using platform::RootKey;
 
-namespace {
+namespace
+{
 
 const std::string kCommand = "C:\\Program Files\\Korvel Software\\Trovik\\Trovik.exe";
 
@@ -47,14 +48,13 @@ TEST(FileAssociation, TheVerbGoesUnderTheFileTypeOnlyWhenItsKeyExists)
 {
     SetDefault(".bmp", "Paint.Picture");
     MakeKey("Paint.Picture");
-    SetDefault(".jpg", "jpegfile");   // names a type without a key of its own
-    MakeKey(".gif");                  // no default value
+    SetDefault(".jpg", "jpegfile"); // names a type without a key of its own
+    MakeKey(".gif");                // no default value
     // ".png" has no key at all.
 
     const struct {
         std::string extension, base;
-    } cases[] = {
-        {".bmp", "Paint.Picture"}, {".jpg", ".jpg"}, {".gif", ".gif"}, {"png", ".png"}};
+    } cases[] = {{".bmp", "Paint.Picture"}, {".jpg", ".jpg"}, {".gif", ".gif"}, {"png", ".png"}};
     for (const auto& c : cases) {
         RegisterSendToMobile(c.extension, kCommand);
         EXPECT_EQ(Default(c.base + "\\Shell\\SendToMobile"), "&Send To Mobile") << c.extension;
@@ -70,7 +70,7 @@ TEST(FileAssociation, ReadsEveryVerbOfTheType)
     SetDefault(".bmp", "Paint.Picture");
     SetDefault("Paint.Picture\\Shell\\open", "&Open");
     SetDefault("Paint.Picture\\Shell\\open\\Command", "mspaint \"%1\"");
-    SetDefault("Paint.Picture\\Shell\\printto", "");   // a verb without a Command key
+    SetDefault("Paint.Picture\\Shell\\printto", ""); // a verb without a Command key
     MakeKey("Paint.Picture\\Shell\\edit");
 
     TFileAssociation association;
@@ -120,7 +120,7 @@ TEST(FileAssociation, ASecondRegistrationLeavesOneVerbWithTheNewerCommand)
     EXPECT_EQ(verbs, 1);
     EXPECT_EQ(Default(".jpg\\Shell\\SendToMobile"), "&Send To Mobile");
     EXPECT_EQ(Default(".jpg\\Shell\\SendToMobile\\Command"), kCommand);
-    EXPECT_EQ(Default(".jpg\\Shell\\open\\Command"), "viewer %1");   // other verbs untouched
+    EXPECT_EQ(Default(".jpg\\Shell\\open\\Command"), "viewer %1"); // other verbs untouched
 }
 
 TEST(FileAssociation, AVerbWithoutAListCannotFindItsKey)
@@ -128,10 +128,8 @@ TEST(FileAssociation, AVerbWithoutAListCannotFindItsKey)
     TShellAction orphan;
     orphan.Name = "SendToMobile";
     const std::function<void()> operations[] = {
-        [&] { orphan.OwnerKeyPath(); },
-        [&] { orphan.Read(); },
-        [&] { orphan.CreateKey(); },
-        [&] { orphan.SetCaption("x"); },
+        [&] { orphan.OwnerKeyPath(); },  [&] { orphan.Read(); },
+        [&] { orphan.CreateKey(); },     [&] { orphan.SetCaption("x"); },
         [&] { orphan.SetCommand("x"); },
     };
     for (const auto& operation : operations) {

@@ -14,7 +14,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
 
@@ -106,7 +107,7 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_TRUE(platform::FileExists(group + "Uninstall.lnk"));
     EXPECT_TRUE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
 
-    QThread::msleep(1000);   // the Done picture and its areas
+    QThread::msleep(1000); // the Done picture and its areas
     ClickAt(installWindow, 208, 200);
     EXPECT_TRUE(installer.waitForFinished(60000)) << "the installer closes after LET'S START!";
 
@@ -118,8 +119,8 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(wizard) + "/cwd", ec),
               fixture::Host(kInstall.substr(0, kInstall.size() - 1)));
     EXPECT_FALSE(WindowOf(wizard).empty())
-        << "running: " << (ProcessOf(wizardExe) != 0) << ", windows: "
-        << XDoTool({"search", "--onlyvisible", "--name", "."});
+        << "running: " << (ProcessOf(wizardExe) != 0)
+        << ", windows: " << XDoTool({"search", "--onlyvisible", "--name", "."});
     Stop(wizard);
     WaitFor([&] { return ProcessOf(wizardExe) == 0; });
 
@@ -143,7 +144,7 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_TRUE(platform::FileExists("C:\\TEMP\\UNINSTALL.EXE"));
     EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""), kInstall + "Trovik.exe");
 
-    QThread::msleep(1000);   // the farewell picture and Exit
+    QThread::msleep(1000); // the farewell picture and Exit
     ClickAt(uninstallWindow, 160, 276);
     EXPECT_TRUE(WaitFor([&] { return ProcessOf(tempCopy) == 0; })) << "Exit ends the uninstaller";
     Stop(ProcessOf(tempCopy));

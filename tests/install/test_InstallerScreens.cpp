@@ -15,7 +15,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QApplication& App()
 {

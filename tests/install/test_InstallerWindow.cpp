@@ -20,7 +20,8 @@
 namespace fs = std::filesystem;
 using platform::DialogSeam;
 
-namespace {
+namespace
+{
 
 const std::string kDefaultFolder = "C:\\Program Files\\Korvel Software\\Trovik\\";
 const std::string kSetup = "C:\\Setup\\";
@@ -42,7 +43,10 @@ struct DataFile {
 const std::vector<DataFile>& DataFiles()
 {
     static const std::vector<DataFile> files = {
-        {"Trovik.Exe", "Trovik.exe", std::string("\x7f" "ELF wizard\0\x01", 13)},
+        {"Trovik.Exe", "Trovik.exe",
+         std::string("\x7f"
+                     "ELF wizard\0\x01",
+                     13)},
         {"UnInstall.Exe", "Uninstall.exe", "uninstaller"},
         {"MobilePhone.txt", "MobilePhone.txt", "scrambled catalogue\r\n"},
         {"TrovikSND.mp3", "TrovikSND.mp3", std::string(5000, '\x55')},
@@ -61,7 +65,8 @@ bool SamePicture(const QPixmap& a, const QPixmap& b)
     return a.toImage() == b.toImage();
 }
 
-class InstallerWindow : public ::testing::Test {
+class InstallerWindow : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -151,7 +156,7 @@ TEST_F(InstallerWindow, StartsWithTheDefaultFolderInTheStartState)
         const char* name;
         QRect place;
     } controls[] = {
-        {"Image1", {0, 0, 401, 400}},  {"Edit1", {80, 184, 241, 20}},
+        {"Image1", {0, 0, 401, 400}},   {"Edit1", {80, 184, 241, 20}},
         {"Image2", {117, 240, 44, 52}}, {"Image3", {232, 216, 57, 65}},
         {"Image5", {96, 168, 225, 65}}, {"Image6", {144, 270, 33, 25}},
     };
@@ -170,11 +175,9 @@ TEST_F(InstallerWindow, ChangeDirectoryTakesTheChosenFolderItself)
         std::optional<std::string> chosen;
         std::string folder;
     } cases[] = {
-        {std::nullopt, kDefaultFolder},   // cancel, while the folder does not exist yet
-        {"C:\\Apps", "C:\\Apps\\"},
-        {std::nullopt, "C:\\Apps\\"},     // cancel keeps the chosen one
-        {"D:\\Apps", "D:\\Apps\\"},
-        {"C:\\", "C:\\\\"},               // a drive root
+        {std::nullopt, kDefaultFolder}, // cancel, while the folder does not exist yet
+        {"C:\\Apps", "C:\\Apps\\"},     {std::nullopt, "C:\\Apps\\"}, // cancel keeps the chosen one
+        {"D:\\Apps", "D:\\Apps\\"},     {"C:\\", "C:\\\\"},           // a drive root
     };
     for (const auto& c : cases) {
         DialogSeam::QueueDirectory(c.chosen);
@@ -269,7 +272,7 @@ TEST_F(InstallerWindow, ARegistryErrorKeepsInstallingWithGoActive)
     EXPECT_TRUE(platform::FileExists(GroupFolder() + "Uninstall.lnk"));
 
     platform::SetRegistryWriteFailureForTests(false);
-    Click(form->Image3);   // GO! repeats the whole installation
+    Click(form->Image3); // GO! repeats the whole installation
     ExpectVerbs(kDefaultFolder + "Trovik.exe");
     ExpectDoneState();
 }

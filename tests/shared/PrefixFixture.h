@@ -19,15 +19,17 @@
 #include <stdexcept>
 #include <string>
 
-namespace fixture {
+namespace fixture
+{
 
 // Every test of a program that includes this header starts in a prefix of its own (a fresh
 // folder beside the one the test runner made), so that no test sees another's files or keys.
-class FreshPrefixPerTest : public ::testing::EmptyTestEventListener {
+class FreshPrefixPerTest : public ::testing::EmptyTestEventListener
+{
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        static const std::string base = std::getenv("KORVEL_PREFIX") ? std::getenv("KORVEL_PREFIX")
-                                                                     : "/tmp/trovik-prefix";
+        static const std::string base =
+            std::getenv("KORVEL_PREFIX") ? std::getenv("KORVEL_PREFIX") : "/tmp/trovik-prefix";
         static std::atomic<int> next{0};
         const std::string folder = base + "-" + std::to_string(next++);
         std::filesystem::remove_all(folder);
@@ -90,8 +92,7 @@ inline std::string ShellFolder(const std::string& name)
 }
 
 // Edits registry.reg directly, for states that the registry object cannot make (a missing key).
-template <typename Edit>
-void RewriteRegistry(Edit edit)
+template <typename Edit> void RewriteRegistry(Edit edit)
 {
     const auto file = platform::PrefixFolder() / "registry.reg";
     std::ifstream in(file, std::ios::binary);
@@ -109,8 +110,7 @@ inline std::string LnkInfoField(const std::string& linkWinPath, const std::strin
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("lnkinfo"),
-                  {QString::fromStdString(Host(linkWinPath).string())});
+    process.start(QStringLiteral("lnkinfo"), {QString::fromStdString(Host(linkWinPath).string())});
     process.waitForFinished(60000);
     std::istringstream report(process.readAll().toStdString());
     for (std::string line; std::getline(report, line);) {

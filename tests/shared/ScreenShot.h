@@ -10,7 +10,8 @@
 
 #include <cstdlib>
 
-namespace fixture {
+namespace fixture
+{
 
 inline QImage ScreenShot(QWidget* window, const char* name)
 {

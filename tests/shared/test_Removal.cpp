@@ -8,7 +8,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const std::string kInstall = "C:\\Apps\\Trovik\\";
 const std::string kMachineKey = "SOFTWARE\\Korvel Software\\";
@@ -18,7 +19,8 @@ std::string Programs()
     return fixture::ShellFolder("Programs");
 }
 
-class Removal : public ::testing::Test {
+class Removal : public ::testing::Test
+{
 protected:
     void SetUp() override { platform::DialogSeam::Reset(); }
 };
@@ -27,11 +29,11 @@ protected:
 
 TEST_F(Removal, ReadShortcutFolderBeepsWhenNothingIsRecorded)
 {
-    EXPECT_EQ(ReadShortcutFolder("Trovik"), "");   // no machine key at all
+    EXPECT_EQ(ReadShortcutFolder("Trovik"), ""); // no machine key at all
     EXPECT_EQ(platform::DialogSeam::Beeps(), 1);
 
     fixture::SetValue(platform::RootKey::LocalMachine, kMachineKey + "Trovik", "Other", "x");
-    EXPECT_EQ(ReadShortcutFolder("Trovik"), "");   // key there, value not
+    EXPECT_EQ(ReadShortcutFolder("Trovik"), ""); // key there, value not
     EXPECT_EQ(platform::DialogSeam::Beeps(), 2);
 
     fixture::SetValue(platform::RootKey::LocalMachine, kMachineKey + "Trovik", "Shortcut",
@@ -101,7 +103,7 @@ TEST_F(Removal, DeleteFolderFilesDeletesFilesAndLinksButNeverWhatTheyPointTo)
     fs::create_directory_symlink(fixture::Host("C:\\Mine\\Album"),
                                  fixture::Host(folder + "\\Album"));
 
-    DeleteFolderFiles(folder);   // no trailing backslash
+    DeleteFolderFiles(folder); // no trailing backslash
 
     EXPECT_FALSE(platform::FileExists(folder + "\\Trovik.lnk"));
     EXPECT_FALSE(platform::FileExists(folder + "\\.hidden"));
@@ -109,7 +111,7 @@ TEST_F(Removal, DeleteFolderFilesDeletesFilesAndLinksButNeverWhatTheyPointTo)
     EXPECT_EQ(fixture::ReadFile("C:\\Mine\\portrait.bmp"), "precious too");
     EXPECT_EQ(fixture::ReadFile("C:\\Mine\\Album\\keep.jpg"), "precious");
     EXPECT_EQ(fixture::ReadFile(folder + "\\Sub\\inner.txt"), "stays: subfolders are not entered");
-    EXPECT_TRUE(platform::DirectoryExists(folder));   // not empty
+    EXPECT_TRUE(platform::DirectoryExists(folder)); // not empty
 
     fs::remove_all(fixture::Host(folder + "\\Sub"));
     fs::remove(fixture::Host(folder + "\\Album"));

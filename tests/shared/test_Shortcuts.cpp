@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const std::string kInstall = "C:\\Apps\\Trovik\\";
 
@@ -98,11 +99,11 @@ TEST(ForceFolders, MakesTheMissingLevelsFromTheRootDown)
     EXPECT_TRUE(platform::DirectoryExists("C:\\A\\B"));
     EXPECT_TRUE(platform::DirectoryExists("C:\\A\\B\\C"));
 
-    EXPECT_TRUE(ForceFolders("C:\\A\\B\\C"));           // all there already
-    EXPECT_TRUE(ForceFolders("C:\\A\\Last"));           // no final backslash: made as well
+    EXPECT_TRUE(ForceFolders("C:\\A\\B\\C")); // all there already
+    EXPECT_TRUE(ForceFolders("C:\\A\\Last")); // no final backslash: made as well
     EXPECT_TRUE(platform::DirectoryExists("C:\\A\\Last"));
     EXPECT_TRUE(ForceFolders("C:\\"));
-    EXPECT_TRUE(ForceFolders("C:\\\\"));                // a drive-root install folder
+    EXPECT_TRUE(ForceFolders("C:\\\\")); // a drive-root install folder
 }
 
 TEST(ForceFolders, StopsAtTheFirstLevelThatCannotBeMade)

@@ -21,7 +21,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QApplication& App()
 {
@@ -54,7 +55,7 @@ TEST(ShellOpen, HandsTheTextToTheShellAsOpenShownNormally)
     std::vector<platform::ShellRequest> seen;
     platform::SetShellHandlerForTests([&](const platform::ShellRequest& r) {
         seen.push_back(r);
-        return false;   // a shell that cannot open it: still no error
+        return false; // a shell that cannot open it: still no error
     });
     ShellOpen("http://127.0.0.1/maker");
     platform::SetShellHandlerForTests(nullptr);
@@ -73,7 +74,7 @@ TEST(ShellFolders, ReadAsStoredAndEmptyWhenMissing)
     registry.WriteString("My Pictures", "D:\\My Pics\\");
     registry.WriteString("Desktop", "C:\\Desk");
     registry.CloseKey();
-    EXPECT_EQ(MyPicturesFolder(), "D:\\My Pics\\");   // no backslash added or removed
+    EXPECT_EQ(MyPicturesFolder(), "D:\\My Pics\\"); // no backslash added or removed
     EXPECT_EQ(ReadShellFolder("Desktop"), "C:\\Desk");
     EXPECT_EQ(ReadShellFolder("Nothing Here"), "");
 }
@@ -111,7 +112,7 @@ TEST(ApplyFormStyle, FollowsTheHouseStyleTable)
         return w;
     };
     auto* panel = make(new QFrame, "Panel1", &form);
-    auto* check = make(new QCheckBox, "CheckBox1", panel);   // owned through a panel
+    auto* check = make(new QCheckBox, "CheckBox1", panel); // owned through a panel
     auto* label = make(new QLabel, "Label1", &form);
     auto* combo = make(new QComboBox, "Combo1", &form);
     combo->setEditable(true);
@@ -125,8 +126,8 @@ TEST(ApplyFormStyle, FollowsTheHouseStyleTable)
     ApplyFormStyle(&form);
 
     const QString house = QStringLiteral("MS Sans Serif");
-    for (QWidget* w : std::initializer_list<QWidget*>{panel, check, label, group, button, edit,
-                                                      list}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{panel, check, label, group, button, edit, list}) {
         EXPECT_EQ(w->font().family(), house) << w->objectName().toStdString();
         EXPECT_EQ(w->font().pointSize(), 13) << w->objectName().toStdString();
         EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();

@@ -16,8 +16,8 @@ TEST(NameFromPath, Cases)
         {"cat.jpg", "cat.jpg"},
         {"", ""},
         {"\"C:\\Pictures\\cat.jpg\"", "cat.jpg"},
-        {"C:\\Pictures\\cat.jpg\"\"", "cat.jpg\""},   // only one closing quote goes
-        {"\"cat.jpg", "\"cat.jpg"},                   // an opening quote without a backslash stays
+        {"C:\\Pictures\\cat.jpg\"\"", "cat.jpg\""}, // only one closing quote goes
+        {"\"cat.jpg", "\"cat.jpg"},                 // an opening quote without a backslash stays
         {"\"", ""},
     };
     for (const auto& c : cases)
@@ -30,10 +30,18 @@ TEST(IsPictureFile, Cases)
         std::string name;
         bool picture;
     } cases[] = {
-        {"Beach.Jpeg", true},   {"anim.gif", true},     {"SCAN.BMP", true},
-        {"photo.jpg.bak", true}, {"holiday.jpg.txt", true}, {"Folder.JPG", true},
-        {"logo.png", false},    {"notes.txt", false},   {".", false},
-        {"..", false},          {"", false},            {"jpg", false},
+        {"Beach.Jpeg", true},
+        {"anim.gif", true},
+        {"SCAN.BMP", true},
+        {"photo.jpg.bak", true},
+        {"holiday.jpg.txt", true},
+        {"Folder.JPG", true},
+        {"logo.png", false},
+        {"notes.txt", false},
+        {".", false},
+        {"..", false},
+        {"", false},
+        {"jpg", false},
         {"x.jp g", false},
     };
     for (const auto& c : cases)

@@ -17,7 +17,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const std::string kHandOff = "C:\\TEMP\\Uninstall.ini";
 const std::string kTempCopy = "C:\\TEMP\\UNINSTALL.EXE";
@@ -31,8 +32,7 @@ fs::path BuiltUninstaller()
 void PlaceUninstaller(const std::string& winPath)
 {
     fixture::MakeFolders(winPath.substr(0, winPath.rfind('\\')));
-    fs::copy_file(BuiltUninstaller(), fixture::Host(winPath),
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(BuiltUninstaller(), fixture::Host(winPath), fs::copy_options::overwrite_existing);
 }
 
 // Runs the program at a Windows path to its end; nullopt when it is still running after
@@ -153,14 +153,14 @@ TEST(UninstallRuns, SecondRunInAnyLetterCaseShowsItsWindow)
     platform::TIniFile(kHandOff).WriteString("uninstall", "path", "C:\\Apps\\Trovik\\");
 
     EXPECT_EQ(RunProgram("C:\\temp\\uninstall.exe", 3000), std::nullopt) << "waits with its window";
-    EXPECT_EQ(HandedOver(), "C:\\Apps\\Trovik\\");   // not overwritten: no first run
+    EXPECT_EQ(HandedOver(), "C:\\Apps\\Trovik\\"); // not overwritten: no first run
 }
 
 TEST(UninstallRuns, SecondRunEndsAtOnceWithoutAUsablePath)
 {
     PlaceUninstaller(kTempCopy);
     const struct {
-        std::optional<std::string> handedOver;   // nullopt: no hand-off file
+        std::optional<std::string> handedOver; // nullopt: no hand-off file
     } cases[] = {{std::nullopt}, {"C:\\"}, {"C:\\..\\"}, {"Apps\\Trovik\\"}, {""}};
     for (const auto& c : cases) {
         fs::remove(fixture::Host(kHandOff));

@@ -17,7 +17,8 @@
 namespace fs = std::filesystem;
 using platform::DialogSeam;
 
-namespace {
+namespace
+{
 
 const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
 const std::string kHandOff = "C:\\TEMP\\Uninstall.ini";
@@ -40,11 +41,13 @@ void Click(QWidget* area)
 
 // What the installer and a few wizard sessions leave behind.
 const char* const kProgramFiles[] = {
-    "Trovik.exe", "Uninstall.exe", "MobilePhone.txt", "TrovikSND.mp3", "trovik.ini",
-    "202401011200Beach.bmp", "202401011200Beach.jpg", "202402021300Cat.BMP", "x.JPG",
+    "Trovik.exe", "Uninstall.exe",         "MobilePhone.txt",       "TrovikSND.mp3",
+    "trovik.ini", "202401011200Beach.bmp", "202401011200Beach.jpg", "202402021300Cat.BMP",
+    "x.JPG",
 };
 
-class UninstallWindow : public ::testing::Test {
+class UninstallWindow : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
