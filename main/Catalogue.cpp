@@ -43,7 +43,8 @@ std::vector<std::string> ReadTextLines(const std::string& fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw platform::Error("Cannot read file \"" + fileName + "\".");
-    return SplitTextLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return SplitTextLines(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool IsFormatLine(std::string_view trimmedLine)

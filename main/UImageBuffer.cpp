@@ -11,7 +11,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 6; ++i) {
         const QString n = QString::number(i + 1);
         *images[i] = new PictureControl(QStringLiteral("Image") + n, QRect(0, 0, 650, 650), this);
-        (*images[i])->SetPicture(QPixmap(QStringLiteral(":/wizard/step") + n + QStringLiteral(".png")));
+        (*images[i])->SetPicture(QPixmap(QStringLiteral(":/wizard/step%1.png").arg(n)));
     }
 }
 

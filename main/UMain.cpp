@@ -64,7 +64,8 @@ void TForm1::CreateControls()
 void TForm1::ConnectHandlers()
 {
     const auto handle = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+        connect(sender, signal, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
     handle(Image5, &ClickArea::clicked, &TForm1::Image5Click);
     handle(S2Next, &ClickArea::clicked, &TForm1::S2NextClick);

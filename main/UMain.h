@@ -58,7 +58,8 @@ public:
     bool FUploadDone = false;
     bool FSoundOn = false;
 
-    // The folder, with a trailing backslash, of trovik.ini, the catalogue, the tune and the exports.
+    // The folder, with a trailing backslash, of trovik.ini, the catalogue, the tune and the
+    // exported pictures.
     std::string ProgramFolder() const;
 
     // ---- Steps ----

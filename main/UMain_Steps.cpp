@@ -149,7 +149,8 @@ void TForm1::TakeSelectedPicture()
 bool TForm1::SelectedModelCanMakeWallpaper() const
 {
     // A model without a screen size in the catalogue cannot be rendered for.
-    const TMobilePhone* phone = FPhoneList.FindByModel(ListBox2->EntryText(ListBox2->SelectedIndex()));
+    const std::string model = ListBox2->EntryText(ListBox2->SelectedIndex());
+    const TMobilePhone* phone = FPhoneList.FindByModel(model);
     return phone && phone->Width > 0 && phone->Height > 0;
 }
 

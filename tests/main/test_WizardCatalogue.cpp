@@ -203,7 +203,8 @@ TEST_F(CatalogueLoading, RecordsAndBrandsFromBothFiles)
 
 TEST_F(CatalogueLoading, BrandsSortIgnoringCaseAndKeepDuplicates)
 {
-    WriteCatalogue({"[START BRAND]", "siemens", "Alcatel", "Nokia", "benq", "Nokia", "[END BRAND]"});
+    WriteCatalogue(
+        {"[START BRAND]", "siemens", "Alcatel", "Nokia", "benq", "Nokia", "[END BRAND]"});
     OpenForms();
     Click("S2Next");
     EXPECT_EQ(List("ListBox1")->Entries(),
@@ -228,7 +229,8 @@ TEST_F(CatalogueLoading, RememberedBrandIsSelectedOnlyWhenInRange)
 
 TEST_F(CatalogueLoading, MainCatalogueNameIsMatchedWithoutRegardToCase)
 {
-    WriteWinFile(Folder + "MOBILEPHONE.TXT", ScrambledCatalogue({"[START BRAND]", "A", "[END BRAND]"}));
+    WriteWinFile(Folder + "MOBILEPHONE.TXT",
+                 ScrambledCatalogue({"[START BRAND]", "A", "[END BRAND]"}));
     OpenForms();
     Click("S2Next");
     EXPECT_EQ(List("ListBox1")->Entries(), std::vector<std::string>{"A"});
