@@ -93,7 +93,9 @@ bool BitmapComplete(QFile& file)
     if (compression != 0 && compression != 3 && compression != 6)
         return true;   // run-length data has no fixed size
     const std::int64_t rowBytes = (std::abs(width) * bits + 31) / 32 * 4;
-    return file.size() >= std::int64_t(offBits) + rowBytes * std::abs(height);
+    // Compared by division: a damaged header's row size times its height can exceed 64 bits.
+    const std::int64_t pixelBytes = file.size() - std::int64_t(offBits);
+    return pixelBytes >= 0 && (rowBytes == 0 || std::abs(height) <= pixelBytes / rowBytes);
 }
 
 bool GifComplete(QFile& file)
