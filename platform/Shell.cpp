@@ -85,7 +85,16 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 {
     QStringList list;
     for (const auto& arg : args) list << Q(arg);
-    return QProcess::startDetached(Q(program), list, Q(folder.string()));
+    // A started program lives on its own: it must not write into the starter's output, which
+    // may be a pipe that closes when the starter ends.
+    QProcess process;
+    process.setProgram(Q(program));
+    process.setArguments(list);
+    process.setWorkingDirectory(Q(folder.string()));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
 }
 
 bool IsProgram(const fs::path& file)
