@@ -155,6 +155,12 @@ bool Decode(Job& job)
     const bool backwards = along.size() > 1 && along.front() > along.back();
     std::size_t next = 0;
     while (cinfo.output_scanline < cinfo.output_height && next < along.size()) {
+        // Rows that no canvas pixel takes are skipped: whole row groups go undecoded.
+        const int wanted = along[backwards ? along.size() - 1 - next : next];
+        if (wanted > int(cinfo.output_scanline))
+            jpeg_skip_scanlines(&cinfo, JDIMENSION(wanted) - cinfo.output_scanline);
+        if (cinfo.output_scanline >= cinfo.output_height)
+            break;
         const int y = int(cinfo.output_scanline);
         JSAMPROW row = reinterpret_cast<JSAMPROW>(job.Row->data());
         jpeg_read_scanlines(&cinfo, &row, 1);

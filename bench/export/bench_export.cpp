@@ -2,6 +2,8 @@
 // an old phone's screen, against ImageMagick, libvips and the floor of one full djpeg decode
 // plus one cjpeg encode of the canvas. Every contender runs as its own process on the same
 // file; the median of several runs is printed, with the ratios, from one run of this program.
+// Times are CPU time (user + system) of the process, which a busy machine disturbs far less
+// than wall-clock time; the wall-clock medians are printed beside them.
 //
 //   bench_export [runs]          (KORVEL_PREFIX may point at a scratch prefix)
 #include "CanvasRender.h"
@@ -18,7 +20,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -27,14 +31,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
+struct Cost {
+    double Cpu = 0;    // ms of user + system time
+    double Wall = 0;   // ms
+    Cost operator+(const Cost& o) const { return {Cpu + o.Cpu, Wall + o.Wall}; }
+};
+
 double MsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
 }
 
-// Runs a program with its output thrown away; returns the wall time in milliseconds.
-double Run(const std::vector<std::string>& command, const char* stdoutFile = "/dev/null")
+double ProcessCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double Ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
+
+// Runs a program with its output thrown away.
+Cost Run(const std::vector<std::string>& command, const char* stdoutFile = "/dev/null")
 {
     std::vector<char*> argv;
     for (const auto& a : command)
@@ -52,20 +71,21 @@ double Run(const std::vector<std::string>& command, const char* stdoutFile = "/d
         std::exit(1);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    const double ms = MsSince(start);
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    const Cost cost{Ms(usage.ru_utime) + Ms(usage.ru_stime), MsSince(start)};
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(1);
     }
-    return ms;
+    return cost;
 }
 
-double Median(std::vector<double> v)
+double Median(std::vector<Cost> v, double Cost::*part)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    std::sort(v.begin(), v.end(), [&](const Cost& a, const Cost& b) { return a.*part < b.*part; });
+    return v[v.size() / 2].*part;
 }
 
 // The product's own work for one wallpaper, as RenderPreview does it.
@@ -111,11 +131,12 @@ int main(int argc, char** argv)
         const fs::path ppm = dir / ("canvas-" + geometry + ".ppm");
         canvas.save(QString::fromStdString(ppm.string()), "PPM");
 
-        std::vector<double> inProcess, ours, magick, vips, floor;
+        std::vector<Cost> inProcess, ours, magick, vips, floor;
         for (int i = 0; i < runs; ++i) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpu = ProcessCpuMs();
             Export(Win(photo), s.w, s.h, Win(dir));
-            inProcess.push_back(MsSince(start));
+            inProcess.push_back({ProcessCpuMs() - cpu, MsSince(start)});
             ours.push_back(Run({self, "--one", Win(photo), std::to_string(s.w),
                                 std::to_string(s.h), Win(dir)}));
             magick.push_back(Run({"/usr/bin/convert", photo.string(), "-sample", geometry,
@@ -128,16 +149,22 @@ int main(int argc, char** argv)
                             Run({"cjpeg", "-quality", "90", "-outfile",
                                  (dir / "floor.jpg").string(), ppm.string()}));
         }
-        const double o = Median(ours);
-        std::printf("%s (median of %d)\n", geometry.c_str(), runs);
-        std::printf("  Trovik, in process      %8.1f ms\n", Median(inProcess));
-        std::printf("  Trovik, own process     %8.1f ms\n", o);
-        std::printf("  ImageMagick convert     %8.1f ms   Trovik is %.2fx faster\n",
-                    Median(magick), Median(magick) / o);
-        std::printf("  vips thumbnail          %8.1f ms   Trovik is %.2fx faster\n", Median(vips),
-                    Median(vips) / o);
-        std::printf("  djpeg + cjpeg (floor)   %8.1f ms   Trovik takes %.2fx the floor\n\n",
-                    Median(floor), o / Median(floor));
+        const double o = Median(ours, &Cost::Cpu);
+        const auto line = [&](const char* name, const std::vector<Cost>& v) {
+            std::printf("  %-24s %8.1f ms cpu %8.1f ms wall", name, Median(v, &Cost::Cpu),
+                        Median(v, &Cost::Wall));
+        };
+        std::printf("%s (medians of %d)\n", geometry.c_str(), runs);
+        line("Trovik, in process", inProcess);
+        std::printf("\n");
+        line("Trovik, own process", ours);
+        std::printf("\n");
+        line("ImageMagick convert", magick);
+        std::printf("   Trovik %.2fx faster\n", Median(magick, &Cost::Cpu) / o);
+        line("vips thumbnail", vips);
+        std::printf("   Trovik %.2fx faster\n", Median(vips, &Cost::Cpu) / o);
+        line("djpeg + cjpeg (floor)", floor);
+        std::printf("   Trovik %.2fx the floor\n\n", o / Median(floor, &Cost::Cpu));
     }
     fs::remove_all(dir);
     return 0;

@@ -113,6 +113,13 @@ TEST_F(ExportFilesTest, JpegDrawnRowByRowEqualsTheWholePictureStretched)
                 << "orientation " << orientation << " on " << c.width() << " x " << c.height();
         }
     }
+    // A tall photo on a small screen: most rows are skipped, whole row groups at a time.
+    for (const int orientation : {1, 3, 6, 8}) {
+        const std::string file = Folder + "tall" + std::to_string(orientation) + ".jpg";
+        SavePicture(DetailPicture(120, 900), file, orientation);
+        EXPECT_EQ(RenderPictureCanvas(file, 24, 30), RenderCanvas(LoadPicture(file), 24, 30))
+            << "orientation " << orientation;
+    }
     // A progressive file takes the same way.
     SavePicture(DetailPicture(97, 61), Folder + "plain.jpg");
     ASSERT_EQ(std::system(("/usr/bin/convert '" + Host(Folder + "plain.jpg").string() +
