@@ -70,6 +70,21 @@ std::uint32_t Le32(const QByteArray& b, int at)
 }
 unsigned Le16(const QByteArray& b, int at) { return uchar(b[at]) | uchar(b[at + 1]) << 8; }
 
+// Qt's GIF reader reports the first frame's size but paints every frame onto the logical
+// screen, which a damaged file can make far larger. A GIF is judged by the canvas it decodes to,
+// so that the card's size limit holds before any pixel is made. Qt reads GIF content whatever
+// the extension says.
+QSize DecodedGifSize(const std::filesystem::path& path, TCardPicture::Format format, QSize reported)
+{
+    QFile file(QtPath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return reported;
+    const QByteArray head = file.read(10);
+    if (head.size() < 10 || (format != TCardPicture::Format::Gif && !head.startsWith("GIF8")))
+        return reported;
+    return reported.expandedTo(QSize(int(Le16(head, 6)), int(Le16(head, 8))));
+}
+
 bool BitmapComplete(QFile& file)
 {
     const QByteArray head = file.read(54);
@@ -152,7 +167,8 @@ std::unique_ptr<TCardPicture> TCardPicture::Open(const std::string& winPath)
     const QSize size = reader.size();
     if (!size.isValid() || !reader.canRead())
         throw std::runtime_error(winPath + ": " + reader.errorString().toStdString());
-    return std::unique_ptr<TCardPicture>(new TCardPicture(*host, decoder->format, size));
+    return std::unique_ptr<TCardPicture>(
+        new TCardPicture(*host, decoder->format, DecodedGifSize(*host, decoder->format, size)));
 }
 
 QImage TCardPicture::Decode(QSize target) const

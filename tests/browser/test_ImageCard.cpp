@@ -153,6 +153,8 @@ TEST_F(CardTest, DamagedAndUnreadableFilesShowTheirErrorState)
         {"truncated.gif", "ERROR", "TRUNCATED.GIF can not be opened"},
         {"truncated.bmp", "ERROR", "TRUNCATED.BMP can not be opened"},
         {"huge-header.jpg", "Too large", "HUGE-HEADER.JPG too large to edit"},
+        {"wide-canvas.gif", "Too large", "WIDE-CANVAS.GIF too large to edit"},   // 7680 x 3115
+        {"gif-inside.bmp", "ERROR", "GIF-INSIDE.BMP can not be opened"},
         {"holiday.JPG.txt", "ERROR", "HOLIDAY.JPG.TXT can not be opened"},
         {"trip.jpg", "ERROR", "TRIP.JPG can not be opened"},      // a folder
         {"gone.jpg", "ERROR", "GONE.JPG can not be opened"},      // a link to nothing
