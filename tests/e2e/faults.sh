@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# Faults the wizard must survive with nothing lost, each run against the real program on a
+# private X server: an FTP server that dies in the middle of a STOR, a full disk while
+# exporting, a trovik.ini that cannot be written, a damaged registry file, a remembered picture
+# folder that was deleted, a missing catalogue.
+#
+#   TROVIK_SOURCE_DIR=. TROVIK_BINARY_DIR=build bash tests/e2e/faults.sh [fault ...]
+# Without arguments every fault runs, each in a fresh prefix.
+here=$(cd "$(dirname "$0")" && pwd)
+all=(ftp-dies disk-full ini-unwritable registry-damaged folder-deleted catalogue-missing)
+if [ $# -eq 0 ]; then
+  set -euo pipefail
+  for f in "${all[@]}"; do bash "$0" "$f"; done
+  exit 0
+fi
+name=$1
+source "$here/lib.sh"
+source "$here/wizard.sh"
+start_x
+
+dist=$build/dist
+[ -f "$dist/Data/Trovik.Exe" ] || fail "the package is not built: cmake --build $build --target dist"
+install_dir="$drive_c/Program Files/Korvel Software/Trovik"
+ini="$install_dir/trovik.ini"
+pictures="$drive_c/Road pictures"
+
+# An installation as the installer leaves it (its own run is the road's), with a remembered
+# brand, model and picture folder so that the wizard goes straight through the steps.
+make_install() {
+  # The prefix is made with its drives by the first program that runs in it.
+  "$build/bin/trovik-admin" --show >"$work/out/admin-show.out" 2>&1 || fail "trovik-admin --show failed"
+  mkdir -p "$install_dir" "$pictures"
+  cp "$dist/Data/Trovik.Exe" "$install_dir/Trovik.exe"
+  cp "$dist/Data/UnInstall.Exe" "$install_dir/Uninstall.exe"
+  cp "$dist/Data/MobilePhone.txt" "$dist/Data/TrovikSND.mp3" "$install_dir/"
+  cp "$src"/assets/samples/{beach,forest,aurora}.jpg "$pictures"/
+  printf '[sound]\r\nvolume=0\r\n[mobile]\r\nbrand=11\r\nphone=3\r\n[image]\r\npath=C:\\Road pictures\\\r\n' \
+    >"$install_dir/settings.tmp"
+  mv "$install_dir/settings.tmp" "$ini"
+}
+
+start_wizard() {
+  launch_in "$install_dir" trovik ./Trovik.exe
+  main=$(await_window "$MAIN_TITLE" "$MAIN_SIZE" 60)
+  expect_step "$main" 1
+}
+
+# Next from step 1 to step 5 with the remembered choices and the card beach.jpg.
+walk_to_preview() {
+  click_area "$main" "${NEXT[@]}"; expect_step "$main" 2
+  click_area "$main" "${NEXT[@]}"; expect_step "$main" 3
+  click_area "$main" "${NEXT[@]}"; expect_step "$main" 4
+  sleep 1
+  click "$main" 477 296
+  click_area "$main" "${NEXT[@]}"
+  expect_step "$main" 5
+}
+
+exports() { find "$install_dir" -maxdepth 1 -iname '*beach.*' -printf '%f\n' | sort; }
+export_jpg() { find "$install_dir" -maxdepth 1 -iname '*beach.jpg' | head -1; }
+
+# The error box that the program's standard error report shows, with its text.
+error_box() {
+  local w
+  wait_until "${1:-20}" error_window >/dev/null || fail "no error report appeared"
+  error_window
+}
+error_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname '.*' 2>/dev/null); do
+    [[ "$(xdotool getwindowname "$w" 2>/dev/null)" =~ ^(Trovik(\.exe)?|Error|Warning)$ ]] || continue
+    case "$(xdotool getwindowgeometry "$w" | awk '/Geometry/{print $2}')" in
+      "$MAIN_SIZE" | "$MESSAGE_SIZE") continue ;;
+    esac
+    echo "$w"
+    return 0
+  done
+  return 1
+}
+
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+wizard_pid() { xdotool getwindowpid "$main"; }
+
+case "$name" in
+ftp-dies)
+  note "the FTP server dies in the middle of a STOR"
+  start_servers
+  kill "$ftp_pid"; wait "$ftp_pid" 2>/dev/null || true
+  start_server slowftp slow_port "$here/slow_ftp_server.py" --root "$ftp_root" --user road \
+    --password-file "$work/ftp-password" --port "$ftp_port" --log "$work/out/slowftp.log"
+  make_install
+  start_wizard
+  walk_to_preview
+  wait_until 20 test -n "$(export_jpg)" || fail "no export at step 5"
+  before=$(cd "$install_dir" && sha256sum ./*beach.*)
+  click_area "$main" "${NEXT[@]}"
+  stor_started() { grep -q '^STOR ' "$work/out/slowftp.log" && [ -n "$(ls -A "$ftp_root")" ]; }
+  wait_until 30 stor_started || fail "the upload did not begin"
+  kill -9 "$slowftp_pid"
+  expect_message internet
+  expect_step "$main" 5
+  [ "$(cd "$install_dir" && sha256sum ./*beach.*)" = "$before" ] || fail "the export files changed"
+  note "a second Send it! against a restarted server"
+  rm -f "$ftp_root"/*
+  start_ftp "$ftp_port"
+  click_area "$main" "${NEXT[@]}"
+  push=$(await_window 'Get my mobile wallpaper' "$PUSH_SIZE" 60)
+  cmp "$ftp_root/$(basename "$(export_jpg)")" "$(export_jpg)" || fail "the second upload differs"
+  key "$push" Escape
+  expect_step "$main" 6
+  ;;
+
+disk-full)
+  note "the disk is full while exporting"
+  make_install
+  # The program's folder on a file system with room for its files and 64 kB more.
+  used=$(du -sk --apparent-size "$install_dir" | cut -f1)
+  mkdir -p "$work/keep"
+  cp -a "$install_dir"/. "$work/keep"/
+  mount -t tmpfs -o "size=$((used + 64 + 64))k" tmpfs "$install_dir" || fail "cannot mount a tmpfs"
+  mounts+=("$install_dir")
+  cp -a "$work/keep"/. "$install_dir"/
+  # What is left is less than a wallpaper's bitmap.
+  free=$(df -k --output=avail "$install_dir" | tail -1)
+  [ "$free" -le 128 ] || fail "the small file system has $free kB free"
+  start_wizard
+  walk_to_preview
+  box=$(error_box)
+  text=$(message_text "$box")
+  echo "$text" | grep -qi 'beach\.\(bmp\|jpg\)' || fail "the error does not name the file: $text"
+  key "$box" Return
+  wait_until 10 bash -c "! xdotool getwindowname $box >/dev/null 2>&1" || fail "the error stays"
+  sleep 1
+  error_window >/dev/null && fail "the error is shown again"
+  expect_step "$main" 5
+  [ -z "$(exports)" ] || fail "half-written export files remain: $(exports)"
+  pid=$(wizard_pid)
+  click_area "$main" "${EXIT[@]}"
+  wait_until 20 process_gone "$pid" || fail "the wizard did not end"
+  umount "$install_dir" && mounts=()
+  ;;
+
+ini-unwritable)
+  note "trovik.ini cannot be written at close"
+  make_install
+  cp "$ini" "$work/ini.before"
+  rm "$ini"
+  mkdir "$ini"                       # a folder where the settings file belongs
+  touch "$ini/keep"
+  start_wizard
+  walk_to_preview
+  wait_until 20 test -n "$(export_jpg)" || fail "no export at step 5"
+  pid=$(wizard_pid)
+  click_area "$main" "${EXIT[@]}"
+  box=$(error_box)
+  text=$(message_text "$box")
+  echo "$text" | grep -qi 'trovik\.ini' || fail "the error does not name trovik.ini: $text"
+  key "$box" Return
+  wait_until 20 process_gone "$pid" || fail "the wizard did not end after the report"
+  test -f "$ini/keep" || fail "the folder in the settings file's place was touched"
+  for f in Trovik.exe Uninstall.exe MobilePhone.txt TrovikSND.mp3; do
+    test -f "$install_dir/$f" || fail "$f went away"
+  done
+  [ -z "$(exports)" ] || fail "closing left the export files: $(exports)"
+  ;;
+
+registry-damaged)
+  note "the registry file is damaged"
+  start_servers
+  reg=$KORVEL_PREFIX/registry.reg
+  # Garbage bytes among the keys: the settings before and after them stay readable.
+  awk 'NR == 3 { system("head -c 300 /dev/urandom"); print "" } { print }' "$reg" >"$work/reg"
+  printf '\n[HKEY_CURRENT_USER\\Software\\\x01\xff\xfe\n"bro\x00ken\n' >>"$work/reg"
+  cp "$work/reg" "$reg"
+  make_install
+  start_wizard
+  walk_to_preview
+  wait_until 20 test -n "$(export_jpg)" || fail "no export at step 5"
+  click_area "$main" "${NEXT[@]}"
+  push=$(await_window 'Get my mobile wallpaper' "$PUSH_SIZE" 60)
+  cmp "$ftp_root/$(basename "$(export_jpg)")" "$(export_jpg)" || fail "the upload differs"
+  key "$push" Escape
+  expect_step "$main" 6
+  "$build/bin/trovik-admin" --show >"$work/out/show.out" 2>&1 || fail "trovik-admin --show failed"
+  grep -q "$ftp_port" "$work/out/show.out" || fail "the settings went away: $(cat "$work/out/show.out")"
+  ;;
+
+folder-deleted)
+  note "the remembered picture folder was deleted"
+  make_install
+  rm -rf "$pictures"
+  cp "$src/assets/samples/forest.jpg" "$drive_c/"
+  start_wizard
+  click_area "$main" "${NEXT[@]}"; expect_step "$main" 2
+  click_area "$main" "${NEXT[@]}"; expect_step "$main" 3
+  click_area "$main" "${NEXT[@]}"
+  box=$(error_box)
+  text=$(message_text "$box")
+  [[ "$text" == *'Could not open path C:\Road pictures\. Check if the path is available.'* ]] ||
+    fail "folder message: $text"
+  key "$box" alt+r                   # Retry: still missing, asked again
+  sleep 0.5
+  box=$(error_box)
+  key "$box" alt+a                   # Abort: C:\ opens
+  expect_step "$main" 4
+  sleep 1
+  click "$main" 372 296              # the one card of C:\, forest.jpg
+  click_area "$main" "${NEXT[@]}"
+  expect_step "$main" 5
+  click_area "$main" "${EXIT[@]}"
+  await_gone "$MAIN_TITLE" "$MAIN_SIZE"
+  tr -d '\r' <"$ini" | grep -qx 'path=C:\\' || fail "the pane did not open C:\\: $(cat "$ini")"
+  ;;
+
+catalogue-missing)
+  note "the catalogue is missing"
+  make_install
+  rm "$install_dir/MobilePhone.txt"
+  start_wizard
+  click "$main" 325 300
+  box=$(error_box)
+  text=$(message_text "$box")
+  echo "$text" | grep -qi 'MobilePhone\.txt' || fail "the error does not name the catalogue: $text"
+  key "$box" Return
+  expect_step "$main" 2
+  click_area "$main" "${NEXT[@]}"
+  expect_message brand
+  click_area "$main" "${EXIT[@]}"   # hidden at step 2: nothing happens
+  click_area "$main" "${BACK[@]}"
+  expect_step "$main" 2
+  pid=$(wizard_pid)
+  python3 "$here/close_window.py" "$main"
+  wait_until 20 process_gone "$pid" || fail "the wizard did not close"
+  tr -d '\r' <"$ini" | grep -qx 'brand=11' || fail "the settings were not kept: $(cat "$ini")"
+  ;;
+
+*)
+  fail "unknown fault $name (known: ${all[*]})"
+  ;;
+esac
+note "passed"

@@ -1,0 +1,238 @@
+# Helpers for the whole-program runs: a private X server, the loopback FTP and push page
+# servers, finding the programs' windows, clicking at places inside them, screenshots, and a
+# failure report that shows what was on screen. Sourced by the run scripts.
+#
+# The caller sets: name (of the run, for the failure files). It may set TROVIK_SCREENSHOTS=1 to
+# keep the pictures of every step in docs/screenshots/.
+
+set -euo pipefail
+
+src=${TROVIK_SOURCE_DIR:?TROVIK_SOURCE_DIR must name the source folder}
+build=${TROVIK_BINARY_DIR:?TROVIK_BINARY_DIR must name the build folder}
+
+# Every run gets a fresh prefix and home of its own, never the user's.
+work=$(mktemp -d "/tmp/trovik-$name.XXXXXX")
+export KORVEL_PREFIX=$work/prefix
+export HOME=$work/home
+export XDG_DATA_HOME=$HOME/.local/share XDG_CONFIG_HOME=$HOME/.config
+mkdir -p "$HOME" "$work/out"
+export XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM          # the programs run on the real X server below
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export QT_QUICK_BACKEND=software LIBGL_ALWAYS_SOFTWARE=1
+
+drive_c=$KORVEL_PREFIX/drive_c
+bg_pids=()
+mounts=()
+
+cleanup() {
+  local rc=$?
+  for m in "${mounts[@]}"; do umount -l "$m" 2>/dev/null || true; done
+  for ((i = ${#bg_pids[@]} - 1; i >= 0; i--)); do kill "${bg_pids[i]}" 2>/dev/null || true; done
+  for pid in "${bg_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ "${TROVIK_KEEP_WORK:-0}" = 1 ]; then
+    echo "work folder kept: $work" >&2
+  else
+    rm -rf "$work"
+  fi
+  exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A private X server of the size the pictures were designed for; there is no window manager,
+# so the programs' windows stay exactly where the programs put them.
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/out/display" \
+    >"$work/out/xvfb.log" 2>&1 &
+  bg_pids+=("$!")
+  wait_until 30 test -s "$work/out/display" || fail "no X server could be started"
+  export DISPLAY=":$(head -1 "$work/out/display")"
+  wait_until 10 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server does not answer"
+}
+
+# Starts one of the test servers and sets the variable named by $2 to its port.
+start_server() {
+  local what=$1 var=$2 out="$work/out/$1.out"
+  shift 2
+  /usr/bin/python3 "$@" >"$out" 2>"$out.err" &
+  bg_pids+=("$!")
+  printf -v "${what}_pid" '%s' "$!"
+  for _ in $(seq 100); do
+    if grep -q '^PORT ' "$out" 2>/dev/null; then
+      printf -v "$var" '%s' "$(awk '/^PORT /{print $2; exit}' "$out")"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the $what server did not start"
+}
+
+# The loopback FTP account and push page, and the installation settings pointing at them. The
+# password never appears on a command line; the wizard reads it from an owner-only file on Z:.
+ftp_root=$work/ftp
+start_ftp() {
+  start_server ftp ftp_port "$src/tests/fixtures/ftp_server.py" --root "$ftp_root" \
+    --user road --password-file "$work/ftp-password" --port "${1:-0}" --log "$work/out/ftp.log"
+}
+start_servers() {
+  mkdir -p "$ftp_root"
+  (umask 077; head -c 18 /dev/urandom | base64 | tr -d '/+=\n' >"$work/ftp-password")
+  start_ftp
+  start_server push push_port "$src/tests/fixtures/pushpage_server.py" --ftp-root "$ftp_root" \
+    --log "$work/out/push.log"
+  "$build/bin/trovik-admin" --ftp-host 127.0.0.1 --ftp-port "$ftp_port" --ftp-user road \
+    --push-host "127.0.0.1:$push_port" --push-product-id 1001 \
+    --maker-page "http://127.0.0.1:$push_port/maker/" \
+    --password-file "Z:${work//\//\\}\\ftp-password" >"$work/out/admin.out" 2>&1 ||
+    fail "trovik-admin could not write the settings"
+}
+
+# Runs a program in the background with its output kept for the failure report.
+launch() {
+  local tag=$1
+  shift
+  "$@" >>"$work/out/$tag.out" 2>>"$work/out/$tag.err" &
+  bg_pids+=("$!")
+}
+
+# The same in a working folder of its own, as a shortcut starts a program.
+launch_in() {
+  local dir=$1 tag=$2
+  shift 2
+  (cd "$dir" && exec "$@") >>"$work/out/$tag.out" 2>>"$work/out/$tag.err" &
+  bg_pids+=("$!")
+}
+
+# A line on the run's progress, with the seconds since its start.
+note() { echo "[$name +${SECONDS}s] $*" >&2; }
+
+# Polls a command until it succeeds, for at most $1 seconds.
+wait_until() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.1
+  done
+}
+
+# The visible window with this title and this size, or nothing.
+window_of() {
+  local title=$1 size=$2 w
+  for w in $(xdotool search --onlyvisible --classname '.*' 2>/dev/null); do
+    [[ "$(xdotool getwindowname "$w" 2>/dev/null)" =~ ^($title)$ ]] || continue
+    if [ "$(xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/{print $2}')" = "$size" ]; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Waits for a window and prints its id.
+await_window() {
+  local title=$1 size=$2 limit=${3:-30} w
+  local end=$((SECONDS + limit))
+  until w=$(window_of "$title" "$size"); do
+    [ "$SECONDS" -ge "$end" ] && fail "no window \"$title\" of $size appeared"
+    sleep 0.1
+  done
+  echo "$w"
+}
+
+window_gone() { ! window_of "$1" "$2" >/dev/null; }
+await_gone() {
+  wait_until "${3:-20}" window_gone "$1" "$2" || fail "the window \"$1\" of $2 did not close"
+}
+
+# Moves the mouse to a place in the window's client coordinates and clicks there.
+click() {
+  local w=$1 x=$2 y=$3 X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + x)) $((Y + y))
+  sleep 0.05
+  xdotool click 1
+  sleep 0.2
+}
+
+# Clicks the middle of a click area given as left, top, width, height.
+click_area() { click "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2)); }
+
+# Types keys into the window: it gets the keyboard focus first, as a click would give it.
+key() {
+  local w=$1
+  shift
+  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  sleep 0.1
+  xdotool key "$@"
+  sleep 0.2
+}
+
+# A picture of the window (the whole screen cropped to it) in $2.
+grab() {
+  local w=$1 file=$2 X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$file"
+}
+
+# Keeps the window's picture as docs/screenshots/road-NN-what.png when asked to.
+shot_no=0
+shot() {
+  local w=$1 what=$2
+  shot_no=$((shot_no + 1))
+  [ "${TROVIK_SCREENSHOTS:-0}" = 1 ] || return 0
+  mkdir -p "$src/docs/screenshots"
+  grab "$w" "$src/docs/screenshots/$(printf 'road-%02d-%s.png' "$shot_no" "$what")"
+}
+
+# How much two pictures of the same size differ: the share of pixels that differ by more than a
+# little, in per cent.
+differ_percent() {
+  local n
+  n=$(compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 || true)
+  n=${n%% *}
+  n=${n%%.*}
+  local size
+  size=$(identify -format '%w %h' "$1")
+  echo $((n * 100 / (${size% *} * ${size#* })))
+}
+
+# The text that a window shows, read from its picture (the boxes offer no other way out).
+message_text() {
+  grab "$1" "$work/text.png"
+  convert "$work/text.png" -colorspace Gray -resize 300% "$work/text-big.png"
+  tesseract "$work/text-big.png" - 2>/dev/null | tr '\n' ' ' | tr -s ' '
+}
+
+# Prints what went wrong, keeps a picture of the screen in the build folder and shows the
+# programs' error output; ends the run.
+fail() {
+  echo "FAILED: $*" >&2
+  if [ -n "${DISPLAY:-}" ]; then
+    import -window root "$build/e2e-$name-failure.png" 2>/dev/null &&
+      echo "screen at the failure: $build/e2e-$name-failure.png" >&2
+    echo "windows on screen:" >&2
+    for w in $(xdotool search --onlyvisible --classname '.*' 2>/dev/null); do
+      echo "  $(xdotool getwindowname "$w" 2>/dev/null) $(xdotool getwindowgeometry "$w" 2>/dev/null | tr '\n' ' ')" >&2
+    done
+  fi
+  for f in "$work"/out/*.err "$work"/out/*.out; do
+    [ -s "$f" ] || continue
+    echo "---- $(basename "$f")" >&2
+    tail -n 40 "$f" >&2
+  done
+  exit 1
+}
+
+check() {
+  local what=$1
+  shift
+  "$@" || fail "$what"
+}
+
+# The host path of a Windows path on drive C.
+host_c() { local p=${1#C:\\}; printf '%s/%s' "$drive_c" "${p//\\//}"; }
