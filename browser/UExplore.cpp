@@ -412,6 +412,10 @@ bool TFExplore::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);   // the pane is being destroyed
     if (watched == sbImageView && event->type() == QEvent::Resize)
         Handle([this] { sbImageViewResize(); });
+    // The view gets its size after the card area's own resize, which the filter sees first:
+    // the cards near the view are chosen again once the view has its real height.
+    if (watched == sbImageView->viewport() && event->type() == QEvent::Resize)
+        Handle([this] { ShowCardsNearView(); });
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         Handle([&] { FormKeyDown(key); });
