@@ -45,12 +45,20 @@ start_wizard() {
   expect_step "$main" 1
 }
 
-# Next from step 1 to step 5 with the remembered choices and the card beach.jpg.
+# Next from step 1 to step 5 with the remembered choices and the card beach.jpg; "choose"
+# picks the brand, the model and the folder by hand, as at a first run.
 walk_to_preview() {
   click_area "$main" "${NEXT[@]}"; expect_step "$main" 2
+  [ "${1:-}" = choose ] && click "$main" "$BRAND_X" "$(list_row_y 11)"
   click_area "$main" "${NEXT[@]}"; expect_step "$main" 3
+  [ "${1:-}" = choose ] && click "$main" "$MODEL_X" "$(list_row_y 3)"
   click_area "$main" "${NEXT[@]}"; expect_step "$main" 4
   sleep 1
+  if [ "${1:-}" = choose ]; then
+    click "$main" 175 279            # the folder tree's row of C:\Road pictures
+    xdotool click --repeat 2 --delay 80 1
+    sleep 1.5
+  fi
   click "$main" 477 296
   click_area "$main" "${NEXT[@]}"
   expect_step "$main" 5
@@ -148,7 +156,7 @@ ini-unwritable)
   mkdir "$ini"                       # a folder where the settings file belongs
   touch "$ini/keep"
   start_wizard
-  walk_to_preview
+  walk_to_preview choose
   wait_until 20 test -n "$(export_jpg)" || fail "no export at step 5"
   pid=$(wizard_pid)
   click_area "$main" "${EXIT[@]}"
@@ -198,10 +206,12 @@ folder-deleted)
   text=$(message_text "$box")
   [[ "$text" == *'Could not open path C:\Road pictures\. Check if the path is available.'* ]] ||
     fail "folder message: $text"
-  key "$box" alt+r                   # Retry: still missing, asked again
+  key "$box" Return                  # Retry: still missing, asked again
   sleep 0.5
   box=$(error_box)
-  key "$box" alt+a                   # Abort: C:\ opens
+  text=$(message_text "$box")
+  [[ "$text" == *'Could not open path C:\Road pictures\.'* ]] || fail "after Retry: $text"
+  key "$box" Escape                  # Abort: C:\ opens
   expect_step "$main" 4
   sleep 1
   click "$main" 372 296              # the one card of C:\, forest.jpg
