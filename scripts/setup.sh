@@ -15,7 +15,7 @@ PACKAGES=(
   fonts-cantarell fonts-dejavu-core xdg-utils
   # tests, demo and benchmarks
   xvfb xauth xdotool imagemagick liblnk-utils python3 python3-pyftpdlib
-  libjpeg-turbo-progs libvips-tools x11-utils
+  libjpeg-turbo-progs libvips-tools x11-utils tesseract-ocr tesseract-ocr-eng
 )
 
 missing=()
