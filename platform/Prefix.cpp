@@ -109,6 +109,16 @@ void InitialisePrefix(const fs::path& prefix)
     }
 }
 
+// A prefix laid out by hand with drive_c but no drive links gets the two standard drives, so
+// that drive C is found; drive links the user made are never touched.
+void RestoreStandardDrives(const fs::path& prefix)
+{
+    std::error_code ec;
+    fs::create_directories(prefix / "dosdevices", ec);
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:", ec);
+    fs::create_directory_symlink("/", prefix / "dosdevices" / "z:", ec);
+}
+
 } // namespace
 
 fs::path PrefixFolder()
@@ -124,7 +134,11 @@ fs::path PrefixFolder()
     {
         // Two programs starting at once must not both lay out the prefix.
         HostFileLock lock(prefix / kPrefixLockName, true);
-        if (IsBlankPrefix(prefix)) InitialisePrefix(prefix);
+        if (IsBlankPrefix(prefix))
+            InitialisePrefix(prefix);
+        else if (fs::is_directory(prefix / "drive_c", ec) &&
+                 !fs::exists(fs::symlink_status(prefix / "dosdevices", ec)))
+            RestoreStandardDrives(prefix);
     }
     cachedPrefix = prefix;
     return prefix;

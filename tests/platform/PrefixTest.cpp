@@ -55,6 +55,16 @@ TEST(Prefix, EmptyFolderIsLaidOutButAUsedOneIsLeftAlone)
     EXPECT_TRUE(fs::exists(temp.Prefix() / "keep.txt"));
 }
 
+TEST(Prefix, HandMadePrefixWithoutDriveLinksGetsTheStandardDrives)
+{
+    TempPrefix temp;
+    fs::create_directories(temp.Prefix() / "drive_c/Pics");
+    ResetPrefixForTests();
+    EXPECT_EQ(fs::read_symlink(PrefixFolder() / "dosdevices/c:"), "../drive_c");
+    EXPECT_EQ(fs::read_symlink(PrefixFolder() / "dosdevices/z:"), "/");
+    EXPECT_TRUE(fs::is_directory(PrefixFolder() / "drive_c/Pics"));
+}
+
 TEST(Prefix, DefaultsToTheUsersDataFolder)
 {
     TempPrefix temp;
