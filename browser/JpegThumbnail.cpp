@@ -1,6 +1,7 @@
 #include "JpegThumbnail.h"
 
 #include "ExifOrientation.h"
+#include "JpegErrors.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -13,45 +14,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-// A corrupt progressive file can hold thousands of tiny scans that take minutes to decode;
-// no real picture comes near this many.
-constexpr int kMaxScans = 500;
-
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    bool sawEndOfFile = false;
-    char message[JMSG_LENGTH_MAX] = {};
-};
-
-[[noreturn]] void OnFatal(j_common_ptr cinfo)
-{
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-void OnMessage(j_common_ptr cinfo, int level)
-{
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (level < 0) {
-        if (cinfo->err->msg_code == JWRN_JPEG_EOF)
-            err->sawEndOfFile = true;
-        cinfo->err->num_warnings++;
-    }
-}
-
-void OnProgress(j_common_ptr cinfo)
-{
-    if (cinfo->is_decompressor) {
-        auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-        if (d->input_scan_number > kMaxScans) {
-            cinfo->err->msg_code = JERR_BAD_SCAN_SCRIPT;
-            (*cinfo->err->error_exit)(cinfo);
-        }
-    }
-}
 
 // Opens a plain file for reading. Anything else (a folder, a pipe that would block, a device)
 // is refused so that a thumbnail can never hang on it.
@@ -116,22 +78,19 @@ void CmykRowToRgb32(const JSAMPLE* in, QRgb* out, JDIMENSION width, bool inverte
 bool Run(Job& job)
 {
     jpeg_decompress_struct cinfo;
-    ErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = OnFatal;
-    err.pub.emit_message = OnMessage;
+    JpegErrors err;
+    UseJpegErrors(cinfo, err);
     jpeg_progress_mgr progress;
-    progress.progress_monitor = OnProgress;
 
-    if (setjmp(err.jump)) {
-        std::memcpy(job.message, err.message, sizeof job.message);
+    if (setjmp(err.Jump)) {
+        std::memcpy(job.message, err.Message, sizeof job.message);
         std::free(job.cmykRow);
         job.cmykRow = nullptr;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    cinfo.progress = &progress;
+    UseJpegScanLimit(cinfo, progress);
     jpeg_stdio_src(&cinfo, job.file);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
@@ -154,10 +113,8 @@ bool Run(Job& job)
 
     *job.out = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
                       QImage::Format_RGB32);
-    if (job.out->isNull()) {
-        err.pub.msg_code = JERR_OUT_OF_MEMORY;
-        OnFatal(reinterpret_cast<j_common_ptr>(&cinfo));
-    }
+    if (job.out->isNull())
+        FailJpegDecode(cinfo, JERR_OUT_OF_MEMORY);
     if (cmyk)
         job.cmykRow = static_cast<JSAMPLE*>(std::malloc(size_t(cinfo.output_width) * 4));
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -171,10 +128,10 @@ bool Run(Job& job)
             JSAMPROW row = line;
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
-        if (err.sawEndOfFile)
+        if (err.EndOfFile)
             break;   // the rest would be grey filler
     }
-    job.truncated = err.sawEndOfFile;
+    job.truncated = err.EndOfFile;
     if (!job.truncated)
         jpeg_finish_decompress(&cinfo);
     std::free(job.cmykRow);

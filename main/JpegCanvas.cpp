@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "ExifOrientation.h"
+#include "JpegErrors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,39 +20,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-// A damaged progressive file can hold thousands of tiny scans that take minutes to decode; no
-// real photo comes near this many.
-constexpr int kMaxScans = 500;
-
-struct JpegErrors {
-    jpeg_error_mgr Manager;
-    std::jmp_buf Jump;
-    bool EndOfFile = false;
-    char Message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void OnFatal(j_common_ptr cinfo)
-{
-    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, errors->Message);
-    std::longjmp(errors->Jump, 1);
-}
-
-void OnMessage(j_common_ptr cinfo, int level)
-{
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<JpegErrors*>(cinfo->err)->EndOfFile = true;
-}
-
-void OnProgress(j_common_ptr cinfo)
-{
-    if (cinfo->is_decompressor &&
-        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
-        cinfo->err->msg_code = JERR_BAD_SCAN_SCRIPT;
-        (*cinfo->err->error_exit)(cinfo);
-    }
-}
 
 // Which upright picture pixel each canvas pixel of the destination rectangle shows: the one
 // under its centre.
@@ -108,19 +76,15 @@ bool Decode(Job& job)
 {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
-    cinfo.err = jpeg_std_error(&errors.Manager);
-    errors.Manager.error_exit = OnFatal;
-    errors.Manager.emit_message = OnMessage;
-    errors.Message[0] = '\0';
+    UseJpegErrors(cinfo, errors);
     jpeg_progress_mgr progress;
-    progress.progress_monitor = OnProgress;
     if (setjmp(errors.Jump)) {
         std::memcpy(job.Message, errors.Message, sizeof job.Message);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    cinfo.progress = &progress;
+    UseJpegScanLimit(cinfo, progress);
     jpeg_stdio_src(&cinfo, job.File);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);

@@ -1,0 +1,56 @@
+#include "JpegErrors.h"
+
+#include <cstdlib>
+
+#include <jerror.h>
+
+namespace {
+
+// A damaged progressive file can hold thousands of tiny scans that take minutes to decode; no
+// real picture comes near this many.
+constexpr int kMaxScans = 500;
+
+[[noreturn]] void OnFatal(j_common_ptr cinfo)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->Message);
+    std::longjmp(errors->Jump, 1);
+}
+
+void OnMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return;
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegErrors*>(cinfo->err)->EndOfFile = true;
+    cinfo->err->num_warnings++;
+}
+
+void OnProgress(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
+        FailJpegDecode(*reinterpret_cast<j_decompress_ptr>(cinfo), JERR_BAD_SCAN_SCRIPT);
+}
+
+} // namespace
+
+void UseJpegErrors(jpeg_decompress_struct& cinfo, JpegErrors& errors)
+{
+    cinfo.err = jpeg_std_error(&errors.Manager);
+    errors.Manager.error_exit = OnFatal;
+    errors.Manager.emit_message = OnMessage;
+}
+
+void UseJpegScanLimit(jpeg_decompress_struct& cinfo, jpeg_progress_mgr& progress)
+{
+    progress.progress_monitor = OnProgress;
+    cinfo.progress = &progress;
+}
+
+void FailJpegDecode(jpeg_decompress_struct& cinfo, int messageCode)
+{
+    cinfo.err->msg_code = messageCode;
+    (*cinfo.err->error_exit)(reinterpret_cast<j_common_ptr>(&cinfo));
+    std::abort();   // error_exit never returns
+}
