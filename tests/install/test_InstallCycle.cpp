@@ -59,6 +59,19 @@ void ClickAt(const std::string& window, int x, int y)
              QString::number(y), "click", "1"});
 }
 
+// Clicks until the click has shown its effect. A click can land while a window is between two of
+// its pictures (they hide and show it again) and is then lost; a repeated click is harmless here,
+// as nothing else lies under these points in the states before or after.
+bool ClickUntil(const std::string& window, int x, int y, const std::function<bool()>& done)
+{
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        ClickAt(window, x, y);
+        if (WaitFor(done, 10))
+            return true;
+    }
+    return false;
+}
+
 pid_t ProcessOf(const fs::path& exe)
 {
     std::error_code ec;
@@ -96,9 +109,8 @@ TEST(InstallCycle, InstallStartAndRemove)
     ASSERT_TRUE(installer.waitForStarted());
     const std::string installWindow = WindowOf(static_cast<pid_t>(installer.processId()));
     ASSERT_FALSE(installWindow.empty());
-    ClickAt(installWindow, 260, 248);
     const std::string verb = ".gif\\Shell\\SendToMobile\\Command";
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(ClickUntil(installWindow, 260, 248, [&] {
         return fixture::Value(platform::RootKey::ClassesRoot, verb, "") == kInstall + "Trovik.exe";
     }));
     for (const char* name : {"Trovik.exe", "Uninstall.exe", "MobilePhone.txt", "TrovikSND.mp3"})
@@ -107,9 +119,9 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_TRUE(platform::FileExists(group + "Uninstall.lnk"));
     EXPECT_TRUE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
 
-    QThread::msleep(1000); // the Done picture and its areas
-    ClickAt(installWindow, 208, 200);
-    EXPECT_TRUE(installer.waitForFinished(60000)) << "the installer closes after LET'S START!";
+    // LET'S START! on the Done picture.
+    EXPECT_TRUE(ClickUntil(installWindow, 208, 200, [&] { return installer.waitForFinished(100); }))
+        << "the installer closes after LET'S START!";
 
     // The installed wizard runs in the install folder and shows its window.
     const fs::path wizardExe = fixture::Host(kInstall + "Trovik.exe");
@@ -135,8 +147,8 @@ TEST(InstallCycle, InstallStartAndRemove)
     ASSERT_TRUE(WaitFor([&] { return (secondRun = ProcessOf(tempCopy)) != 0; }));
     const std::string uninstallWindow = WindowOf(secondRun);
     ASSERT_FALSE(uninstallWindow.empty());
-    ClickAt(uninstallWindow, 260, 232);
-    EXPECT_TRUE(WaitFor([&] { return !platform::FileExists("C:\\TEMP\\Uninstall.ini"); }));
+    EXPECT_TRUE(ClickUntil(uninstallWindow, 260, 232,
+                           [&] { return !platform::FileExists("C:\\TEMP\\Uninstall.ini"); }));
 
     EXPECT_FALSE(platform::DirectoryExists(kInstall));
     EXPECT_FALSE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
@@ -144,8 +156,8 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_TRUE(platform::FileExists("C:\\TEMP\\UNINSTALL.EXE"));
     EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""), kInstall + "Trovik.exe");
 
-    QThread::msleep(1000); // the farewell picture and Exit
-    ClickAt(uninstallWindow, 160, 276);
-    EXPECT_TRUE(WaitFor([&] { return ProcessOf(tempCopy) == 0; })) << "Exit ends the uninstaller";
+    // Exit on the farewell picture.
+    EXPECT_TRUE(ClickUntil(uninstallWindow, 160, 276, [&] { return ProcessOf(tempCopy) == 0; }))
+        << "Exit ends the uninstaller";
     Stop(ProcessOf(tempCopy));
 }
