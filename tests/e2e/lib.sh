@@ -6,6 +6,7 @@
 # keep the pictures of every step in docs/screenshots/.
 
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../private-x.sh"
 
 src=${TROVIK_SOURCE_DIR:?TROVIK_SOURCE_DIR must name the source folder}
 build=${TROVIK_BINARY_DIR:?TROVIK_BINARY_DIR must name the build folder}
@@ -32,6 +33,7 @@ cleanup() {
   for m in "${mounts[@]}"; do umount -l "$m" 2>/dev/null || true; done
   for ((i = ${#bg_pids[@]} - 1; i >= 0; i--)); do kill "${bg_pids[i]}" 2>/dev/null || true; done
   for pid in "${bg_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  stop_private_x
   if [ "${TROVIK_KEEP_WORK:-0}" = 1 ]; then
     echo "work folder kept: $work" >&2
   else
@@ -45,11 +47,7 @@ trap 'exit 130' INT TERM
 # A private X server of the size the pictures were designed for; there is no window manager,
 # so the programs' windows stay exactly where the programs put them.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/out/display" \
-    >"$work/out/xvfb.log" 2>&1 &
-  bg_pids+=("$!")
-  wait_until 30 test -s "$work/out/display" || fail "no X server could be started"
-  export DISPLAY=":$(head -1 "$work/out/display")"
+  start_private_x "$work/out" || fail "no X server could be started"
   wait_until 10 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server does not answer"
 }
 
