@@ -2,6 +2,7 @@
 // installer from build/dist, the installed wizard started from the Done picture, and the
 // installed uninstaller with its hand-over to C:\TEMP. Run under xvfb-run.
 #include "../shared/PrefixFixture.h"
+#include "../shared/ProcessLookup.h"
 #include "IniFile.h"
 
 #include <QProcess>
@@ -72,19 +73,6 @@ bool ClickUntil(const std::string& window, int x, int y, const std::function<boo
     return false;
 }
 
-pid_t ProcessOf(const fs::path& exe)
-{
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        if (fs::read_symlink(entry.path() / "exe", ec) == exe && !ec)
-            return static_cast<pid_t>(std::stoi(name));
-    }
-    return 0;
-}
-
 void Stop(pid_t pid)
 {
     if (pid > 0)
@@ -126,15 +114,15 @@ TEST(InstallCycle, InstallStartAndRemove)
     // The installed wizard runs in the install folder and shows its window.
     const fs::path wizardExe = fixture::Host(kInstall + "Trovik.exe");
     pid_t wizard = 0;
-    ASSERT_TRUE(WaitFor([&] { return (wizard = ProcessOf(wizardExe)) != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
     std::error_code ec;
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(wizard) + "/cwd", ec),
               fixture::Host(kInstall.substr(0, kInstall.size() - 1)));
     EXPECT_FALSE(WindowOf(wizard).empty())
-        << "running: " << (ProcessOf(wizardExe) != 0)
+        << "running: " << (fixture::ProcessOf(wizardExe) != 0)
         << ", windows: " << XDoTool({"search", "--onlyvisible", "--name", "."});
     Stop(wizard);
-    WaitFor([&] { return ProcessOf(wizardExe) == 0; });
+    WaitFor([&] { return fixture::ProcessOf(wizardExe) == 0; });
 
     // Remove: the installed uninstaller hands over to its copy in C:\TEMP, which asks.
     QProcess firstRun;
@@ -144,7 +132,7 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_EQ(firstRun.exitCode(), 0);
     const fs::path tempCopy = fixture::Host("C:\\TEMP\\UNINSTALL.EXE");
     pid_t secondRun = 0;
-    ASSERT_TRUE(WaitFor([&] { return (secondRun = ProcessOf(tempCopy)) != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return (secondRun = fixture::ProcessOf(tempCopy)) != 0; }));
     const std::string uninstallWindow = WindowOf(secondRun);
     ASSERT_FALSE(uninstallWindow.empty());
     EXPECT_TRUE(ClickUntil(uninstallWindow, 260, 232,
@@ -157,7 +145,7 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""), kInstall + "Trovik.exe");
 
     // Exit on the farewell picture.
-    EXPECT_TRUE(ClickUntil(uninstallWindow, 160, 276, [&] { return ProcessOf(tempCopy) == 0; }))
+    EXPECT_TRUE(ClickUntil(uninstallWindow, 160, 276, [&] { return fixture::ProcessOf(tempCopy) == 0; }))
         << "Exit ends the uninstaller";
-    Stop(ProcessOf(tempCopy));
+    Stop(fixture::ProcessOf(tempCopy));
 }

@@ -3,6 +3,7 @@
 #include "UninstallRuns.h"
 
 #include "../shared/PrefixFixture.h"
+#include "../shared/ProcessLookup.h"
 #include "IniFile.h"
 
 #include <QCoreApplication>
@@ -52,21 +53,6 @@ std::optional<int> RunProgram(const std::string& winPath, int patience = 60000)
     return std::nullopt;
 }
 
-// The process whose executable is `host`, 0 when there is none.
-pid_t FindProcess(const fs::path& host)
-{
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const fs::path exe = fs::read_symlink(entry.path() / "exe", ec);
-        if (!ec && exe == host)
-            return static_cast<pid_t>(std::stoi(name));
-    }
-    return 0;
-}
-
 // The copy started in C:\TEMP by a first run: waits for it to come up, then stops it.
 // True when it was running and still running a while later, that is, showing its window.
 bool StopTempCopy()
@@ -75,14 +61,14 @@ bool StopTempCopy()
     pid_t pid = 0;
     for (int i = 0; i < 300 && pid == 0; ++i) {
         QThread::msleep(100);
-        pid = FindProcess(host);
+        pid = fixture::ProcessOf(host);
     }
     if (pid == 0)
         return false;
     QThread::msleep(3000);
-    const bool stillRunning = FindProcess(host) == pid;
+    const bool stillRunning = fixture::ProcessOf(host) == pid;
     ::kill(pid, SIGKILL);
-    for (int i = 0; i < 100 && FindProcess(host) == pid; ++i)
+    for (int i = 0; i < 100 && fixture::ProcessOf(host) == pid; ++i)
         QThread::msleep(50);
     return stillRunning;
 }
