@@ -133,6 +133,17 @@ ini_value() { tr -d '\r' <"$ini" | awk -F= -v k="$1" 'tolower($1) == k { print $
 [ "$(ini_value path)" = 'C:\Road pictures\' ] || fail "trovik.ini path=$(ini_value path)"
 
 # ---- Started again as its shortcut starts it: the choices are preselected -------------------
+# The list of $1 (at x $2, $3 wide) shows as its top row what was clicked at row $4 before:
+# the row in $1-chosen.png against the top row now.
+expect_top_row() {
+  local what=$1 x=$2 width=$3 row=$4
+  grab "$main" "$work/$what-again.png"
+  convert "$work/$what-chosen.png" -crop "${width}x16+$x+$(($(list_row_y "$row") - 8))" +repage "$work/row-a.png"
+  convert "$work/$what-again.png" -crop "${width}x16+$x+$(($(list_row_y 0) - 8))" +repage "$work/row-b.png"
+  [ "$(differ_percent "$work/row-a.png" "$work/row-b.png")" -le 5 ] ||
+    fail "the remembered $what is not the highlighted top row"
+}
+
 note "Started again as its shortcut starts it: the choices are preselected"
 launch_in "$install_dir" trovik2 ./Trovik.exe
 main=$(await_window "$MAIN_TITLE" "$MAIN_SIZE" 60)
@@ -141,20 +152,12 @@ click_area "$main" "${NEXT[@]}"
 expect_step "$main" 2
 sleep 0.3
 # The preselected brand opens as the list's top row, drawn as it was when it was clicked.
-grab "$main" "$work/brand-again.png"
-convert "$work/brand-chosen.png" -crop "185x16+232+$(($(list_row_y $brand_row) - 8))" +repage "$work/row-a.png"
-convert "$work/brand-again.png" -crop "185x16+232+$(($(list_row_y 0) - 8))" +repage "$work/row-b.png"
-[ "$(differ_percent "$work/row-a.png" "$work/row-b.png")" -le 5 ] ||
-  fail "the remembered brand is not the highlighted top row"
+expect_top_row brand 232 185 "$brand_row"
 shot "$main" brand-remembered
 click_area "$main" "${NEXT[@]}"
 expect_step "$main" 3
 sleep 0.3
-grab "$main" "$work/model-again.png"
-convert "$work/model-chosen.png" -crop "222x16+209+$(($(list_row_y $model_row) - 8))" +repage "$work/row-a.png"
-convert "$work/model-again.png" -crop "222x16+209+$(($(list_row_y 0) - 8))" +repage "$work/row-b.png"
-[ "$(differ_percent "$work/row-a.png" "$work/row-b.png")" -le 5 ] ||
-  fail "the remembered model is not the highlighted top row"
+expect_top_row model 209 222 "$model_row"
 click_area "$main" "${NEXT[@]}"
 expect_step "$main" 4
 # The pane opens on the remembered folder and shows the same cards as before.
