@@ -22,7 +22,10 @@ std::optional<QRect> FitPictureRect(int pw, int ph, int W, int H)
     return QRect(W / 2 - nw / 2, H / 2 - nh / 2, nw, nh);
 }
 
-int CardColumns(int areaWidth) { return std::max(1, areaWidth / kCardPitch); }
+int CardColumns(int areaWidth)
+{
+    return std::max(1, areaWidth / kCardPitch);
+}
 
 QPoint CardPlace(int index, int columns, int scrollX, int scrollY)
 {

@@ -42,7 +42,8 @@ void TInnerPanel::mousePressEvent(QMouseEvent* event)
 
 void TInnerPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click)
         emit Clicked();
@@ -50,7 +51,10 @@ void TInnerPanel::mouseReleaseEvent(QMouseEvent* event)
 
 // The second press of a double click is no second click. The inner panel has no double-click
 // action, and the double click must not reach the ring either.
-void TInnerPanel::mouseDoubleClickEvent(QMouseEvent*) { pressed_ = false; }
+void TInnerPanel::mouseDoubleClickEvent(QMouseEvent*)
+{
+    pressed_ = false;
+}
 
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent)
 {
@@ -71,8 +75,7 @@ void TPictureView::paintEvent(QPaintEvent*)
     if (!picture_ || broken_)
         return;
     QPainter painter(this);
-    const QRect target = Stretch ? rect()
-                                 : QRect(0, 0, picture_->Width(), picture_->Height());
+    const QRect target = Stretch ? rect() : QRect(0, 0, picture_->Width(), picture_->Height());
     try {
         picture_->Draw(painter, target, Transparent);
     } catch (const std::exception&) {
@@ -90,7 +93,8 @@ void TPictureView::mousePressEvent(QMouseEvent* event)
 
 void TPictureView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click)
         emit Clicked();

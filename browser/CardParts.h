@@ -6,7 +6,8 @@
 class TCardPicture;
 
 // A panel in a fixed colour with an optional centred caption; reports clicks.
-class TInnerPanel : public QWidget {
+class TInnerPanel : public QWidget
+{
     Q_OBJECT
 public:
     TInnerPanel(QWidget* card, QColor color);
@@ -37,7 +38,8 @@ private:
 
 // Holds a picture and draws it stretched to its bounds; reports clicks, double clicks and
 // presses of the right button, and a picture that could not be decoded when first drawn.
-class TPictureView : public QWidget {
+class TPictureView : public QWidget
+{
     Q_OBJECT
 public:
     explicit TPictureView(QWidget* parent);

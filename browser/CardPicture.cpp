@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 struct Decoder {
     const char* extension;
@@ -41,7 +42,10 @@ const char* QtFormat(TCardPicture::Format format)
     return "";
 }
 
-QString QtPath(const std::filesystem::path& p) { return QFile::decodeName(p.c_str()); }
+QString QtPath(const std::filesystem::path& p)
+{
+    return QFile::decodeName(p.c_str());
+}
 
 // A bitmap drawn transparently lets the background show through wherever it has the colour of
 // its bottom-left pixel.
@@ -68,7 +72,10 @@ std::uint32_t Le32(const QByteArray& b, int at)
     return std::uint32_t(uchar(b[at])) | std::uint32_t(uchar(b[at + 1])) << 8 |
            std::uint32_t(uchar(b[at + 2])) << 16 | std::uint32_t(uchar(b[at + 3])) << 24;
 }
-unsigned Le16(const QByteArray& b, int at) { return uchar(b[at]) | uchar(b[at + 1]) << 8; }
+unsigned Le16(const QByteArray& b, int at)
+{
+    return uchar(b[at]) | uchar(b[at + 1]) << 8;
+}
 
 // Qt's GIF reader reports the first frame's size but paints every frame onto the logical
 // screen, which a damaged file can make far larger. A GIF is judged by the canvas it decodes to,
@@ -103,10 +110,10 @@ bool BitmapComplete(QFile& file)
         bits = Le16(head, 28);
         compression = Le32(head, 30);
     } else {
-        return true;   // a header kind Qt judges by itself
+        return true; // a header kind Qt judges by itself
     }
     if (compression != 0 && compression != 3 && compression != 6)
-        return true;   // run-length data has no fixed size
+        return true; // run-length data has no fixed size
     const std::int64_t rowBytes = (std::abs(width) * bits + 31) / 32 * 4;
     // Compared by division: a damaged header's row size times its height can exceed 64 bits.
     const std::int64_t pixelBytes = file.size() - std::int64_t(offBits);

@@ -10,7 +10,8 @@
 
 class QPainter;
 
-class TCardPicture {
+class TCardPicture
+{
 public:
     enum class Format { Jpeg, Bmp, Gif, Png, Icon };
 

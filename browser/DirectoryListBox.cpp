@@ -12,16 +12,21 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
+namespace
+{
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kLevelRole = Qt::UserRole + 1;
 constexpr int kIndent = 10;
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Upper(char c)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 // Each entry is indented by its depth below the drive's root.
-class IndentDelegate : public QStyledItemDelegate {
+class IndentDelegate : public QStyledItemDelegate
+{
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -113,7 +118,7 @@ void TDirectoryListBox::BuildList()
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
     // The root, then each folder on the way down to the current one.
-    std::vector<std::pair<std::string, std::string>> chain;   // shown name, full path
+    std::vector<std::pair<std::string, std::string>> chain; // shown name, full path
     const std::string root = directory_.substr(0, 3);
     chain.emplace_back(platform::LowerCase(root), root);
     std::string path = root;
@@ -136,8 +141,8 @@ void TDirectoryListBox::BuildList()
     setCurrentRow(count() - 1);
     for (const std::string& name : SubFolders(directory_)) {
         auto* item = new QListWidgetItem(closed, QString::fromStdString(name), this);
-        item->setData(kPathRole,
-                      QString::fromStdString(platform::IncludeTrailingBackslash(directory_) + name));
+        item->setData(kPathRole, QString::fromStdString(
+                                     platform::IncludeTrailingBackslash(directory_) + name));
         item->setData(kLevelRole, level);
     }
 }

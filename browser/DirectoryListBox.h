@@ -7,7 +7,8 @@
 
 // Setting its folder also makes that folder the process's current folder; OnChange is raised
 // whenever the folder changes, by the user (double click or Enter) or by the program.
-class TDirectoryListBox : public QListWidget {
+class TDirectoryListBox : public QListWidget
+{
     Q_OBJECT
 public:
     explicit TDirectoryListBox(QWidget* parent);

@@ -4,13 +4,14 @@
 
 // Holds a drive letter, also one that is not (or no longer) present; raises OnChange when the
 // drive changes, by the user or by SetDrive.
-class TDriveComboBox : public QComboBox {
+class TDriveComboBox : public QComboBox
+{
     Q_OBJECT
 public:
     explicit TDriveComboBox(QWidget* parent);
 
     char Drive() const { return drive_; }
-    void SetDrive(char drive);   // compares without regard to case
+    void SetDrive(char drive); // compares without regard to case
     void RefreshDrives();
 
 signals:

@@ -28,7 +28,10 @@ int ExifOrientationFromApp1(const unsigned char* data, std::size_t size)
     return orientation;
 }
 
-bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+bool OrientationSwapsSides(int orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
 
 QSize UprightSize(QSize stored, int orientation)
 {
@@ -39,13 +42,21 @@ QImage ApplyExifOrientation(const QImage& image, int orientation)
 {
     const QTransform quarter = QTransform().rotate(90);
     switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.mirrored(true, true);
-    case 4: return image.mirrored(false, true);
-    case 5: return image.transformed(quarter).mirrored(true, false);
-    case 6: return image.transformed(quarter);
-    case 7: return image.transformed(quarter).mirrored(false, true);
-    case 8: return image.transformed(QTransform().rotate(270));
-    default: return image;
+    case 2:
+        return image.mirrored(true, false);
+    case 3:
+        return image.mirrored(true, true);
+    case 4:
+        return image.mirrored(false, true);
+    case 5:
+        return image.transformed(quarter).mirrored(true, false);
+    case 6:
+        return image.transformed(quarter);
+    case 7:
+        return image.transformed(quarter).mirrored(false, true);
+    case 8:
+        return image.transformed(QTransform().rotate(270));
+    default:
+        return image;
     }
 }

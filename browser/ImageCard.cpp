@@ -14,13 +14,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 // Larger pictures are refused before anything is decoded.
 constexpr long long kMaxPicturePixels = 11520000;
 const char* const kTooLarge = "Te groot";
 
-class TooLargeError : public std::runtime_error {
+class TooLargeError : public std::runtime_error
+{
 public:
     TooLargeError() : std::runtime_error(kTooLarge) {}
 };
@@ -32,11 +34,17 @@ void ResetApplicationCursor()
         QApplication::restoreOverrideCursor();
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToQColor(TColor c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 TColor FromQColor(const QColor& c)
 {
@@ -123,7 +131,7 @@ void TClientImageCard::SetSelected(bool value)
 {
     selected_ = value;
     if (!PartsExist())
-        return;   // CreateParts shows the selection at the first paint
+        return; // CreateParts shows the selection at the first paint
     if (value)
         SetColor(SelectedColor);
     else
@@ -155,8 +163,7 @@ void TClientImageCard::CreateParts()
     if (!inner_) {
         inner_ = new TInnerPanel(this, ToQColor(Color()));
         inner_->hide();
-        inner_->setGeometry(
-            rect().adjusted(borderSize_, borderSize_, -borderSize_, -borderSize_));
+        inner_->setGeometry(rect().adjusted(borderSize_, borderSize_, -borderSize_, -borderSize_));
     }
     view_ = new TPictureView(inner_);
     view_->setGeometry(0, 0, 1600, 1200);

@@ -17,14 +17,15 @@ QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 
 // The picture logic of a card: ring colours, lazy load, fitting and clicks.
-class TClientImageCard : public QWidget {
+class TClientImageCard : public QWidget
+{
     Q_OBJECT
 public:
     explicit TClientImageCard(QWidget* owner);
     ~TClientImageCard() override;
 
     const std::string& Filename() const { return filename_; }
-    void SetFilename(const std::string& value);   // drops double quotes; reloads when loaded
+    void SetFilename(const std::string& value); // drops double quotes; reloads when loaded
     const std::string& Title() const { return title_; }
     virtual void SetTitle(const std::string& value);
 
@@ -62,7 +63,7 @@ public:
     // A card can load only while it and every control up to its window are shown and enabled.
     bool CanFocus() const;
 
-    void setVisible(bool visible) override;   // fits the picture before showing
+    void setVisible(bool visible) override; // fits the picture before showing
 
     virtual void FitPicture();
     virtual void LoadPicture();
@@ -104,7 +105,8 @@ private:
 };
 
 // The card that the system creates: a client card with its title label.
-class TImageCard : public TClientImageCard {
+class TImageCard : public TClientImageCard
+{
     Q_OBJECT
 public:
     explicit TImageCard(QWidget* owner);

@@ -6,9 +6,11 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 // Sets a flag for the life of a scope, and clears it on every way out.
-class FlagScope {
+class FlagScope
+{
 public:
     explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
     ~FlagScope() { flag_ = false; }
@@ -37,7 +39,10 @@ void TImageCardList::AddCard(TImageCard* card)
     card->SetOwnerList(this);
 }
 
-void TImageCardList::CardDblClicked(TImageCard* card) { emit OnCardDblClick(card); }
+void TImageCardList::CardDblClicked(TImageCard* card)
+{
+    emit OnCardDblClick(card);
+}
 
 void TImageCardList::ClearCards()
 {

@@ -13,7 +13,8 @@ struct TShiftState {
 };
 
 // Holds and owns the cards; a click selects, Ctrl toggles, Shift selects a range.
-class TImageCardList : public QObject {
+class TImageCardList : public QObject
+{
     Q_OBJECT
 public:
     TImageCardList();
@@ -22,7 +23,7 @@ public:
     void AddCard(TImageCard* card);
     void ClearCards();
     int Count() const { return static_cast<int>(cards_.size()); }
-    TImageCard* Cards(int index) const;   // throws platform::Error outside 0..Count-1
+    TImageCard* Cards(int index) const; // throws platform::Error outside 0..Count-1
     int ValidCount() const;
     TImageCard* SelectedCard() const;
 

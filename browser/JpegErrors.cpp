@@ -4,7 +4,8 @@
 
 #include <jerror.h>
 
-namespace {
+namespace
+{
 
 // A damaged progressive file can hold thousands of tiny scans that take minutes to decode; no
 // real picture comes near this many.
@@ -52,5 +53,5 @@ void FailJpegDecode(jpeg_decompress_struct& cinfo, int messageCode)
 {
     cinfo.err->msg_code = messageCode;
     (*cinfo.err->error_exit)(reinterpret_cast<j_common_ptr>(&cinfo));
-    std::abort();   // error_exit never returns
+    std::abort(); // error_exit never returns
 }

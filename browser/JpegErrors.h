@@ -10,8 +10,8 @@
 struct JpegErrors {
     jpeg_error_mgr Manager;
     std::jmp_buf Jump;
-    bool EndOfFile = false;               // the data ended before the picture did
-    char Message[JMSG_LENGTH_MAX] = {};   // the text of the fatal error
+    bool EndOfFile = false;             // the data ended before the picture did
+    char Message[JMSG_LENGTH_MAX] = {}; // the text of the fatal error
 };
 
 // Installs the error hooks; call before jpeg_create_decompress.

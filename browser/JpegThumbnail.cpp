@@ -13,7 +13,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-namespace {
+namespace
+{
 
 // Opens a plain file for reading. Anything else (a folder, a pipe that would block, a device)
 // is refused so that a thumbnail can never hang on it.
@@ -22,7 +23,8 @@ std::FILE* OpenPlainFile(const std::filesystem::path& file)
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw JpegError("cannot open " + file.string() + ": " + std::strerror(errno));
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw JpegError(file.string() + " is not a plain file");
@@ -47,7 +49,7 @@ struct Job {
     int orientation = 1;
     QImage* out = nullptr;
     bool truncated = false;
-    JSAMPLE* cmykRow = nullptr;   // freed on every way out of Run
+    JSAMPLE* cmykRow = nullptr; // freed on every way out of Run
     char message[JMSG_LENGTH_MAX] = {};
 };
 
@@ -69,7 +71,10 @@ void CmykRowToRgb32(const JSAMPLE* in, QRgb* out, JDIMENSION width, bool inverte
     for (JDIMENSION x = 0; x < width; ++x, in += 4) {
         int c = in[0], m = in[1], y = in[2], k = in[3];
         if (!inverted) {
-            c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k;
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
         }
         out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
     }
@@ -129,7 +134,7 @@ bool Run(Job& job)
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
         if (err.EndOfFile)
-            break;   // the rest would be grey filler
+            break; // the rest would be grey filler
     }
     job.truncated = err.EndOfFile;
     if (!job.truncated)

@@ -6,15 +6,16 @@
 #include <filesystem>
 #include <stdexcept>
 
-class JpegError : public std::runtime_error {
+class JpegError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 struct JpegHeaderInfo {
-    int Width = 0;        // upright width
-    int Height = 0;       // upright height
-    int Orientation = 1;  // EXIF orientation, 1 to 8
+    int Width = 0;       // upright width
+    int Height = 0;      // upright height
+    int Orientation = 1; // EXIF orientation, 1 to 8
 };
 
 // Reads the markers up to the first scan; allocates nothing for the pixels.

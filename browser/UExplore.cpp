@@ -19,10 +19,11 @@
 #include <QScrollBar>
 #include <fstream>
 
-namespace {
+namespace
+{
 
-const QColor kPaneBlue(13, 24, 131);            // 8591373
-const QColor kTreeSelection(65, 110, 175);      // the cards' selection colour
+const QColor kPaneBlue(13, 24, 131);       // 8591373
+const QColor kTreeSelection(65, 110, 175); // the cards' selection colour
 constexpr int kTopHeight = 33;
 constexpr int kTreeWidth = 207;
 
@@ -91,7 +92,7 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
     setFont(HouseFont());
     setFocusPolicy(Qt::StrongFocus);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);   // clWindow
+    palette.setColor(QPalette::Window, Qt::white); // clWindow
     setPalette(palette);
 
     Panel5 = new QFrame(this);
@@ -135,10 +136,9 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
     sbImageView->setWidget(cardArea_);
 
     // The pane sees the keys typed into its controls before they do.
-    for (QObject* control : {static_cast<QObject*>(DriveComboBox1),
-                             static_cast<QObject*>(DirectoryListBox1),
-                             static_cast<QObject*>(sbImageView),
-                             static_cast<QObject*>(sbImageView->viewport())})
+    for (QObject* control :
+         {static_cast<QObject*>(DriveComboBox1), static_cast<QObject*>(DirectoryListBox1),
+          static_cast<QObject*>(sbImageView), static_cast<QObject*>(sbImageView->viewport())})
         control->installEventFilter(this);
 
     for (QScrollBar* bar : {sbImageView->verticalScrollBar(), sbImageView->horizontalScrollBar()})
@@ -151,7 +151,10 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
     FormCreate();
 }
 
-TFExplore::~TFExplore() { FormDestroy(); }
+TFExplore::~TFExplore()
+{
+    FormDestroy();
+}
 
 void TFExplore::FormCreate()
 {
@@ -167,7 +170,10 @@ void TFExplore::FormDestroy()
     CardList = nullptr;
 }
 
-void TFExplore::CardDblClick(QObject*) { emit OnDblClick(this); }
+void TFExplore::CardDblClick(QObject*)
+{
+    emit OnDblClick(this);
+}
 
 void TFExplore::AttachTreeChange()
 {
@@ -245,8 +251,7 @@ bool TFExplore::CheckFolder(const std::string& path)
 {
     if (platform::DirectoryExists(path))
         return true;
-    const std::string text =
-        "Could not open path " + path + ". Check if the path is available.";
+    const std::string text = "Could not open path " + path + ". Check if the path is available.";
     for (;;) {
         const int answer = platform::MessageDlg(text, platform::MsgDlgType::Error,
                                                 platform::mbAbort | platform::mbRetry);
@@ -265,9 +270,9 @@ void TFExplore::DriveComboBox1Change()
     const std::string root = std::string(1, DriveComboBox1->Drive()) + ":\\";
     bool aborted = false;
     while (!platform::DirectoryExists(root)) {
-        const int answer = platform::MessageDlg("Selected drive inaccessible.",
-                                                platform::MsgDlgType::Error,
-                                                platform::mbAbort | platform::mbRetry);
+        const int answer =
+            platform::MessageDlg("Selected drive inaccessible.", platform::MsgDlgType::Error,
+                                 platform::mbAbort | platform::mbRetry);
         if (answer == platform::mrAbort) {
             aborted = true;
             break;
@@ -278,7 +283,10 @@ void TFExplore::DriveComboBox1Change()
     DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
 }
 
-void TFExplore::DirectoryListBox1Change() { OpenFolder(DirectoryListBox1->Directory()); }
+void TFExplore::DirectoryListBox1Change()
+{
+    OpenFolder(DirectoryListBox1->Directory());
+}
 
 void TFExplore::FillCards()
 {
@@ -302,7 +310,7 @@ void TFExplore::AddPictureCard(const std::string& name)
     try {
         CardList->AddCard(card);
     } catch (...) {
-        delete card;   // a card that cannot be added is dropped without a word
+        delete card; // a card that cannot be added is dropped without a word
     }
 }
 
@@ -339,7 +347,7 @@ void TFExplore::LayoutCards()
 void TFExplore::ShowCardsNearView()
 {
     if (!CardList)
-        return;   // the pane is being destroyed
+        return; // the pane is being destroyed
     const int n = CardList->Clearing() ? 0 : CardList->Count();
     const int top = sbImageView->verticalScrollBar()->value();
     const int height = std::max(1, sbImageView->viewport()->height());
@@ -375,7 +383,7 @@ std::string TFExplore::LookupAlbumName(const std::string& folderName)
     while (in.read(record.data(), static_cast<std::streamsize>(record.size())))
         if (auto name = MatchAlbumRecord(record, folderName))
             return *name;
-    return {};   // no match; a short record at the end is no record
+    return {}; // no match; a short record at the end is no record
 }
 
 void TFExplore::SetAlbumTitle(const std::string& albumName)
@@ -394,7 +402,10 @@ void TFExplore::FormKeyDown(QKeyEvent* event)
         OpenFolder(currentFolder_);
 }
 
-void TFExplore::FormKeyUp(QKeyEvent* event) { CardList->SetShiftState(ShiftOf(event)); }
+void TFExplore::FormKeyUp(QKeyEvent* event)
+{
+    CardList->SetShiftState(ShiftOf(event));
+}
 
 void TFExplore::keyPressEvent(QKeyEvent* event)
 {
@@ -409,7 +420,7 @@ void TFExplore::keyReleaseEvent(QKeyEvent* event)
 bool TFExplore::eventFilter(QObject* watched, QEvent* event)
 {
     if (!CardList)
-        return QWidget::eventFilter(watched, event);   // the pane is being destroyed
+        return QWidget::eventFilter(watched, event); // the pane is being destroyed
     if (watched == sbImageView && event->type() == QEvent::Resize)
         Handle([this] { sbImageViewResize(); });
     // The view gets its size after the card area's own resize, which the filter sees first:

@@ -12,7 +12,8 @@ class TDriveComboBox;
 class TImageCardList;
 
 // The picture browser: opens a folder and shows its pictures as a grid of cards.
-class TFExplore : public QWidget {
+class TFExplore : public QWidget
+{
     Q_OBJECT
 public:
     explicit TFExplore(QWidget* owner);
@@ -44,7 +45,7 @@ public:
     QFrame* Panel2 = nullptr;
     TDirectoryListBox* DirectoryListBox1 = nullptr;
     QScrollArea* sbImageView = nullptr;
-    QWidget* CardArea() const { return cardArea_; }   // the scrolled surface holding the cards
+    QWidget* CardArea() const { return cardArea_; } // the scrolled surface holding the cards
 
 signals:
     // A card was double-clicked; the sender is the pane.
@@ -76,7 +77,7 @@ private:
     QWidget* cardArea_ = nullptr;
     QMetaObject::Connection treeChange_;
     int columns_ = 1;
-    int shownBegin_ = 0;   // the cards [shownBegin_, shownEnd_) are shown
+    int shownBegin_ = 0; // the cards [shownBegin_, shownEnd_) are shown
     int shownEnd_ = 0;
     std::string currentFolder_;
     std::string titleBase_;

@@ -6,15 +6,16 @@
 #include <QProgressBar>
 #include <QScreen>
 
-namespace {
+namespace
+{
 // The window's outer height of 112 pixels less a caption bar and the dialog frame.
 constexpr int kClientWidth = 293;
 constexpr int kClientHeight = 85;
-}
+} // namespace
 
 TProgressDialog::TProgressDialog()
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowStaysOnTopHint)
+    : QWidget(nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("ProgressDialog"));
     setWindowTitle(QStringLiteral("Progress"));
@@ -23,7 +24,7 @@ TProgressDialog::TProgressDialog()
     face.setPointSize(8);
     setFont(face);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(240, 240, 240));   // clBtnFace
+    palette.setColor(QPalette::Window, QColor(240, 240, 240)); // clBtnFace
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -47,15 +48,18 @@ TProgressDialog::TProgressDialog()
     Gauge1->setTextVisible(true);
     Gauge1->setAlignment(Qt::AlignCenter);
     // Silver ground, bar in 0,128,192, as the old gauge drew it.
-    Gauge1->setStyleSheet(QStringLiteral(
-        "QProgressBar { background: #C0C0C0; border: none; color: black; }"
-        "QProgressBar::chunk { background: #0080C0; }"));
+    Gauge1->setStyleSheet(
+        QStringLiteral("QProgressBar { background: #C0C0C0; border: none; color: black; }"
+                       "QProgressBar::chunk { background: #0080C0; }"));
 
     setFixedSize(kClientWidth, kClientHeight);
     FormCreate();
 }
 
-TProgressDialog::~TProgressDialog() { FormDestroy(); }
+TProgressDialog::~TProgressDialog()
+{
+    FormDestroy();
+}
 
 void TProgressDialog::FormCreate()
 {
@@ -103,5 +107,11 @@ void TProgressDialog::Step()
     Gauge1->repaint();
 }
 
-int TProgressDialog::Progress() const { return Gauge1->value(); }
-int TProgressDialog::Max() const { return Gauge1->maximum(); }
+int TProgressDialog::Progress() const
+{
+    return Gauge1->value();
+}
+int TProgressDialog::Max() const
+{
+    return Gauge1->maximum();
+}

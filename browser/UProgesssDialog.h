@@ -8,7 +8,8 @@ class QFrame;
 class QProgressBar;
 
 // Shown without an owner while a long selection runs; keeps the program answering input.
-class TProgressDialog : public QWidget {
+class TProgressDialog : public QWidget
+{
     Q_OBJECT
 public:
     TProgressDialog();

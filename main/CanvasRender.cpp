@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // The source index under the centre of each of `count` destination pixels spread over
 // `source` pixels.
@@ -56,8 +57,8 @@ void StretchNearest(const QImage& picture, QImage& canvas, const PixelRect& dest
 
 QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight)
 {
-    const auto fit = FitPictureToCanvas(canvasWidth, canvasHeight, picture.width(),
-                                        picture.height());
+    const auto fit =
+        FitPictureToCanvas(canvasWidth, canvasHeight, picture.width(), picture.height());
     if (!fit)
         throw platform::Error("A wallpaper of " + SizeText(canvasWidth, canvasHeight) +
                               " pixels cannot be made: the phone's screen size is unknown.");

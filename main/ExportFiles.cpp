@@ -18,8 +18,8 @@ std::string ExportBmpPath(const std::string& programFolder, const std::string& p
 void SaveBmp(const QImage& canvas, const std::string& winPath)
 {
     const auto fail = [&](const QString& cause) {
-        throw platform::Error("Cannot write the picture \"" + winPath + "\": " +
-                              cause.toStdString());
+        throw platform::Error("Cannot write the picture \"" + winPath +
+                              "\": " + cause.toStdString());
     };
     const auto host = platform::HostPath(winPath);
     if (!host)

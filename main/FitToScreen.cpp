@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // One direction of the placement: the picture's truncated size centred on the canvas, or the
 // full canvas when it came out exactly one pixel short (no one-pixel white seam).
 void PlaceAlong(int canvas, double& size, int& start)
 {
-    const int truncated = static_cast<int>(size);   // fraction cut off, toward zero
+    const int truncated = static_cast<int>(size); // fraction cut off, toward zero
     start = canvas / 2 - truncated / 2;
     if (std::abs(truncated - canvas) == 1) {
         start = 0;
@@ -24,7 +25,7 @@ std::optional<CanvasFit> FitPictureToCanvas(int canvasWidth, int canvasHeight, i
                                             int pictureHeight)
 {
     if (canvasWidth <= 0 || canvasHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
-        return std::nullopt;   // the shrink loop would never end
+        return std::nullopt; // the shrink loop would never end
 
     double w = pictureWidth;
     double h = pictureHeight;
@@ -47,8 +48,8 @@ PixelRect PreviewPlacement(int canvasWidth, int canvasHeight, int paintWidth, in
     if (canvasWidth <= 0 || canvasHeight <= 0)
         return {};
     if (canvasWidth <= area.Width && canvasHeight <= area.Height)
-        return {paintWidth / 2 - canvasWidth / 2, paintHeight / 2 - canvasHeight / 2,
-                canvasWidth, canvasHeight};
+        return {paintWidth / 2 - canvasWidth / 2, paintHeight / 2 - canvasHeight / 2, canvasWidth,
+                canvasHeight};
 
     // Scale by the tighter of the two directions; the other side rounds to the nearest pixel
     // and never grows past the area.

@@ -23,8 +23,8 @@ struct CanvasFit {
 // shrinks it by 2 % at a time until it is smaller than the canvas in both directions (never
 // enlarging it), centres it, and widens a picture that came out one pixel short of the canvas
 // to the canvas's full width or height. No fit exists for an empty canvas or picture.
-std::optional<CanvasFit> FitPictureToCanvas(int canvasWidth, int canvasHeight,
-                                            int pictureWidth, int pictureHeight);
+std::optional<CanvasFit> FitPictureToCanvas(int canvasWidth, int canvasHeight, int pictureWidth,
+                                            int pictureHeight);
 
 // The free middle of the step-5 picture, in the main window's client coordinates: the area
 // that the preview may cover without hiding the drawn buttons.

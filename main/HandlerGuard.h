@@ -6,8 +6,7 @@
 
 #include "Dialogs.h"
 
-template <class Handler>
-void RunHandler(Handler&& handler)
+template <class Handler> void RunHandler(Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();

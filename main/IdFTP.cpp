@@ -12,9 +12,13 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+namespace
+{
 
-CURL* Handle(void* session) { return static_cast<CURL*>(session); }
+CURL* Handle(void* session)
+{
+    return static_cast<CURL*>(session);
+}
 
 struct UrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
@@ -36,13 +40,16 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* userData)
     return n;
 }
 
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+size_t DiscardBody(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
 
 int ShowProtocol(CURL*, curl_infotype type, char* data, size_t size, void* userData)
 {
     const auto* sink = static_cast<std::function<void(std::string_view)>*>(userData);
     if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
-        return 0;   // file data is not shown
+        return 0; // file data is not shown
     std::string_view text(data, size);
     while (!text.empty()) {
         const size_t end = text.find('\n');
@@ -145,7 +152,7 @@ void TIdFTP::Connect()
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(ResponseTimeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(StallSeconds));
-    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);   // EPSV first, PASV when refused
+    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L); // EPSV first, PASV when refused
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
     if (DebugSink) {
@@ -183,7 +190,7 @@ void TIdFTP::Put(const std::string& localWinPath, const std::string& remoteName)
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_APPEND, 0L);
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);   // binary
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L); // binary
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.Bytes.size()));
@@ -212,7 +219,7 @@ void TIdFTP::Disconnect()
 void TIdFTP::Close()
 {
     if (session_) {
-        curl_easy_cleanup(Handle(session_));   // says QUIT when the server is still there
+        curl_easy_cleanup(Handle(session_)); // says QUIT when the server is still there
         session_ = nullptr;
     }
 }

@@ -10,7 +10,8 @@
 // file under a remote name (passive, binary, replacing), Disconnect logs out. WorkEnd fires
 // only after a transfer that the server confirmed complete with every byte sent. Failures
 // raise platform::Error and close the session. The password is sent only in the login.
-class TIdFTP : public QObject {
+class TIdFTP : public QObject
+{
     Q_OBJECT
 public:
     explicit TIdFTP(QObject* parent = nullptr);
@@ -21,9 +22,9 @@ public:
     std::string Username;
     std::string Password;
 
-    int ConnectTimeoutSeconds = 20;   // to reach the server
-    int ResponseTimeoutSeconds = 30;  // for each answer of the server
-    int StallSeconds = 30;            // a transfer that moves no byte this long is given up
+    int ConnectTimeoutSeconds = 20;  // to reach the server
+    int ResponseTimeoutSeconds = 30; // for each answer of the server
+    int StallSeconds = 30;           // a transfer that moves no byte this long is given up
 
     // When set, the session's protocol lines go here, with the password masked.
     std::function<void(std::string_view)> DebugSink;
@@ -38,9 +39,9 @@ signals:
 
 private:
     void Close();
-    std::string Url(const std::string& fileName) const;   // the server's folder when empty
+    std::string Url(const std::string& fileName) const; // the server's folder when empty
     void Perform(const char* action);
-    void* session_ = nullptr;   // the CURL handle of a logged-in session
+    void* session_ = nullptr; // the CURL handle of a logged-in session
     std::string lastError_;
 };
 

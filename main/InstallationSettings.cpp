@@ -18,7 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr int kKeyringWaitMs = 5000;
 
@@ -57,7 +58,10 @@ bool RunKeyringJob(QKeychain::Job& job, std::string& error)
     return true;
 }
 
-std::string ErrnoText(int code) { return std::strerror(code); }
+std::string ErrnoText(int code)
+{
+    return std::strerror(code);
+}
 
 } // namespace
 
@@ -104,7 +108,7 @@ bool WriteKeyringPassword(const std::string& password, std::string& error)
 {
     QKeychain::WritePasswordJob job(QString::fromLatin1(kKeyringService));
     job.setKey(QString::fromLatin1(kKeyringKey));
-    job.setInsecureFallback(false);   // never into a plain settings file
+    job.setInsecureFallback(false); // never into a plain settings file
     job.setTextData(QString::fromStdString(password));
     return RunKeyringJob(job, error);
 }
@@ -121,7 +125,8 @@ std::optional<std::string> ReadPasswordFile(const std::string& winPath, std::str
         refusal = "The password file \"" + winPath + "\" cannot be read: " + ErrnoText(errno);
         return std::nullopt;
     }
-    struct stat info {};
+    struct stat info {
+    };
     std::string text;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         refusal = "The password file \"" + winPath + "\" is not a file.";
@@ -152,14 +157,14 @@ void WritePasswordFile(const std::string& winPath, const std::string& password)
     if (!host)
         fail("the drive does not exist");
     std::string temp = host->string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());   // made with mode 0600
+    const int fd = ::mkstemp(temp.data()); // made with mode 0600
     if (fd < 0)
         fail(ErrnoText(errno));
     const std::string content = password + "\n";
-    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
-                         ::write(fd, content.data(), content.size()) ==
-                             static_cast<ssize_t>(content.size()) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
+        ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+        ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
     if (!written || ::rename(temp.c_str(), host->c_str()) != 0) {

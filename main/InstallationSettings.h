@@ -12,10 +12,10 @@ struct InstallationSettings {
     std::string PushPageHost;
     std::string PushProductId;
     std::string MakerPageAddress;
-    std::string FtpPasswordFile;   // a Windows path; empty when the keyring holds the password
+    std::string FtpPasswordFile; // a Windows path; empty when the keyring holds the password
 
     static InstallationSettings Load();
-    void Save() const;   // raises platform::Error when the registry cannot be written
+    void Save() const; // raises platform::Error when the registry cannot be written
 };
 
 inline constexpr const char* kInstallationKey = "SOFTWARE\\Korvel Software\\Trovik";
@@ -24,8 +24,8 @@ inline constexpr const char* kKeyringKey = "FtpPassword";
 
 // Where the FTP password came from, or why it may not be used.
 struct FtpPasswordLookup {
-    std::optional<std::string> Password;   // none when neither keyring nor file has one
-    std::string Refusal;                   // set when a password file exists but is refused
+    std::optional<std::string> Password; // none when neither keyring nor file has one
+    std::string Refusal;                 // set when a password file exists but is refused
 };
 
 // The keyring first; when it has no password or no keyring service answers, the password

@@ -19,7 +19,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-namespace {
+namespace
+{
 
 // Which upright picture pixel each canvas pixel of the destination rectangle shows: the one
 // under its centre.
@@ -40,9 +41,9 @@ struct Job {
     bool Cmyk = false;
     bool Truncated = false;
     bool NoFit = false;
-    std::vector<std::uint32_t>* Row = nullptr;   // one decoded row
-    std::vector<int>* Across = nullptr;          // per canvas column or row: stored column
-    std::vector<int>* Along = nullptr;           // per canvas row or column: stored row
+    std::vector<std::uint32_t>* Row = nullptr; // one decoded row
+    std::vector<int>* Across = nullptr;        // per canvas column or row: stored column
+    std::vector<int>* Along = nullptr;         // per canvas row or column: stored row
     char Message[JMSG_LENGTH_MAX] = {};
 };
 
@@ -55,8 +56,8 @@ void PlanSamples(int orientation, int storedW, int storedH, const PixelRect& rec
     const bool quarter = OrientationSwapsSides(orientation);
     const int uprightW = quarter ? storedH : storedW;
     const int uprightH = quarter ? storedW : storedH;
-    const auto columns = CentreSamples(rect.Width, uprightW);   // upright u per canvas column
-    const auto rows = CentreSamples(rect.Height, uprightH);     // upright v per canvas row
+    const auto columns = CentreSamples(rect.Width, uprightW); // upright u per canvas column
+    const auto rows = CentreSamples(rect.Height, uprightH);   // upright v per canvas row
     const bool flipX = orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
     const bool flipY = orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
     // Stored x comes from u (1-4) or v (5-8); stored y from v (1-4) or u (5-8).
@@ -109,7 +110,7 @@ bool Decode(Job& job)
     const PixelRect r = fit->Rect;
     PlanSamples(orientation, storedW, storedH, r, *job.Across, *job.Along);
 
-    cinfo.out_color_space = JCS_EXT_BGRX;   // the byte order of QImage::Format_RGB32
+    cinfo.out_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32
     jpeg_start_decompress(&cinfo);
     job.Row->resize(std::size_t(cinfo.output_width));
     const std::vector<int>& across = *job.Across;
@@ -129,17 +130,18 @@ bool Decode(Job& job)
         JSAMPROW row = reinterpret_cast<JSAMPROW>(job.Row->data());
         jpeg_read_scanlines(&cinfo, &row, 1);
         if (errors.EndOfFile)
-            break;   // the rest would be grey filler
+            break; // the rest would be grey filler
         const std::uint32_t* in = job.Row->data();
         for (; next < along.size(); ++next) {
             const std::size_t line = backwards ? along.size() - 1 - next : next;
             if (along[line] != y)
                 break;
-            if (!quarter) {   // one canvas row
-                auto* out = reinterpret_cast<std::uint32_t*>(job.Canvas->scanLine(r.Top + int(line)));
+            if (!quarter) { // one canvas row
+                auto* out =
+                    reinterpret_cast<std::uint32_t*>(job.Canvas->scanLine(r.Top + int(line)));
                 for (std::size_t x = 0; x < across.size(); ++x)
                     out[std::size_t(r.Left) + x] = in[across[x]];
-            } else {          // one canvas column
+            } else { // one canvas column
                 const int column = r.Left + int(line);
                 for (std::size_t v = 0; v < across.size(); ++v)
                     reinterpret_cast<std::uint32_t*>(job.Canvas->scanLine(r.Top + int(v)))[column] =
@@ -148,7 +150,7 @@ bool Decode(Job& job)
         }
     }
     job.Truncated = errors.EndOfFile;
-    jpeg_abort_decompress(&cinfo);   // the rows below the last one needed are not wanted
+    jpeg_abort_decompress(&cinfo); // the rows below the last one needed are not wanted
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
@@ -172,7 +174,8 @@ std::optional<QImage> RenderJpegCanvas(const std::filesystem::path& file,
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fail(std::strerror(errno));
-    struct stat info {};
+    struct stat info {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return fail("not a plain file");

@@ -5,7 +5,8 @@
 
 class QPainter;
 
-class PaintBoxControl : public QWidget {
+class PaintBoxControl : public QWidget
+{
     Q_OBJECT
 public:
     PaintBoxControl(const QString& name, const QRect& place, QWidget* parent);

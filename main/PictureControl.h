@@ -5,7 +5,8 @@
 
 #include "ClickArea.h"
 
-class PictureControl : public ClickArea {
+class PictureControl : public ClickArea
+{
     Q_OBJECT
 public:
     PictureControl(const QString& name, const QRect& place, QWidget* parent);

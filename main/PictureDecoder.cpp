@@ -10,7 +10,8 @@
 
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 // The largest picture decoded, in bytes of 32-bit pixels: far above any camera's, low enough
 // that a damaged header cannot claim more memory than the machine has.

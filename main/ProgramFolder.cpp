@@ -3,7 +3,8 @@
 #include "Files.h"
 #include "WinString.h"
 
-namespace {
+namespace
+{
 std::string& Override()
 {
     static std::string folder;

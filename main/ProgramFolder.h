@@ -3,7 +3,7 @@
 // live: the running program's folder, or the folder that a test points it at.
 #include <string>
 
-std::string WizardProgramFolder();   // Windows path with a trailing backslash
+std::string WizardProgramFolder(); // Windows path with a trailing backslash
 
 // Tests run side by side from one build folder and must never write beside the test program:
 // they point the wizard at a folder of their own. An empty text goes back to the program's folder.

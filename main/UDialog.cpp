@@ -9,7 +9,8 @@
 
 TForm4* Form4 = nullptr;
 
-namespace {
+namespace
+{
 bool seamOn = false;
 }
 

@@ -6,13 +6,14 @@
 class ClickArea;
 class PictureControl;
 
-class TForm4 : public QDialog {
+class TForm4 : public QDialog
+{
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
 
     PictureControl* Image1 = nullptr;
-    ClickArea* PaintBox1 = nullptr;   // over the drawn OK! button
+    ClickArea* PaintBox1 = nullptr; // over the drawn OK! button
 
     // Shows message picture 1 .. 4 and waits until OK! is clicked; any other number shows the
     // picture shown last.

@@ -18,8 +18,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent)
     };
     int n = 1;
     for (const auto& p : pictures) {
-        *p.image = new PictureControl(QStringLiteral("Image%1").arg(n++), QRect(0, 0, 240, 240),
-                                      this);
+        *p.image =
+            new PictureControl(QStringLiteral("Image%1").arg(n++), QRect(0, 0, 240, 240), this);
         (*p.image)->SetPicture(QPixmap(QString::fromLatin1(p.resource)));
     }
 }

@@ -5,7 +5,8 @@
 
 class PictureControl;
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget
+{
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);

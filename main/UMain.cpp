@@ -84,9 +84,9 @@ void TForm1::ConnectHandlers()
         } catch (const std::exception& e) {
             // No modal report from inside a paint: show it once the paint is over.
             const std::string message = e.what();
-            QMetaObject::invokeMethod(this, [message] {
-                platform::ShowException(std::runtime_error(message));
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [message] { platform::ShowException(std::runtime_error(message)); },
+                Qt::QueuedConnection);
         }
     };
 }

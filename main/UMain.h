@@ -18,7 +18,8 @@ class WizardListBox;
 class TFExplore;
 class TIdFTP;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget
+{
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -37,7 +38,7 @@ public:
     QWidget* Panel1 = nullptr;
     WizardListBox* ListBox1 = nullptr;
     WizardListBox* ListBox2 = nullptr;
-    QMediaPlayer* MediaPlayer1 = nullptr;   // made when the tune is first played
+    QMediaPlayer* MediaPlayer1 = nullptr; // made when the tune is first played
     QAudioOutput* AudioOutput1 = nullptr;
     TIdFTP* IdFTP1 = nullptr;
 

@@ -31,7 +31,7 @@ void TForm1::DescrambleLines(std::vector<std::string>& lines)
 {
     if (lines.empty())
         return;
-    lines.erase(lines.begin());   // the first line is the file's own header, never read
+    lines.erase(lines.begin()); // the first line is the file's own header, never read
     for (auto& line : lines)
         line = DescrambleLine(line);
 }
@@ -62,7 +62,7 @@ void TForm1::ChooseBrand()
     const int row = ListBox1->SelectedIndex();
     const std::string brand = ListBox1->EntryText(row);
     if (brand == FCurrentBrand)
-        return;   // same brand: the model list keeps its entries and its selection
+        return; // same brand: the model list keeps its entries and its selection
     FCurrentBrand = brand;
     SetBrandIndex(row);
     FillModelList(FCurrentBrand);
@@ -80,7 +80,7 @@ void TForm1::SetBrandIndex(int index)
     if (index == FBrandIndex)
         return;
     FBrandIndex = index;
-    FPhoneIndex = -1;   // a new brand forgets the remembered model
+    FPhoneIndex = -1; // a new brand forgets the remembered model
 }
 
 void TForm1::SetPhoneIndex(int index)

@@ -22,10 +22,12 @@
 #include "UShareWireIE.h"
 #include "WinString.h"
 
-namespace {
+namespace
+{
 
 // The hourglass while the upload blocks the window; back to normal exactly once.
-class BusyCursor {
+class BusyCursor
+{
 public:
     BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { Restore(); }
@@ -85,8 +87,8 @@ void TForm1::RenderPreview()
     try {
         if (!FSelectedPhone)
             throw platform::Error("No phone model is chosen.");
-        QImage canvas = RenderPictureCanvas(FPictureFile, FSelectedPhone->Width,
-                                            FSelectedPhone->Height);
+        QImage canvas =
+            RenderPictureCanvas(FPictureFile, FSelectedPhone->Width, FSelectedPhone->Height);
         bmp = ExportBmpPath(ProgramFolder(), FPictureFile, QDateTime::currentDateTime());
         FExportBmp = bmp;
         SaveBmp(canvas, bmp);
@@ -102,8 +104,10 @@ void TForm1::RenderPreview()
         // Reported after the paint that found it, never from inside it.
         const std::string message = e.what();
         QMetaObject::invokeMethod(
-            this, [message] { platform::MessageDlg(message, platform::MsgDlgType::Error,
-                                                   platform::mbOK); },
+            this,
+            [message] {
+                platform::MessageDlg(message, platform::MsgDlgType::Error, platform::mbOK);
+            },
             Qt::QueuedConnection);
     }
 }

@@ -19,7 +19,8 @@
 #include "UExplore.h"
 #endif
 
-namespace {
+namespace
+{
 void ShowMessagePicture(int number)
 {
     if (Form4)
@@ -180,7 +181,7 @@ void TForm1::S2NextClick()
             GoToStep(5);
         break;
     default:
-        break;   // nothing comes after step 6
+        break; // nothing comes after step 6
     }
 }
 

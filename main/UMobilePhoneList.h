@@ -6,7 +6,8 @@
 #include <vector>
 
 // One phone model: the trimmed catalogue line and the screen size in pixels (0 when unknown).
-class TMobilePhone {
+class TMobilePhone
+{
 public:
     TMobilePhone(std::string name, int width, int height)
         : Name(std::move(name)), Width(width), Height(height)
@@ -23,9 +24,10 @@ public:
 
 // The phone records in catalogue order. Records are only appended and live as long as the list,
 // so a pointer to one stays valid.
-class TMobilePhoneList {
+class TMobilePhoneList
+{
 public:
-    TMobilePhone* GetPhone(int index) const;   // raises platform::Error outside 0 .. Count()-1
+    TMobilePhone* GetPhone(int index) const; // raises platform::Error outside 0 .. Count()-1
     int Count() const { return static_cast<int>(phones_.size()); }
     TMobilePhone* Add(std::string name, int width, int height);
 

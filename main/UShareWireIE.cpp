@@ -11,7 +11,8 @@
 
 #include <utility>
 
-namespace {
+namespace
+{
 
 constexpr QSize kOuterSize(311, 530);
 
@@ -29,8 +30,7 @@ std::function<void(TfrmShareWireIE&, bool)>& LoadedHandler()
 
 } // namespace
 
-TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId,
-                                 QWidget* parent)
+TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId, QWidget* parent)
     : QDialog(parent), pushPageHost_(std::move(pushPageHost)), productId_(std::move(productId))
 {
     setObjectName(QStringLiteral("frmShareWireIE"));
@@ -75,7 +75,8 @@ void TfrmShareWireIE::showEvent(QShowEvent* event)
     // The outer size includes the window manager's frame, known only once shown.
     const QSize frame = frameGeometry().size() - geometry().size();
     resize(kOuterSize - frame);
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen =
+            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         QRect outer(QPoint(), kOuterSize);
         outer.moveCenter(screen->availableGeometry().center());
         move(outer.topLeft());

@@ -9,7 +9,8 @@
 class QWebEngineView;
 
 // "Get my mobile wallpaper": a sizeable 311 x 530 window, centred, filled by WebBrowser1.
-class TfrmShareWireIE : public QDialog {
+class TfrmShareWireIE : public QDialog
+{
     Q_OBJECT
 public:
     TfrmShareWireIE(std::string pushPageHost, std::string productId, QWidget* parent = nullptr);

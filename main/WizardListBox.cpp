@@ -4,7 +4,8 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int kTextRole = Qt::UserRole;
 

@@ -13,18 +13,19 @@ bool ListTextLess(const std::string& a, const std::string& b);
 // Sorts entries by ListTextLess; equal entries keep their order, duplicates stay.
 void SortListTexts(std::vector<std::string>& texts);
 
-class WizardListBox : public QListWidget {
+class WizardListBox : public QListWidget
+{
     Q_OBJECT
 public:
     WizardListBox(const QString& name, const QRect& place, QWidget* parent);
 
-    void SetEntries(const std::vector<std::string>& texts);   // replaces all entries, in order
-    void AddSorted(const std::string& text);                  // after its equals
+    void SetEntries(const std::vector<std::string>& texts); // replaces all entries, in order
+    void AddSorted(const std::string& text);                // after its equals
     std::string EntryText(int row) const;
     std::vector<std::string> Entries() const;
 
-    int SelectedIndex() const;        // -1 when no entry is selected
-    void SelectAtTop(int row);        // selects and scrolls so that it is the top row
+    int SelectedIndex() const; // -1 when no entry is selected
+    void SelectAtTop(int row); // selects and scrolls so that it is the top row
 
 signals:
     // A double click anywhere in the list, on an entry or not.

@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <thread>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 struct SeamState {
     bool enabled = false;
@@ -36,9 +38,15 @@ SeamState& Seam()
 
 // Message boxes and the folder browser need a widget application; without one (a console
 // program or a test) the text goes to the error output instead.
-bool CanShowWindows() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool CanShowWindows()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 struct ButtonMap {
     int flag;
@@ -48,19 +56,26 @@ struct ButtonMap {
 
 // In the order the old platform placed them.
 constexpr ButtonMap kButtons[] = {
-    {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
-    {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
-    {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
+    {mbYes, QMessageBox::Yes, mrYes},
+    {mbNo, QMessageBox::No, mrNo},
+    {mbOK, QMessageBox::Ok, mrOk},
+    {mbCancel, QMessageBox::Cancel, mrCancel},
+    {mbAbort, QMessageBox::Abort, mrAbort},
+    {mbRetry, QMessageBox::Retry, mrRetry},
     {mbIgnore, QMessageBox::Ignore, mrIgnore},
 };
 
 QMessageBox::Icon IconOf(MsgDlgType type)
 {
     switch (type) {
-    case MsgDlgType::Warning: return QMessageBox::Warning;
-    case MsgDlgType::Error: return QMessageBox::Critical;
-    case MsgDlgType::Information: return QMessageBox::Information;
-    case MsgDlgType::Confirmation: return QMessageBox::Question;
+    case MsgDlgType::Warning:
+        return QMessageBox::Warning;
+    case MsgDlgType::Error:
+        return QMessageBox::Critical;
+    case MsgDlgType::Information:
+        return QMessageBox::Information;
+    case MsgDlgType::Confirmation:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -68,20 +83,26 @@ QMessageBox::Icon IconOf(MsgDlgType type)
 const char* CaptionOf(MsgDlgType type)
 {
     switch (type) {
-    case MsgDlgType::Warning: return "Warning";
-    case MsgDlgType::Error: return "Error";
-    case MsgDlgType::Information: return "Information";
-    case MsgDlgType::Confirmation: return "Confirm";
+    case MsgDlgType::Warning:
+        return "Warning";
+    case MsgDlgType::Error:
+        return "Error";
+    case MsgDlgType::Information:
+        return "Information";
+    case MsgDlgType::Confirmation:
+        return "Confirm";
     }
     return "";
 }
 
 std::optional<std::filesystem::path> ExistingFolder(const std::string& winPath)
 {
-    if (winPath.empty()) return std::nullopt;
+    if (winPath.empty())
+        return std::nullopt;
     const auto host = HostPath(winPath);
     std::error_code ec;
-    if (!host || !std::filesystem::is_directory(*host, ec)) return std::nullopt;
+    if (!host || !std::filesystem::is_directory(*host, ec))
+        return std::nullopt;
     return host;
 }
 
@@ -92,7 +113,8 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons)
     auto& seam = Seam();
     if (seam.enabled) {
         seam.shown.push_back(text);
-        if (seam.answers.empty()) return mrNone;
+        if (seam.answers.empty())
+            return mrNone;
         const int answer = seam.answers.front();
         seam.answers.pop_front();
         return answer;
@@ -102,15 +124,18 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons)
         return mrNone;
     }
 
-    QMessageBox box(IconOf(type), QString::fromLatin1(CaptionOf(type)), Q(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(IconOf(type), QString::fromLatin1(CaptionOf(type)), Q(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
     for (const auto& b : kButtons)
-        if (buttons & b.flag) box.addButton(b.button);
-    if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);
+        if (buttons & b.flag)
+            box.addButton(b.button);
+    if (box.buttons().isEmpty())
+        box.addButton(QMessageBox::Ok);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& b : kButtons)
-        if (clicked == b.button) return b.result;
+        if (clicked == b.button)
+            return b.result;
     return mrNone;
 }
 
@@ -126,8 +151,8 @@ void ShowException(const std::exception& e)
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Q(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Q(text),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
@@ -138,26 +163,32 @@ bool SelectDirectory(const std::string& caption, const std::string& root, std::s
     if (seam.enabled) {
         seam.captions.push_back(caption);
         seam.startFolders.push_back(directory);
-        if (seam.directories.empty()) return false;
+        if (seam.directories.empty())
+            return false;
         const auto answer = seam.directories.front();
         seam.directories.pop_front();
-        if (!answer) return false;
+        if (!answer)
+            return false;
         directory = *answer;
         return true;
     }
-    if (!CanShowWindows()) return false;
+    if (!CanShowWindows())
+        return false;
 
     QFileDialog dialog(parent, Q(caption));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     auto start = ExistingFolder(directory);
-    if (!start) start = ExistingFolder(root);
+    if (!start)
+        start = ExistingFolder(root);
     dialog.setDirectory(start ? Q(start->string()) : QDir::homePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
 
     const std::string chosen = WinPathFromHost(dialog.selectedFiles().first().toStdString());
-    if (chosen.empty()) return false;
+    if (chosen.empty())
+        return false;
     directory = chosen;
     return true;
 }
@@ -165,25 +196,48 @@ bool SelectDirectory(const std::string& caption, const std::string& root, std::s
 void MessageBeep()
 {
     ++Seam().beeps;
-    if (!Seam().enabled && CanShowWindows()) QApplication::beep();
+    if (!Seam().enabled && CanShowWindows())
+        QApplication::beep();
 }
 
 void Sleep(int milliseconds)
 {
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void DialogSeam::Enable(bool on) { Seam().enabled = on; }
-bool DialogSeam::Enabled() { return Seam().enabled; }
-void DialogSeam::QueueAnswer(int modalResult) { Seam().answers.push_back(modalResult); }
+void DialogSeam::Enable(bool on)
+{
+    Seam().enabled = on;
+}
+bool DialogSeam::Enabled()
+{
+    return Seam().enabled;
+}
+void DialogSeam::QueueAnswer(int modalResult)
+{
+    Seam().answers.push_back(modalResult);
+}
 void DialogSeam::QueueDirectory(std::optional<std::string> directory)
 {
     Seam().directories.push_back(std::move(directory));
 }
-std::vector<std::string>& DialogSeam::Shown() { return Seam().shown; }
-std::vector<std::string>& DialogSeam::BrowserCaptions() { return Seam().captions; }
-std::vector<std::string>& DialogSeam::BrowserStartFolders() { return Seam().startFolders; }
-int& DialogSeam::Beeps() { return Seam().beeps; }
+std::vector<std::string>& DialogSeam::Shown()
+{
+    return Seam().shown;
+}
+std::vector<std::string>& DialogSeam::BrowserCaptions()
+{
+    return Seam().captions;
+}
+std::vector<std::string>& DialogSeam::BrowserStartFolders()
+{
+    return Seam().startFolders;
+}
+int& DialogSeam::Beeps()
+{
+    return Seam().beeps;
+}
 
 void DialogSeam::Reset()
 {

@@ -3,9 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace platform
+{
 
-class Error : public std::runtime_error {
+class Error : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };

@@ -13,9 +13,11 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 // Windows' error codes as FindFirst and FindNext give them.
 constexpr int kErrorFileNotFound = 2;
@@ -26,7 +28,10 @@ constexpr int kErrorNoMoreFiles = 18;
 // keeps the letter it was entered by.
 char currentDrive = 0;
 
-std::optional<fs::path> Host(const std::string& path) { return HostPath(path); }
+std::optional<fs::path> Host(const std::string& path)
+{
+    return HostPath(path);
+}
 
 bool LinkExists(const fs::path& p)
 {
@@ -57,7 +62,8 @@ bool DirectoryExists(const std::string& path)
 bool DeleteFile(const std::string& path)
 {
     const auto host = Host(path);
-    if (!host || !LinkExists(*host) || IsFolder(*host)) return false;
+    if (!host || !LinkExists(*host) || IsFolder(*host))
+        return false;
     return ::unlink(host->c_str()) == 0;
 }
 
@@ -65,11 +71,14 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
 {
     const auto source = Host(from);
     const auto target = Host(to);
-    if (!source || !target || IsFolder(*source) || IsFolder(*target)) return false;
-    if (failIfExists && LinkExists(*target)) return false;
+    if (!source || !target || IsFolder(*source) || IsFolder(*target))
+        return false;
+    if (failIfExists && LinkExists(*target))
+        return false;
 
     std::error_code ec;
-    if (fs::exists(*target, ec) && fs::equivalent(*source, *target, ec)) return false;
+    if (fs::exists(*target, ec) && fs::equivalent(*source, *target, ec))
+        return false;
 
     // Copy beside the target and rename, so that a running program can be replaced and a
     // failed copy never leaves half a file.
@@ -81,7 +90,8 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     }
     fs::permissions(temp, fs::status(*source, ec).permissions(), ec);
     const auto time = fs::last_write_time(*source, ec);
-    if (!ec) fs::last_write_time(temp, time, ec);
+    if (!ec)
+        fs::last_write_time(temp, time, ec);
     fs::rename(temp, *target, ec);
     if (ec) {
         fs::remove(temp, ec);
@@ -99,10 +109,12 @@ bool CreateDir(const std::string& path)
 bool RemoveDir(const std::string& path)
 {
     const auto host = Host(path);
-    if (!host || !IsFolder(*host)) return false;
+    if (!host || !IsFolder(*host))
+        return false;
     std::error_code ec;
     // A link to a folder is removed as a link, as Windows removes a folder junction.
-    if (fs::is_symlink(fs::symlink_status(*host, ec))) return ::unlink(host->c_str()) == 0;
+    if (fs::is_symlink(fs::symlink_status(*host, ec)))
+        return ::unlink(host->c_str()) == 0;
     return ::rmdir(host->c_str()) == 0;
 }
 
@@ -110,11 +122,13 @@ bool RenameFile(const std::string& from, const std::string& to)
 {
     const auto source = Host(from);
     auto target = Host(to);
-    if (!source || !target || !LinkExists(*source)) return false;
+    if (!source || !target || !LinkExists(*source))
+        return false;
     if (LinkExists(*target)) {
         // Only a change of letter case may rename an entry onto a name that already finds it.
         const std::string newName = ExtractFileName(NormalizeWinPath(to));
-        if (*source != *target || newName.empty() || source->filename() == newName) return false;
+        if (*source != *target || newName.empty() || source->filename() == newName)
+            return false;
         target = target->parent_path() / newName;
     }
     return ::rename(source->c_str(), target->c_str()) == 0;
@@ -124,7 +138,8 @@ std::string GetCurrentDir()
 {
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
-    if (ec) return "C:\\";
+    if (ec)
+        return "C:\\";
     if (currentDrive) {
         // Keep the drive the folder was entered by while it still holds the folder.
         if (const auto root = HostPath(std::string(1, currentDrive) + ":\\")) {
@@ -134,8 +149,10 @@ std::string GetCurrentDir()
                 std::string out = std::string(1, currentDrive) + ":\\";
                 bool first = true;
                 for (const auto& part : rel) {
-                    if (part == ".") continue;
-                    if (!first) out += '\\';
+                    if (part == ".")
+                        continue;
+                    if (!first)
+                        out += '\\';
                     out += part.string();
                     first = false;
                 }
@@ -151,7 +168,8 @@ bool SetCurrentDir(const std::string& path)
 {
     const std::string normal = NormalizeWinPath(path);
     const auto host = Host(normal);
-    if (!host || !IsFolder(*host) || ::chdir(host->c_str()) != 0) return false;
+    if (!host || !IsFolder(*host) || ::chdir(host->c_str()) != 0)
+        return false;
     currentDrive = UpperCase(normal.substr(0, 1))[0];
     return true;
 }
@@ -163,21 +181,28 @@ std::string ExeName()
     return ec ? std::string() : WinPathFromHost(exe);
 }
 
-std::string ExeFolder() { return ExtractFilePath(ExeName()); }
+std::string ExeFolder()
+{
+    return ExtractFilePath(ExeName());
+}
 
 // ---- Find-first/find-next ----
 
 struct FindState {
     fs::path folder;
     std::string mask;
-    int excluded = 0;                 // attribute bits an entry must not have
-    std::vector<std::string> names;   // as the file system listed them, "." and ".." first
+    int excluded = 0;               // attribute bits an entry must not have
+    std::vector<std::string> names; // as the file system listed them, "." and ".." first
     std::size_t next = 0;
 };
 
-namespace {
+namespace
+{
 
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char Fold(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 // '*' matches any run of characters, '?' exactly one; letters match regardless of case.
 bool WildcardMatch(std::string_view mask, std::string_view name)
@@ -197,7 +222,8 @@ bool WildcardMatch(std::string_view mask, std::string_view name)
             return false;
         }
     }
-    while (m < mask.size() && mask[m] == '*') ++m;
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
     return m == mask.size();
 }
 
@@ -205,21 +231,26 @@ bool WildcardMatch(std::string_view mask, std::string_view name)
 // without an extension, and a mask ending in "." takes names without one.
 bool MaskMatches(const std::string& mask, const std::string& name)
 {
-    if (mask == "*" || mask == "*.*") return true;
-    if (name == "." || name == "..") return MaskMatches(mask, "");   // names without extension
-    if (mask.size() >= 2 && mask.ends_with(".*") && WildcardMatch(mask.substr(0, mask.size() - 2), name))
+    if (mask == "*" || mask == "*.*")
+        return true;
+    if (name == "." || name == "..")
+        return MaskMatches(mask, ""); // names without extension
+    if (mask.size() >= 2 && mask.ends_with(".*") &&
+        WildcardMatch(mask.substr(0, mask.size() - 2), name))
         return true;
     if (mask.size() >= 2 && mask.back() == '.' && mask.find_first_not_of('.') != std::string::npos)
-        return name.find('.') == std::string::npos && WildcardMatch(mask.substr(0, mask.size() - 1), name);
+        return name.find('.') == std::string::npos &&
+               WildcardMatch(mask.substr(0, mask.size() - 1), name);
     return WildcardMatch(mask, name);
 }
 
 std::optional<TSearchRec> Describe(const fs::path& folder, const std::string& name)
 {
     const fs::path entry = name == "." ? folder : name == ".." ? folder / ".." : folder / name;
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(entry.c_str(), &st) != 0 && ::lstat(entry.c_str(), &st) != 0)
-        return std::nullopt;   // gone since the folder was listed
+        return std::nullopt; // gone since the folder was listed
     TSearchRec rec;
     rec.Name = name;
     if (S_ISDIR(st.st_mode)) {
@@ -228,22 +259,27 @@ std::optional<TSearchRec> Describe(const fs::path& folder, const std::string& na
         rec.Attr |= faArchive;
         rec.Size = st.st_size;
     } else {
-        rec.Attr |= faSysFile;   // devices, pipes and sockets
+        rec.Attr |= faSysFile; // devices, pipes and sockets
     }
-    if (name.size() > 0 && name[0] == '.' && name != "." && name != "..") rec.Attr |= faHidden;
-    if (!(st.st_mode & S_IWUSR)) rec.Attr |= faReadOnly;
+    if (name.size() > 0 && name[0] == '.' && name != "." && name != "..")
+        rec.Attr |= faHidden;
+    if (!(st.st_mode & S_IWUSR))
+        rec.Attr |= faReadOnly;
     return rec;
 }
 
 int NextMatch(TSearchRec& rec)
 {
     auto state = rec.State;
-    if (!state) return kErrorNoMoreFiles;
+    if (!state)
+        return kErrorNoMoreFiles;
     while (state->next < state->names.size()) {
         const std::string& name = state->names[state->next++];
-        if (!MaskMatches(state->mask, name)) continue;
+        if (!MaskMatches(state->mask, name))
+            continue;
         auto found = Describe(state->folder, name);
-        if (!found || (found->Attr & state->excluded)) continue;
+        if (!found || (found->Attr & state->excluded))
+            continue;
         rec.Name = found->Name;
         rec.Attr = found->Attr;
         rec.Size = found->Size;
@@ -259,22 +295,27 @@ int FindFirst(const std::string& pattern, int attr, TSearchRec& rec)
     rec = TSearchRec();
     const std::string normal = NormalizeWinPath(pattern);
     const std::string mask = ExtractFileName(pattern);
-    if (normal.empty() || mask.empty()) return kErrorFileNotFound;
+    if (normal.empty() || mask.empty())
+        return kErrorFileNotFound;
     const std::string folder = ExtractFilePath(normal);
     const auto host = HostPath(folder);
-    if (!host || !IsFolder(*host)) return kErrorPathNotFound;
+    if (!host || !IsFolder(*host))
+        return kErrorPathNotFound;
 
     auto state = std::make_shared<FindState>();
     state->folder = *host;
     state->mask = mask;
     state->excluded = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);
-    if (folder.size() > 3) state->names = {".", ".."};   // not a drive root
+    if (folder.size() > 3)
+        state->names = {".", ".."}; // not a drive root
 
     DIR* dir = ::opendir(host->c_str());
-    if (!dir) return kErrorPathNotFound;
+    if (!dir)
+        return kErrorPathNotFound;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != "..") state->names.push_back(name);
+        if (name != "." && name != "..")
+            state->names.push_back(name);
     }
     ::closedir(dir);
 
@@ -287,8 +328,14 @@ int FindFirst(const std::string& pattern, int attr, TSearchRec& rec)
     return 0;
 }
 
-int FindNext(TSearchRec& rec) { return NextMatch(rec); }
+int FindNext(TSearchRec& rec)
+{
+    return NextMatch(rec);
+}
 
-void FindClose(TSearchRec& rec) { rec.State.reset(); }
+void FindClose(TSearchRec& rec)
+{
+    rec.State.reset();
+}
 
 } // namespace platform

@@ -4,21 +4,22 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+namespace platform
+{
 
-bool FileExists(const std::string& path);        // a file (or a link) that is not a folder
-bool DirectoryExists(const std::string& path);   // "C:\" included
-bool DeleteFile(const std::string& path);        // a file, or a link as a link; never a folder
+bool FileExists(const std::string& path);      // a file (or a link) that is not a folder
+bool DirectoryExists(const std::string& path); // "C:\" included
+bool DeleteFile(const std::string& path);      // a file, or a link as a link; never a folder
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists); // keeps mode
-bool CreateDir(const std::string& path);         // one level
-bool RemoveDir(const std::string& path);         // only when empty
+bool CreateDir(const std::string& path);                                          // one level
+bool RemoveDir(const std::string& path);                                          // only when empty
 bool RenameFile(const std::string& from, const std::string& to);
 
-std::string GetCurrentDir();                     // full Windows path, no trailing '\' but "C:\"
+std::string GetCurrentDir(); // full Windows path, no trailing '\' but "C:\"
 bool SetCurrentDir(const std::string& path);
 
-std::string ExeName();                           // the running executable as a Windows path
-std::string ExeFolder();                         // its folder, with a trailing backslash
+std::string ExeName();   // the running executable as a Windows path
+std::string ExeFolder(); // its folder, with a trailing backslash
 
 // Find-first/find-next over a pattern such as "C:\Pics\*.*" or "C:\x\*.bmp" ('*' and '?'
 // match case-insensitively). Every entry of the folder is seen, "." and ".." for a folder that

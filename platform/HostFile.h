@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace platform
+{
 
 inline constexpr const char* kRegistryFileName = "registry.reg";
 inline constexpr const char* kPrefixLockName = "registry.lock";
@@ -23,7 +24,8 @@ void WriteHostFileAtomically(const std::filesystem::path& file, std::string_view
 
 // An flock on a lock file, held for the object's life (shared or exclusive). A lock file that
 // cannot be opened leaves the object unlocked; Locked() tells.
-class HostFileLock {
+class HostFileLock
+{
 public:
     HostFileLock(const std::filesystem::path& lockFile, bool exclusive);
     ~HostFileLock();

@@ -5,35 +5,41 @@
 #include "WinPath.h"
 #include "WinString.h"
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // What one line of an INI file holds.
 struct IniLine {
     enum Kind { Other, Section, Pair } kind = Other;
-    std::string name;    // section or key name, trimmed
-    std::string value;   // for a pair: trimmed, one pair of surrounding quotes removed
+    std::string name;  // section or key name, trimmed
+    std::string value; // for a pair: trimmed, one pair of surrounding quotes removed
 };
 
 IniLine Classify(std::string_view raw)
 {
     IniLine line;
     const std::string text = Trim(raw);
-    if (text.empty() || text[0] == ';') return line;
+    if (text.empty() || text[0] == ';')
+        return line;
     if (text[0] == '[') {
         const auto close = text.find(']');
-        if (close == std::string::npos) return line;   // a damaged header is no section
+        if (close == std::string::npos)
+            return line; // a damaged header is no section
         line.kind = IniLine::Section;
         line.name = Trim(std::string_view(text).substr(1, close - 1));
         return line;
     }
     const auto eq = text.find('=');
-    if (eq == std::string::npos) return line;
+    if (eq == std::string::npos)
+        return line;
     line.name = Trim(std::string_view(text).substr(0, eq));
-    if (line.name.empty()) return line;
+    if (line.name.empty())
+        return line;
     line.kind = IniLine::Pair;
     line.value = Trim(std::string_view(text).substr(eq + 1));
     if (line.value.size() >= 2 && (line.value.front() == '"' || line.value.front() == '\'') &&
@@ -42,7 +48,10 @@ IniLine Classify(std::string_view raw)
     return line;
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 } // namespace
 
@@ -56,9 +65,11 @@ IniDocument IniDocument::Parse(std::string_view text)
     std::size_t pos = 0;
     while (pos < text.size()) {
         auto end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         auto line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         doc.lines_.emplace_back(line);
         pos = end + 1;
     }
@@ -83,29 +94,39 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     // The first pair of that name in any section of that name is replaced, as Get finds it;
     // a new pair goes after the last entry of the first such section.
     int matchingSections = 0;
-    int current = 0;   // which matching section the walk is in; 0 for none
+    int current = 0; // which matching section the walk is in; 0 for none
     std::optional<std::size_t> insertAt;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const IniLine line = Classify(lines_[i]);
         if (line.kind == IniLine::Section) {
             current = SameText(line.name, section) ? ++matchingSections : 0;
-            if (current == 1) insertAt = i + 1;
+            if (current == 1)
+                insertAt = i + 1;
             continue;
         }
-        if (current == 0) continue;
+        if (current == 0)
+            continue;
         if (line.kind == IniLine::Pair && SameText(line.name, key)) {
-            lines_[i] = line.name + "=" + std::string(value);
+            // Appending in place: GCC 12 at -O3 warns falsely (-Wrestrict) on a + b + c here.
+            std::string pair = line.name;
+            pair.append("=").append(value);
+            lines_[i] = std::move(pair);
             return;
         }
-        if (current == 1 && !Trim(lines_[i]).empty()) insertAt = i + 1;
+        if (current == 1 && !Trim(lines_[i]).empty())
+            insertAt = i + 1;
     }
-    const std::string pair = std::string(key) + "=" + std::string(value);
+    std::string pair(key);
+    pair.append("=").append(value);
     if (insertAt) {
         lines_.insert(lines_.begin() + std::ptrdiff_t(*insertAt), pair);
         return;
     }
-    if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-    lines_.push_back("[" + std::string(section) + "]");
+    if (!lines_.empty() && !Trim(lines_.back()).empty())
+        lines_.emplace_back();
+    std::string header = "[";
+    header.append(section).append("]");
+    lines_.push_back(std::move(header));
     lines_.push_back(pair);
 }
 
@@ -114,10 +135,13 @@ std::vector<std::string> IniDocument::Sections() const
     std::vector<std::string> names;
     for (const auto& raw : lines_) {
         const IniLine line = Classify(raw);
-        if (line.kind != IniLine::Section) continue;
+        if (line.kind != IniLine::Section)
+            continue;
         bool known = false;
-        for (const auto& name : names) known = known || SameText(name, line.name);
-        if (!known) names.push_back(line.name);
+        for (const auto& name : names)
+            known = known || SameText(name, line.name);
+        if (!known)
+            names.push_back(line.name);
     }
     return names;
 }
@@ -137,7 +161,8 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
 IniDocument TIniFile::Load() const
 {
     const auto host = HostPath(fileName_);
-    if (!host) return {};
+    if (!host)
+        return {};
     const auto text = ReadHostFile(*host);
     return text ? IniDocument::Parse(*text) : IniDocument();
 }
@@ -163,12 +188,13 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
 {
     const std::string what = "Cannot write the settings file \"" + fileName_ + "\"";
     // A line break would split the entry and change what the file says.
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || Trim(section).empty() ||
-        Trim(key).empty() || key.find('=') != std::string_view::npos ||
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        Trim(section).empty() || Trim(key).empty() || key.find('=') != std::string_view::npos ||
         section.find(']') != std::string_view::npos)
         throw Error(what + ": the section, key or value cannot be stored in an INI file");
     const auto host = HostPath(fileName_);
-    if (!host) throw Error(what + ": no such drive or folder");
+    if (!host)
+        throw Error(what + ": no such drive or folder");
 
     IniDocument doc = Load();
     doc.Set(section, key, value);

@@ -14,9 +14,11 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 std::mutex prefixMutex;
 std::optional<fs::path> cachedPrefix;
@@ -29,12 +31,14 @@ std::string Env(const char* name)
 
 fs::path PrefixFromEnvironment()
 {
-    if (auto prefix = Env("KORVEL_PREFIX"); !prefix.empty()) return fs::path(prefix);
+    if (auto prefix = Env("KORVEL_PREFIX"); !prefix.empty())
+        return fs::path(prefix);
     auto dataHome = Env("XDG_DATA_HOME");
     if (dataHome.empty()) {
         auto home = Env("HOME");
         if (home.empty()) {
-            if (const passwd* pw = getpwuid(geteuid())) home = pw->pw_dir;
+            if (const passwd* pw = getpwuid(geteuid()))
+                home = pw->pw_dir;
         }
         dataHome = home + "/.local/share";
     }
@@ -46,7 +50,8 @@ bool IsBlankPrefix(const fs::path& prefix)
 {
     std::error_code ec;
     for (fs::directory_iterator it(prefix, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename() != kPrefixLockName) return false;
+        if (it->path().filename() != kPrefixLockName)
+            return false;
     return true;
 }
 
@@ -54,10 +59,12 @@ bool IsBlankPrefix(const fs::path& prefix)
 std::optional<fs::path> UserPicturesFolder()
 {
     const QString location = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (location.isEmpty()) return std::nullopt;
+    if (location.isEmpty())
+        return std::nullopt;
     const fs::path folder(location.toStdString());
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return std::nullopt;
+    if (!fs::is_directory(folder, ec))
+        return std::nullopt;
     return folder;
 }
 
@@ -65,7 +72,8 @@ std::string RegQuote(std::string_view text)
 {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
+        if (c == '\\' || c == '"')
+            out += '\\';
         out += c;
     }
     return out + "\"";
@@ -75,11 +83,18 @@ std::string RegQuote(std::string_view text)
 std::string SeedRegistryText(const std::string& user)
 {
     const std::string home = "C:\\users\\" + user + "\\";
-    return std::string(kRegistryHeader) + "\r\n\r\n"
-           "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\r\n"
-           "\"Desktop\"=" + RegQuote(home + "Desktop") + "\r\n"
-           "\"My Pictures\"=" + RegQuote(home + "Pictures") + "\r\n"
-           "\"Programs\"=" + RegQuote(home + "Start Menu\\Programs") + "\r\n\r\n";
+    return std::string(kRegistryHeader) +
+           "\r\n\r\n"
+           "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell "
+           "Folders]\r\n"
+           "\"Desktop\"=" +
+           RegQuote(home + "Desktop") +
+           "\r\n"
+           "\"My Pictures\"=" +
+           RegQuote(home + "Pictures") +
+           "\r\n"
+           "\"Programs\"=" +
+           RegQuote(home + "Start Menu\\Programs") + "\r\n\r\n";
 }
 
 // Lays out a fresh prefix: the two standard drives, drive C's folders and the registry.
@@ -124,12 +139,14 @@ void RestoreStandardDrives(const fs::path& prefix)
 fs::path PrefixFolder()
 {
     std::lock_guard guard(prefixMutex);
-    if (cachedPrefix) return *cachedPrefix;
+    if (cachedPrefix)
+        return *cachedPrefix;
 
     fs::path prefix = PrefixFromEnvironment();
     std::error_code ec;
     prefix = fs::absolute(prefix, ec).lexically_normal();
-    if (prefix.has_filename() == false) prefix = prefix.parent_path();
+    if (prefix.has_filename() == false)
+        prefix = prefix.parent_path();
     fs::create_directories(prefix, ec);
     {
         // Two programs starting at once must not both lay out the prefix.
@@ -148,7 +165,8 @@ std::string UserName()
 {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
         return pw->pw_name;
-    if (auto user = Env("USER"); !user.empty()) return user;
+    if (auto user = Env("USER"); !user.empty())
+        return user;
     return "user";
 }
 

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <string>
 
-namespace platform {
+namespace platform
+{
 
 // $KORVEL_PREFIX, else ${XDG_DATA_HOME:-$HOME/.local/share}/korvel. Made and seeded on first
 // use: dosdevices/c: -> ../drive_c, dosdevices/z: -> /, the standard folders on drive C and

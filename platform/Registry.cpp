@@ -11,15 +11,16 @@
 #include <atomic>
 #include <cstdio>
 
-namespace platform {
+namespace platform
+{
 
 // One key: its subkeys and values, both found by upper-cased name and keeping the case they
 // were made with.
 struct RegistryStore::Key {
     struct Entry {
         std::string name;
-        std::string data;       // the text of a string value, else the typed value as written
-        bool isString = true;   // false for values of other types, kept but not read
+        std::string data;     // the text of a string value, else the typed value as written
+        bool isString = true; // false for values of other types, kept but not read
     };
     std::string name;
     std::map<std::string, std::shared_ptr<Key>> children;
@@ -28,26 +29,30 @@ struct RegistryStore::Key {
     std::shared_ptr<Key> Clone() const
     {
         auto copy = std::make_shared<Key>(*this);
-        for (auto& [id, child] : copy->children) child = child->Clone();
+        for (auto& [id, child] : copy->children)
+            child = child->Clone();
         return copy;
     }
 };
 
-namespace {
+namespace
+{
 
 using Key = RegistryStore::Key;
 
-constexpr const char* kRootNames[] = {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_CLASSES_ROOT"};
+constexpr const char* kRootNames[] = {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                                      "HKEY_CLASSES_ROOT"};
 constexpr const char* kRootShortNames[] = {"HKCU", "HKLM", "HKCR"};
 constexpr std::size_t kMaxKeyNameLength = 255;
-constexpr std::size_t kMaxKeyDepth = 512;   // as Windows allows; keeps the key walks shallow
+constexpr std::size_t kMaxKeyDepth = 512; // as Windows allows; keeps the key walks shallow
 
 std::atomic<bool> failWrites{false};
 
 std::optional<RootKey> RootByName(std::string_view name)
 {
     for (int i = 0; i < 3; ++i)
-        if (SameText(name, kRootNames[i]) || SameText(name, kRootShortNames[i])) return RootKey(i);
+        if (SameText(name, kRootNames[i]) || SameText(name, kRootShortNames[i]))
+            return RootKey(i);
     return std::nullopt;
 }
 
@@ -58,13 +63,17 @@ std::optional<std::vector<std::string>> SplitKeyPath(std::string_view path)
     std::size_t pos = 0;
     while (pos <= path.size()) {
         auto next = path.find('\\', pos);
-        if (next == std::string_view::npos) next = path.size();
+        if (next == std::string_view::npos)
+            next = path.size();
         const auto part = path.substr(pos, next - pos);
-        if (part.size() > kMaxKeyNameLength || part.find_first_of("\r\n") != std::string_view::npos ||
+        if (part.size() > kMaxKeyNameLength ||
+            part.find_first_of("\r\n") != std::string_view::npos ||
             part.find('\0') != std::string_view::npos)
             return std::nullopt;
-        if (!part.empty()) parts.emplace_back(part);
-        if (parts.size() > kMaxKeyDepth) return std::nullopt;
+        if (!part.empty())
+            parts.emplace_back(part);
+        if (parts.size() > kMaxKeyDepth)
+            return std::nullopt;
         pos = next + 1;
     }
     return parts;
@@ -73,11 +82,13 @@ std::optional<std::vector<std::string>> SplitKeyPath(std::string_view path)
 Key* Find(const std::shared_ptr<Key>& root, std::string_view path)
 {
     const auto parts = SplitKeyPath(path);
-    if (!root || !parts) return nullptr;
+    if (!root || !parts)
+        return nullptr;
     Key* key = root.get();
     for (const auto& part : *parts) {
         const auto it = key->children.find(UpperCase(part));
-        if (it == key->children.end()) return nullptr;
+        if (it == key->children.end())
+            return nullptr;
         key = it->second.get();
     }
     return key;
@@ -86,7 +97,8 @@ Key* Find(const std::shared_ptr<Key>& root, std::string_view path)
 Key* Ensure(Key* root, std::string_view path)
 {
     const auto parts = SplitKeyPath(path);
-    if (!parts) return nullptr;
+    if (!parts)
+        return nullptr;
     Key* key = root;
     for (const auto& part : *parts) {
         auto& child = key->children[UpperCase(part)];
@@ -105,7 +117,8 @@ std::string Quote(std::string_view text)
 {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
+        if (c == '\\' || c == '"')
+            out += '\\';
         out += c;
     }
     return out + "\"";
@@ -130,7 +143,7 @@ std::optional<std::string> Unquote(std::string_view text, std::size_t& pos)
         }
         out += text[i];
     }
-    return std::nullopt;   // no closing quote
+    return std::nullopt; // no closing quote
 }
 
 // A string that a quoted value cannot hold goes out as hex(1): UTF-16LE, as regedit writes it.
@@ -141,7 +154,8 @@ std::string HexString(std::string_view value)
     char byte[4];
     auto add = [&](unsigned v) {
         std::snprintf(byte, sizeof byte, "%02x", v & 0xFF);
-        if (out.back() != ':') out += ',';
+        if (out.back() != ':')
+            out += ',';
         out += byte;
     };
     for (QChar c : text) {
@@ -160,10 +174,14 @@ std::optional<std::string> FromHexString(std::string_view data)
     int low = -1;
     std::size_t i = colon + 1;
     while (i < data.size()) {
-        while (i < data.size() && (data[i] == ',' || data[i] == ' ' || data[i] == '\\' || data[i] == '\t')) ++i;
-        if (i + 2 > data.size()) break;
+        while (i < data.size() &&
+               (data[i] == ',' || data[i] == ' ' || data[i] == '\\' || data[i] == '\t'))
+            ++i;
+        if (i + 2 > data.size())
+            break;
         unsigned v = 0;
-        if (std::sscanf(std::string(data.substr(i, 2)).c_str(), "%2x", &v) != 1) return std::nullopt;
+        if (std::sscanf(std::string(data.substr(i, 2)).c_str(), "%2x", &v) != 1)
+            return std::nullopt;
         i += 2;
         if (low < 0) {
             low = int(v);
@@ -172,7 +190,8 @@ std::optional<std::string> FromHexString(std::string_view data)
             low = -1;
         }
     }
-    while (!units.empty() && units.back() == 0) units.pop_back();
+    while (!units.empty() && units.back() == 0)
+        units.pop_back();
     return QString::fromUtf16(units.data(), qsizetype(units.size())).toStdString();
 }
 
@@ -197,7 +216,8 @@ void SerializeKey(const Key& key, const std::string& path, std::string& out)
         }
         out += "\r\n";
     }
-    for (const auto& [id, child] : key.children) SerializeKey(*child, path + "\\" + child->name, out);
+    for (const auto& [id, child] : key.children)
+        SerializeKey(*child, path + "\\" + child->name, out);
 }
 
 std::vector<std::string_view> Lines(std::string_view text)
@@ -206,9 +226,11 @@ std::vector<std::string_view> Lines(std::string_view text)
     std::size_t pos = 0;
     while (pos < text.size()) {
         auto end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         auto line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         lines.push_back(line);
         pos = end + 1;
     }
@@ -227,12 +249,14 @@ RegistryStore& RegistryStore::operator=(RegistryStore&&) noexcept = default;
 RegistryStore::RegistryStore(const RegistryStore& other)
 {
     for (int i = 0; i < 3; ++i)
-        if (other.roots_[i]) roots_[i] = other.roots_[i]->Clone();
+        if (other.roots_[i])
+            roots_[i] = other.roots_[i]->Clone();
 }
 
 RegistryStore& RegistryStore::operator=(const RegistryStore& other)
 {
-    if (this != &other) *this = RegistryStore(other);
+    if (this != &other)
+        *this = RegistryStore(other);
     return *this;
 }
 
@@ -249,23 +273,29 @@ Key* RegistryStore::RootFor(RootKey root)
 RegistryStore RegistryStore::Parse(std::string_view text)
 {
     RegistryStore store;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     const auto lines = Lines(text);
-    Key* current = nullptr;   // values of an unreadable or unknown key are skipped
+    Key* current = nullptr; // values of an unreadable or unknown key are skipped
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = Trim(lines[i]);
-        if (line.empty() || line[0] == ';') continue;
+        if (line.empty() || line[0] == ';')
+            continue;
         if (line[0] == '[') {
             current = nullptr;
-            if (line.back() != ']' || line.size() < 3 || line[1] == '-') continue;
+            if (line.back() != ']' || line.size() < 3 || line[1] == '-')
+                continue;
             const std::string path = line.substr(1, line.size() - 2);
             const auto slash = path.find('\\');
             const auto root = RootByName(path.substr(0, slash));
-            if (!root) continue;
-            current = Ensure(store.RootFor(*root), slash == std::string::npos ? "" : path.substr(slash + 1));
+            if (!root)
+                continue;
+            current = Ensure(store.RootFor(*root),
+                             slash == std::string::npos ? "" : path.substr(slash + 1));
             continue;
         }
-        if (!current) continue;
+        if (!current)
+            continue;
 
         std::size_t pos = 0;
         std::string name;
@@ -273,31 +303,39 @@ RegistryStore RegistryStore::Parse(std::string_view text)
             pos = 1;
         } else if (line[0] == '"') {
             auto quoted = Unquote(line, pos);
-            if (!quoted) continue;
+            if (!quoted)
+                continue;
             name = *quoted;
         } else {
             continue;
         }
-        while (pos < line.size() && line[pos] == ' ') ++pos;
-        if (pos >= line.size() || line[pos] != '=') continue;
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
+        if (pos >= line.size() || line[pos] != '=')
+            continue;
         ++pos;
-        while (pos < line.size() && line[pos] == ' ') ++pos;
-        if (pos >= line.size() || line.substr(pos) == "-") continue;
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
+        if (pos >= line.size() || line.substr(pos) == "-")
+            continue;
 
         Key::Entry entry;
         entry.name = name;
         if (line[pos] == '"') {
             auto value = Unquote(line, pos);
-            if (!value) continue;
+            if (!value)
+                continue;
             entry.data = *value;
         } else {
             // A typed value; hexadecimal data may continue on the following lines.
             std::string data = line.substr(pos);
             const bool hex = data.rfind("hex:", 0) == 0 || data.rfind("hex(", 0) == 0;
-            if (!hex && data.rfind("dword:", 0) != 0) continue;
+            if (!hex && data.rfind("dword:", 0) != 0)
+                continue;
             while (hex && !data.empty() && data.back() == '\\') {
                 data.pop_back();
-                if (i + 1 < lines.size()) data += Trim(lines[++i]);
+                if (i + 1 < lines.size())
+                    data += Trim(lines[++i]);
             }
             const bool hexString = data.rfind("hex(1):", 0) == 0 || data.rfind("hex(2):", 0) == 0;
             auto text = hexString ? FromHexString(data) : std::nullopt;
@@ -313,13 +351,15 @@ std::string RegistryStore::Serialize() const
 {
     std::string out = std::string(kRegistryHeader) + "\r\n\r\n";
     for (int i = 0; i < 3; ++i)
-        if (roots_[i]) SerializeKey(*roots_[i], kRootNames[i], out);
+        if (roots_[i])
+            SerializeKey(*roots_[i], kRootNames[i], out);
     return out;
 }
 
 bool RegistryStore::KeyExists(RootKey root, std::string_view path) const
 {
-    if (Find(roots_[int(root)], path)) return true;
+    if (Find(roots_[int(root)], path))
+        return true;
     // A root always exists, even before it holds anything.
     const auto parts = SplitKeyPath(path);
     return parts && parts->empty();
@@ -334,7 +374,8 @@ std::vector<std::string> RegistryStore::SubKeys(RootKey root, std::string_view p
 {
     std::vector<std::string> names;
     if (const Key* key = Find(roots_[int(root)], path))
-        for (const auto& [id, child] : key->children) names.push_back(child->name);
+        for (const auto& [id, child] : key->children)
+            names.push_back(child->name);
     return names;
 }
 
@@ -342,9 +383,11 @@ std::optional<std::string> RegistryStore::Value(RootKey root, std::string_view p
                                                 std::string_view name) const
 {
     const Key* key = Find(roots_[int(root)], path);
-    if (!key) return std::nullopt;
+    if (!key)
+        return std::nullopt;
     const auto it = key->values.find(UpperCase(name));
-    if (it == key->values.end() || !it->second.isString) return std::nullopt;
+    if (it == key->values.end() || !it->second.isString)
+        return std::nullopt;
     return it->second.data;
 }
 
@@ -352,7 +395,8 @@ std::vector<std::string> RegistryStore::ValueNames(RootKey root, std::string_vie
 {
     std::vector<std::string> names;
     if (const Key* key = Find(roots_[int(root)], path))
-        for (const auto& [id, entry] : key->values) names.push_back(entry.name);
+        for (const auto& [id, entry] : key->values)
+            names.push_back(entry.name);
     return names;
 }
 
@@ -360,9 +404,11 @@ bool RegistryStore::SetValue(RootKey root, std::string_view path, std::string_vi
                              std::string_view value)
 {
     Key* key = KeyExists(root, path) ? Ensure(RootFor(root), path) : nullptr;
-    if (!key || NeedsHex(name)) return false;   // a value name must fit on its line
+    if (!key || NeedsHex(name))
+        return false; // a value name must fit on its line
     auto& entry = key->values[UpperCase(name)];
-    if (entry.name.empty()) entry.name = name;
+    if (entry.name.empty())
+        entry.name = name;
     entry.data = value;
     entry.isString = true;
     return true;
@@ -371,23 +417,31 @@ bool RegistryStore::SetValue(RootKey root, std::string_view path, std::string_vi
 bool RegistryStore::DeleteKey(RootKey root, std::string_view path)
 {
     const auto parts = SplitKeyPath(path);
-    if (!parts || parts->empty()) return false;
+    if (!parts || parts->empty())
+        return false;
     std::string parentPath;
-    for (std::size_t i = 0; i + 1 < parts->size(); ++i) parentPath += (*parts)[i] + "\\";
+    for (std::size_t i = 0; i + 1 < parts->size(); ++i)
+        parentPath += (*parts)[i] + "\\";
     Key* parent = Find(roots_[int(root)], parentPath);
     return parent && parent->children.erase(UpperCase(parts->back())) > 0;
 }
 
 // ---- TRegistry ----
 
-namespace {
+namespace
+{
 
-std::filesystem::path RegistryFile() { return PrefixFolder() / kRegistryFileName; }
-std::filesystem::path LockFile() { return PrefixFolder() / kPrefixLockName; }
+std::filesystem::path RegistryFile()
+{
+    return PrefixFolder() / kRegistryFileName;
+}
+std::filesystem::path LockFile()
+{
+    return PrefixFolder() / kPrefixLockName;
+}
 
 // Runs f on the registry as it is on disk now, under a shared lock.
-template <class F>
-auto ReadLocked(F f)
+template <class F> auto ReadLocked(F f)
 {
     HostFileLock lock(LockFile(), false);
     const auto text = ReadHostFile(RegistryFile());
@@ -397,13 +451,13 @@ auto ReadLocked(F f)
 
 // Runs f on the registry under an exclusive lock and writes it back when f reports a change.
 // `failure` begins the error message when the file cannot be written.
-template <class F>
-void ModifyLocked(const std::string& failure, F f)
+template <class F> void ModifyLocked(const std::string& failure, F f)
 {
     HostFileLock lock(LockFile(), true);
     const auto text = ReadHostFile(RegistryFile());
     RegistryStore store = RegistryStore::Parse(text ? *text : std::string());
-    if (!f(store)) return;
+    if (!f(store))
+        return;
     try {
         WriteHostFileAtomically(RegistryFile(), store.Serialize(), 0600);
     } catch (const Error& e) {
@@ -413,7 +467,8 @@ void ModifyLocked(const std::string& failure, F f)
 
 std::string KeyPath(std::string_view key)
 {
-    while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
+    while (!key.empty() && key.front() == '\\')
+        key.remove_prefix(1);
     return std::string(key);
 }
 
@@ -421,17 +476,23 @@ std::string KeyPath(std::string_view key)
 
 TRegistry::TRegistry(RootKey root) : Root(root) {}
 
-TRegistry::~TRegistry() { CloseKey(); }
+TRegistry::~TRegistry()
+{
+    CloseKey();
+}
 
 bool TRegistry::OpenKey(std::string_view key, bool canCreate)
 {
     const std::string path = KeyPath(key);
-    if (!SplitKeyPath(path)) return false;
+    if (!SplitKeyPath(path))
+        return false;
     bool exists = false;
     if (canCreate) {
         ModifyLocked("Failed to create key " + path, [&](RegistryStore& store) {
-            if (store.KeyExists(Root, path)) return false;
-            if (failWrites) throw Error("Failed to create key " + path);
+            if (store.KeyExists(Root, path))
+                return false;
+            if (failWrites)
+                throw Error("Failed to create key " + path);
             store.CreateKey(Root, path);
             return true;
         });
@@ -439,14 +500,18 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate)
     } else {
         exists = KeyExists(path);
     }
-    if (!exists) return false;
+    if (!exists)
+        return false;
     CloseKey();
     current_ = path;
     open_ = true;
     return true;
 }
 
-bool TRegistry::OpenKeyReadOnly(std::string_view key) { return OpenKey(key, false); }
+bool TRegistry::OpenKeyReadOnly(std::string_view key)
+{
+    return OpenKey(key, false);
+}
 
 void TRegistry::CloseKey()
 {
@@ -462,22 +527,26 @@ bool TRegistry::KeyExists(std::string_view key) const
 
 std::vector<std::string> TRegistry::GetKeyNames() const
 {
-    if (!open_) return {};
+    if (!open_)
+        return {};
     return ReadLocked([&](const RegistryStore& store) { return store.SubKeys(Root, current_); });
 }
 
 bool TRegistry::ValueExists(std::string_view name) const
 {
-    if (!open_) return false;
+    if (!open_)
+        return false;
     return ReadLocked([&](const RegistryStore& store) {
         const auto names = store.ValueNames(Root, current_);
-        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return SameText(n, name); });
     });
 }
 
 std::string TRegistry::ReadString(std::string_view name) const
 {
-    if (!open_) return {};
+    if (!open_)
+        return {};
     return ReadLocked([&](const RegistryStore& store) {
         return store.Value(Root, current_, name).value_or(std::string());
     });
@@ -486,11 +555,15 @@ std::string TRegistry::ReadString(std::string_view name) const
 void TRegistry::WriteString(std::string_view name, std::string_view value)
 {
     const std::string failure = "Failed to set data for '" + std::string(name) + "'";
-    if (failWrites || !open_) throw Error(failure);
+    if (failWrites || !open_)
+        throw Error(failure);
     ModifyLocked(failure, [&](RegistryStore& store) {
-        if (!store.KeyExists(Root, current_)) throw Error(failure);   // removed by another program
-        if (store.Value(Root, current_, name) == value) return false;
-        if (!store.SetValue(Root, current_, name, value)) throw Error(failure + ": not a valid value name");
+        if (!store.KeyExists(Root, current_))
+            throw Error(failure); // removed by another program
+        if (store.Value(Root, current_, name) == value)
+            return false;
+        if (!store.SetValue(Root, current_, name, value))
+            throw Error(failure + ": not a valid value name");
         return true;
     });
 }
@@ -504,6 +577,9 @@ std::string ReadRegistryString(RootKey root, std::string_view key, std::string_v
     });
 }
 
-void SetRegistryWriteFailureForTests(bool fail) { failWrites = fail; }
+void SetRegistryWriteFailureForTests(bool fail)
+{
+    failWrites = fail;
+}
 
 } // namespace platform

@@ -7,18 +7,20 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform
+{
 
 enum class RootKey { CurrentUser, LocalMachine, ClassesRoot };
 
 // The whole registry in memory: keys with case-insensitive names that keep the case they were
 // made with, each with string values ("" names the default value). Parse skips what it cannot
 // read and never fails.
-class RegistryStore {
+class RegistryStore
+{
 public:
     RegistryStore();
     ~RegistryStore();
-    RegistryStore(const RegistryStore& other);   // copies every key
+    RegistryStore(const RegistryStore& other); // copies every key
     RegistryStore& operator=(const RegistryStore& other);
     RegistryStore(RegistryStore&&) noexcept;
     RegistryStore& operator=(RegistryStore&&) noexcept;
@@ -27,18 +29,19 @@ public:
     std::string Serialize() const;
 
     bool KeyExists(RootKey root, std::string_view path) const;
-    bool CreateKey(RootKey root, std::string_view path);   // false only for an invalid path
+    bool CreateKey(RootKey root, std::string_view path); // false only for an invalid path
     std::vector<std::string> SubKeys(RootKey root, std::string_view path) const;
     std::optional<std::string> Value(RootKey root, std::string_view path,
                                      std::string_view name) const;
     std::vector<std::string> ValueNames(RootKey root, std::string_view path) const;
     bool SetValue(RootKey root, std::string_view path, std::string_view name,
-                  std::string_view value);                 // false when the key is missing
-    bool DeleteKey(RootKey root, std::string_view path);   // with its subkeys
+                  std::string_view value);               // false when the key is missing
+    bool DeleteKey(RootKey root, std::string_view path); // with its subkeys
 
     struct Key;
+
 private:
-    Key* RootFor(RootKey root);   // made when first needed
+    Key* RootFor(RootKey root); // made when first needed
     std::shared_ptr<Key> roots_[3];
 };
 
@@ -46,24 +49,25 @@ private:
 // lock, and every change is written back atomically before the lock is released, so two
 // programs never lose each other's changes. Key paths are relative to the root; a leading
 // backslash is allowed.
-class TRegistry {
+class TRegistry
+{
 public:
     explicit TRegistry(RootKey root = RootKey::CurrentUser);
     ~TRegistry();
 
     RootKey Root;
 
-    bool OpenKey(std::string_view key, bool canCreate);  // raises platform::Error when a
-                                                         // key cannot be created (write failure)
+    bool OpenKey(std::string_view key, bool canCreate); // raises platform::Error when a
+                                                        // key cannot be created (write failure)
     bool OpenKeyReadOnly(std::string_view key);
     void CloseKey();
-    bool KeyExists(std::string_view key) const;          // relative to the root
+    bool KeyExists(std::string_view key) const; // relative to the root
     const std::string& CurrentPath() const { return current_; }
     bool HasCurrentKey() const { return open_; }
 
-    std::vector<std::string> GetKeyNames() const;        // subkeys of the open key
+    std::vector<std::string> GetKeyNames() const; // subkeys of the open key
     bool ValueExists(std::string_view name) const;
-    std::string ReadString(std::string_view name) const; // "" when missing
+    std::string ReadString(std::string_view name) const;             // "" when missing
     void WriteString(std::string_view name, std::string_view value); // raises platform::Error
 
 private:

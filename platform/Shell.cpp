@@ -13,9 +13,11 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 std::function<bool(const ShellRequest&)>& TestHandler()
 {
@@ -27,11 +29,13 @@ std::function<bool(const ShellRequest&)>& TestHandler()
 bool IsWebAddress(std::string_view text)
 {
     const auto colon = text.find(':');
-    if (colon == std::string_view::npos || colon < 2) return false;
+    if (colon == std::string_view::npos || colon < 2)
+        return false;
     for (std::size_t i = 0; i < colon; ++i) {
         const char c = text[i];
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return false;
+        if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')))
+            return false;
     }
     return true;
 }
@@ -67,7 +71,8 @@ std::vector<std::string> SplitParameters(std::string_view text)
             quoted = !quoted;
             inArg = true;
         } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (inArg) args.push_back(current);
+            if (inArg)
+                args.push_back(current);
             current.clear();
             inArg = false;
         } else {
@@ -75,16 +80,22 @@ std::vector<std::string> SplitParameters(std::string_view text)
             inArg = true;
         }
     }
-    if (inArg) args.push_back(current);
+    if (inArg)
+        args.push_back(current);
     return args;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
-bool StartDetached(const std::string& program, const std::vector<std::string>& args, const fs::path& folder)
+bool StartDetached(const std::string& program, const std::vector<std::string>& args,
+                   const fs::path& folder)
 {
     QStringList list;
-    for (const auto& arg : args) list << Q(arg);
+    for (const auto& arg : args)
+        list << Q(arg);
     // A started program lives on its own: it must not write into the starter's output, which
     // may be a pipe that closes when the starter ends.
     QProcess process;
@@ -99,7 +110,8 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 
 bool IsProgram(const fs::path& file)
 {
-    struct stat st {};
+    struct stat st {
+    };
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
@@ -107,22 +119,28 @@ bool IsProgram(const fs::path& file)
 
 bool ShellExecute(const ShellRequest& request)
 {
-    if (auto& handler = TestHandler()) return handler(request);
-    if (!request.Verb.empty() && !SameText(request.Verb, "open")) return false;
+    if (auto& handler = TestHandler())
+        return handler(request);
+    if (!request.Verb.empty() && !SameText(request.Verb, "open"))
+        return false;
 
-    fs::path folder;   // empty: the current folder
+    fs::path folder; // empty: the current folder
     if (!request.Directory.empty()) {
         const auto host = HostPath(request.Directory);
         std::error_code ec;
-        if (!host || !fs::is_directory(*host, ec)) return false;
+        if (!host || !fs::is_directory(*host, ec))
+            return false;
         folder = *host;
     }
-    if (IsWebAddress(request.File)) return StartDetached("xdg-open", {request.File}, folder);
+    if (IsWebAddress(request.File))
+        return StartDetached("xdg-open", {request.File}, folder);
 
     const auto file = HostPath(request.File);
     std::error_code ec;
-    if (!file || !fs::exists(*file, ec)) return false;
-    if (IsProgram(*file)) return StartDetached(file->string(), SplitParameters(request.Parameters), folder);
+    if (!file || !fs::exists(*file, ec))
+        return false;
+    if (IsProgram(*file))
+        return StartDetached(file->string(), SplitParameters(request.Parameters), folder);
     return StartDetached("xdg-open", {file->string()}, folder);
 }
 

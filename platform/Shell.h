@@ -3,15 +3,16 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+namespace platform
+{
 
 constexpr int SW_SHOWNORMAL = 1;
 
 struct ShellRequest {
-    std::string Verb;        // "open"
-    std::string File;        // a Windows path, a document or a web address
+    std::string Verb; // "open"
+    std::string File; // a Windows path, a document or a web address
     std::string Parameters;
-    std::string Directory;   // working folder as a Windows path, may be empty
+    std::string Directory; // working folder as a Windows path, may be empty
     int Show = SW_SHOWNORMAL;
 };
 

@@ -9,14 +9,16 @@
 #include <array>
 #include <cstdint>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 // The fixed parts of the format, from Microsoft's Shell Link (.LNK) Binary File Format.
 constexpr std::uint32_t kHeaderSize = 0x4C;
-constexpr std::array<unsigned char, 16> kLinkClsid = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                                      0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+constexpr std::array<unsigned char, 16> kLinkClsid = {
+    0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 constexpr std::uint32_t kHasLinkTargetIdList = 0x01;
 constexpr std::uint32_t kHasLinkInfo = 0x02;
 constexpr std::uint32_t kHasName = 0x04;
@@ -26,7 +28,7 @@ constexpr std::uint32_t kHasArguments = 0x20;
 constexpr std::uint32_t kHasIconLocation = 0x40;
 constexpr std::uint32_t kIsUnicode = 0x80;
 constexpr std::uint32_t kVolumeIdAndLocalBasePath = 0x01;
-constexpr std::uint32_t kLinkInfoHeaderSize = 0x24;   // with the Unicode path offsets
+constexpr std::uint32_t kLinkInfoHeaderSize = 0x24; // with the Unicode path offsets
 constexpr std::uint32_t kMinLinkInfoHeaderSize = 0x1C;
 constexpr std::uint32_t kDriveFixed = 3;
 constexpr std::uint32_t kShowNormal = 1;
@@ -52,17 +54,18 @@ std::u16string Utf16(std::string_view text)
 
 void PutUtf16(std::string& out, const std::u16string& text)
 {
-    for (char16_t c : text) PutU16(out, c);
+    for (char16_t c : text)
+        PutU16(out, c);
 }
 
 std::string LinkInfo(const std::string& target)
 {
     std::string volumeId;
-    PutU32(volumeId, 0x11);          // VolumeIDSize
-    PutU32(volumeId, kDriveFixed);   // DriveType
-    PutU32(volumeId, 0);             // DriveSerialNumber
-    PutU32(volumeId, 0x10);          // VolumeLabelOffset
-    volumeId += '\0';                // an empty label
+    PutU32(volumeId, 0x11);        // VolumeIDSize
+    PutU32(volumeId, kDriveFixed); // DriveType
+    PutU32(volumeId, 0);           // DriveSerialNumber
+    PutU32(volumeId, 0x10);        // VolumeLabelOffset
+    volumeId += '\0';              // an empty label
 
     const std::uint32_t localBasePath = kLinkInfoHeaderSize + std::uint32_t(volumeId.size());
     const std::uint32_t suffix = localBasePath + std::uint32_t(target.size()) + 1;
@@ -75,16 +78,16 @@ std::string LinkInfo(const std::string& target)
     PutU32(out, size);
     PutU32(out, kLinkInfoHeaderSize);
     PutU32(out, kVolumeIdAndLocalBasePath);
-    PutU32(out, kLinkInfoHeaderSize);   // VolumeIDOffset
+    PutU32(out, kLinkInfoHeaderSize); // VolumeIDOffset
     PutU32(out, localBasePath);
-    PutU32(out, 0);                     // CommonNetworkRelativeLinkOffset
+    PutU32(out, 0); // CommonNetworkRelativeLinkOffset
     PutU32(out, suffix);
     PutU32(out, localBasePathUnicode);
     PutU32(out, suffixUnicode);
     out += volumeId;
     out += target;
     out += '\0';
-    out += '\0';   // the common path suffix is empty
+    out += '\0'; // the common path suffix is empty
     PutUtf16(out, wide);
     PutU16(out, 0);
     PutU16(out, 0);
@@ -93,17 +96,22 @@ std::string LinkInfo(const std::string& target)
 
 // ---- Reading ----
 
-[[noreturn]] void Damaged(const std::string& what) { throw Error("Damaged shortcut: " + what); }
+[[noreturn]] void Damaged(const std::string& what)
+{
+    throw Error("Damaged shortcut: " + what);
+}
 
 // Bounds-checked little-endian reads over the bytes of a link or of one of its structures.
-class Reader {
+class Reader
+{
 public:
     Reader(std::string_view bytes, const char* part) : bytes_(bytes), part_(part) {}
 
     void Need(std::size_t offset, std::size_t count) const
     {
         if (offset > bytes_.size() || count > bytes_.size() - offset)
-            Damaged(std::string(part_) + " ends before its data (truncated file or offset past the end)");
+            Damaged(std::string(part_) +
+                    " ends before its data (truncated file or offset past the end)");
     }
     std::uint32_t U16(std::size_t offset) const
     {
@@ -116,16 +124,19 @@ public:
     {
         Need(offset, 1);
         const auto end = bytes_.find('\0', offset);
-        if (end == std::string_view::npos) Damaged(std::string(part_) + " has a path without its end");
+        if (end == std::string_view::npos)
+            Damaged(std::string(part_) + " has a path without its end");
         return FromAnsi(bytes_.substr(offset, end - offset));
     }
     std::string Wide(std::size_t offset) const
     {
         std::u16string text;
         for (;; offset += 2) {
-            if (offset + 2 > bytes_.size()) Damaged(std::string(part_) + " has a path without its end");
+            if (offset + 2 > bytes_.size())
+                Damaged(std::string(part_) + " has a path without its end");
             const char16_t c = char16_t(U16(offset));
-            if (c == 0) break;
+            if (c == 0)
+                break;
             text += c;
         }
         return FromUtf16(text);
@@ -133,9 +144,11 @@ public:
     std::string Counted(std::size_t offset, std::size_t count, bool unicode) const
     {
         Need(offset, unicode ? count * 2 : count);
-        if (!unicode) return FromAnsi(bytes_.substr(offset, count));
+        if (!unicode)
+            return FromAnsi(bytes_.substr(offset, count));
         std::u16string text;
-        for (std::size_t i = 0; i < count; ++i) text += char16_t(U16(offset + 2 * i));
+        for (std::size_t i = 0; i < count; ++i)
+            text += char16_t(U16(offset + 2 * i));
         return FromUtf16(text);
     }
     std::string_view Sub(std::size_t offset, std::size_t count) const
@@ -166,12 +179,15 @@ std::string ReadLocalPath(std::string_view info)
     const std::uint32_t headerSize = r.U32(4);
     if (headerSize < kMinLinkInfoHeaderSize || headerSize > info.size())
         Damaged("the link information has a wrong header size");
-    if (!(r.U32(8) & kVolumeIdAndLocalBasePath)) return {};
+    if (!(r.U32(8) & kVolumeIdAndLocalBasePath))
+        return {};
     std::string base = r.Ansi(r.U32(16));
     std::string suffix = r.Ansi(r.U32(24));
     if (headerSize >= kLinkInfoHeaderSize) {
-        if (const auto wideBase = r.U32(28)) base = r.Wide(wideBase);
-        if (const auto wideSuffix = r.U32(32)) suffix = r.Wide(wideSuffix);
+        if (const auto wideBase = r.U32(28))
+            base = r.Wide(wideBase);
+        if (const auto wideSuffix = r.U32(32))
+            suffix = r.Wide(wideSuffix);
     }
     return base + suffix;
 }
@@ -185,13 +201,13 @@ std::string SerializeShellLink(const ShellLinkData& link)
     PutU32(out, kHeaderSize);
     out.append(reinterpret_cast<const char*>(kLinkClsid.data()), kLinkClsid.size());
     PutU32(out, kHasLinkInfo | kIsUnicode | (hasWorkingDir ? kHasWorkingDir : 0));
-    PutU32(out, 0);                           // FileAttributes
-    out.append(24, '\0');                     // creation, access and write times
-    PutU32(out, 0);                           // FileSize
-    PutU32(out, 0);                           // IconIndex
+    PutU32(out, 0);       // FileAttributes
+    out.append(24, '\0'); // creation, access and write times
+    PutU32(out, 0);       // FileSize
+    PutU32(out, 0);       // IconIndex
     PutU32(out, kShowNormal);
-    PutU16(out, 0);                           // HotKey
-    out.append(10, '\0');                     // reserved
+    PutU16(out, 0);       // HotKey
+    out.append(10, '\0'); // reserved
 
     out += LinkInfo(link.Target);
     if (hasWorkingDir) {
@@ -199,45 +215,55 @@ std::string SerializeShellLink(const ShellLinkData& link)
         PutU16(out, std::uint32_t(wide.size()));
         PutUtf16(out, wide);
     }
-    PutU32(out, 0);                           // terminal block
+    PutU32(out, 0); // terminal block
     return out;
 }
 
 ShellLinkData ParseShellLink(std::string_view bytes)
 {
     const Reader r(bytes, "the file");
-    if (bytes.size() < kHeaderSize) Damaged("the file is too short for a shell link");
+    if (bytes.size() < kHeaderSize)
+        Damaged("the file is too short for a shell link");
     if (r.U32(0) != kHeaderSize ||
-        r.Sub(4, 16) != std::string_view(reinterpret_cast<const char*>(kLinkClsid.data()), kLinkClsid.size()))
+        r.Sub(4, 16) !=
+            std::string_view(reinterpret_cast<const char*>(kLinkClsid.data()), kLinkClsid.size()))
         Damaged("the file is not a shell link");
 
     const std::uint32_t flags = r.U32(20);
     const bool unicode = flags & kIsUnicode;
     std::size_t pos = kHeaderSize;
-    if (flags & kHasLinkTargetIdList) pos += 2 + r.U16(pos);
+    if (flags & kHasLinkTargetIdList)
+        pos += 2 + r.U16(pos);
 
     ShellLinkData link;
     if (flags & kHasLinkInfo) {
         const std::uint32_t size = r.U32(pos);
-        if (size < kMinLinkInfoHeaderSize) Damaged("the link information has a wrong size");
+        if (size < kMinLinkInfoHeaderSize)
+            Damaged("the link information has a wrong size");
         link.Target = ReadLocalPath(r.Sub(pos, size));
         pos += size;
     }
 
     std::string relativePath;
-    for (std::uint32_t flag : {kHasName, kHasRelativePath, kHasWorkingDir, kHasArguments, kHasIconLocation}) {
-        if (!(flags & flag)) continue;
+    for (std::uint32_t flag :
+         {kHasName, kHasRelativePath, kHasWorkingDir, kHasArguments, kHasIconLocation}) {
+        if (!(flags & flag))
+            continue;
         const std::uint32_t count = r.U16(pos);
         const std::string text = r.Counted(pos + 2, count, unicode);
         pos += 2 + std::size_t(count) * (unicode ? 2 : 1);
-        if (flag == kHasWorkingDir) link.WorkingDirectory = text;
-        if (flag == kHasRelativePath) relativePath = text;
+        if (flag == kHasWorkingDir)
+            link.WorkingDirectory = text;
+        if (flag == kHasRelativePath)
+            relativePath = text;
     }
-    if (link.Target.empty()) link.Target = relativePath;
+    if (link.Target.empty())
+        link.Target = relativePath;
     // A path ends at its first NUL character.
     link.Target = link.Target.substr(0, link.Target.find('\0'));
     link.WorkingDirectory = link.WorkingDirectory.substr(0, link.WorkingDirectory.find('\0'));
-    if (link.Target.empty()) Damaged("the shell link holds no target path");
+    if (link.Target.empty())
+        Damaged("the shell link holds no target path");
     return link;
 }
 
@@ -245,7 +271,8 @@ void WriteShellLink(const std::string& linkPath, const ShellLinkData& link)
 {
     const std::string what = "Cannot save the shortcut \"" + linkPath + "\"";
     const auto host = HostPath(linkPath);
-    if (!host) throw Error(what + ": no such drive or folder");
+    if (!host)
+        throw Error(what + ": no such drive or folder");
     try {
         WriteHostFileAtomically(*host, SerializeShellLink(link));
     } catch (const Error& e) {
@@ -258,7 +285,8 @@ ShellLinkData ReadShellLink(const std::string& linkPath)
     const std::string what = "Cannot read the shortcut \"" + linkPath + "\"";
     const auto host = HostPath(linkPath);
     const auto bytes = host ? ReadHostFile(*host) : std::nullopt;
-    if (!bytes) throw Error(what + ": the file cannot be opened");
+    if (!bytes)
+        throw Error(what + ": the file cannot be opened");
     try {
         return ParseShellLink(*bytes);
     } catch (const Error& e) {

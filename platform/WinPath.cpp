@@ -8,13 +8,21 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDriveLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-bool HasDrive(std::string_view p) { return p.size() >= 2 && IsDriveLetter(p[0]) && p[1] == ':'; }
+bool HasDrive(std::string_view p)
+{
+    return p.size() >= 2 && IsDriveLetter(p[0]) && p[1] == ':';
+}
 
 // Applies the components of `rest` to `parts`: "." stays, ".." climbs but never above the root,
 // empty components (double backslashes) vanish.
@@ -23,10 +31,12 @@ void AppendComponents(std::vector<std::string>& parts, std::string_view rest)
     std::size_t pos = 0;
     while (pos <= rest.size()) {
         auto next = rest.find('\\', pos);
-        if (next == std::string_view::npos) next = rest.size();
+        if (next == std::string_view::npos)
+            next = rest.size();
         const auto part = rest.substr(pos, next - pos);
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+            if (!parts.empty())
+                parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.emplace_back(part);
         }
@@ -34,7 +44,10 @@ void AppendComponents(std::vector<std::string>& parts, std::string_view rest)
     }
 }
 
-fs::path DosDevices() { return PrefixFolder() / "dosdevices"; }
+fs::path DosDevices()
+{
+    return PrefixFolder() / "dosdevices";
+}
 
 // The dosdevices entry of a drive letter ("c:" as Wine writes it, or "C:").
 std::optional<fs::path> DriveLink(char letter)
@@ -42,7 +55,8 @@ std::optional<fs::path> DriveLink(char letter)
     std::error_code ec;
     for (char c : {LowerCase(std::string(1, letter))[0], UpperCase(std::string(1, letter))[0]}) {
         const fs::path link = DosDevices() / (std::string(1, c) + ":");
-        if (fs::exists(fs::symlink_status(link, ec))) return link;
+        if (fs::exists(fs::symlink_status(link, ec)))
+            return link;
     }
     return std::nullopt;
 }
@@ -51,10 +65,12 @@ std::optional<fs::path> DriveLink(char letter)
 std::optional<fs::path> DriveTarget(char letter)
 {
     const auto link = DriveLink(letter);
-    if (!link) return std::nullopt;
+    if (!link)
+        return std::nullopt;
     std::error_code ec;
     fs::path target = fs::canonical(*link, ec);
-    if (ec) return std::nullopt;
+    if (ec)
+        return std::nullopt;
     return target;
 }
 
@@ -66,14 +82,16 @@ std::optional<std::string> FindIgnoringCase(const fs::path& folder, const std::s
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (SameText(entry, name) && (!best || entry < *best)) best = entry;
+        if (SameText(entry, name) && (!best || entry < *best))
+            best = entry;
     }
     return best;
 }
 
 fs::path WithoutTrailingSeparator(fs::path p)
 {
-    if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+    if (!p.has_filename() && p.has_relative_path())
+        p = p.parent_path();
     return p;
 }
 
@@ -84,8 +102,10 @@ int PrefixLength(const fs::path& base, const fs::path& p)
     auto q = p.begin();
     int count = 0;
     for (; b != base.end(); ++b, ++q, ++count) {
-        if (b->empty()) continue;
-        if (q == p.end() || *b != *q) return -1;
+        if (b->empty())
+            continue;
+        if (q == p.end() || *b != *q)
+            return -1;
     }
     return count;
 }
@@ -104,13 +124,17 @@ DriveMatch BestDrive(const fs::path& p)
     std::error_code ec;
     for (char letter : Drives()) {
         const auto link = DriveLink(letter);
-        if (!link) continue;
+        if (!link)
+            continue;
         std::vector<fs::path> targets;
         if (fs::is_symlink(fs::symlink_status(*link, ec))) {
             const fs::path written = fs::read_symlink(*link, ec);
-            if (!ec) targets.push_back(WithoutTrailingSeparator((link->parent_path() / written).lexically_normal()));
+            if (!ec)
+                targets.push_back(
+                    WithoutTrailingSeparator((link->parent_path() / written).lexically_normal()));
         }
-        if (const auto resolved = DriveTarget(letter)) targets.push_back(*resolved);
+        if (const auto resolved = DriveTarget(letter))
+            targets.push_back(*resolved);
         for (const auto& target : targets) {
             const int length = PrefixLength(target, p);
             if (length > best.length) {
@@ -129,7 +153,8 @@ std::string NormalizeWinPath(std::string_view winPath)
 {
     std::string p(winPath);
     std::replace(p.begin(), p.end(), '/', '\\');
-    if (p.empty() || p.rfind("\\\\", 0) == 0) return {};   // nothing, or a UNC or device path
+    if (p.empty() || p.rfind("\\\\", 0) == 0)
+        return {}; // nothing, or a UNC or device path
 
     std::string base;
     std::string_view rest;
@@ -145,7 +170,8 @@ std::string NormalizeWinPath(std::string_view winPath)
         }
     } else {
         const std::string current = GetCurrentDir();
-        if (!HasDrive(current)) return {};
+        if (!HasDrive(current))
+            return {};
         base = p[0] == '\\' ? current.substr(0, 3) : current;
         rest = p;
     }
@@ -155,7 +181,8 @@ std::string NormalizeWinPath(std::string_view winPath)
     AppendComponents(parts, rest);
     std::string out = base.substr(0, 2) + "\\";
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += '\\';
+        if (i > 0)
+            out += '\\';
         out += parts[i];
     }
     return out;
@@ -164,13 +191,15 @@ std::string NormalizeWinPath(std::string_view winPath)
 std::optional<fs::path> HostPath(std::string_view winPath)
 {
     const std::string normal = NormalizeWinPath(winPath);
-    if (normal.empty()) return std::nullopt;
+    if (normal.empty())
+        return std::nullopt;
     auto host = DriveTarget(normal[0]);
-    if (!host) return std::nullopt;
+    if (!host)
+        return std::nullopt;
 
     std::vector<std::string> parts;
     AppendComponents(parts, std::string_view(normal).substr(3));
-    bool lookUp = true;   // stops at the first component that does not exist
+    bool lookUp = true; // stops at the first component that does not exist
     std::error_code ec;
     for (const auto& part : parts) {
         if (lookUp && !fs::exists(fs::symlink_status(*host / part, ec))) {
@@ -193,16 +222,20 @@ std::string WinPathFromHost(const fs::path& hostPath)
     const fs::path resolved = WithoutTrailingSeparator(fs::weakly_canonical(p, ec));
     if (!ec && resolved != p) {
         DriveMatch other = BestDrive(resolved);
-        if (other.length > match.length) match = other;
+        if (other.length > match.length)
+            match = other;
     }
-    if (match.length < 0) return {};
+    if (match.length < 0)
+        return {};
 
     std::string out = std::string(1, match.letter) + ":\\";
     bool first = true;
     for (const auto& part : match.rest) {
         const std::string name = part.string();
-        if (name.empty() || name == ".") continue;
-        if (!first) out += '\\';
+        if (name.empty() || name == ".")
+            continue;
+        if (!first)
+            out += '\\';
         out += name;
         first = false;
     }

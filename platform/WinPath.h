@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform
+{
 
 // "." and ".." resolved as Windows does, never above the drive's root; empty components
 // (double backslashes) dropped; a relative path is taken against the current folder.

@@ -3,15 +3,16 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace platform
+{
 
-std::string UpperCase(std::string_view s);   // only a-z change
-std::string LowerCase(std::string_view s);   // only A-Z change
-bool SameText(std::string_view a, std::string_view b);       // ASCII case-insensitive
-std::string Trim(std::string_view s);        // spaces and control characters at both ends
-std::string ExtractFileName(std::string_view path);  // after the last '\' or ':'
-std::string ExtractFilePath(std::string_view path);  // up to and including the last '\' or ':'
-std::string ExtractFileExt(std::string_view path);   // from the last '.' of the name, "" if none
+std::string UpperCase(std::string_view s);             // only a-z change
+std::string LowerCase(std::string_view s);             // only A-Z change
+bool SameText(std::string_view a, std::string_view b); // ASCII case-insensitive
+std::string Trim(std::string_view s);                  // spaces and control characters at both ends
+std::string ExtractFileName(std::string_view path);    // after the last '\' or ':'
+std::string ExtractFilePath(std::string_view path);    // up to and including the last '\' or ':'
+std::string ExtractFileExt(std::string_view path);     // from the last '.' of the name, "" if none
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string IncludeTrailingBackslash(std::string_view path);
 std::string ExcludeTrailingBackslash(std::string_view path);

@@ -19,7 +19,7 @@ std::string ScrambleLine(std::string_view plain, unsigned fillerSeed)
     unsigned state = fillerSeed * 2654435761u + 12345u;
     for (auto it = plain.rbegin(); it != plain.rend(); ++it) {
         state = state * 1103515245u + 12345u;
-        out.push_back(static_cast<char>('!' + (state >> 16) % 90));   // filler, printable
+        out.push_back(static_cast<char>('!' + (state >> 16) % 90)); // filler, printable
         out.push_back(static_cast<char>(static_cast<unsigned char>(*it) + CatalogueOffset));
     }
     return out;

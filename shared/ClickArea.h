@@ -2,7 +2,8 @@
 // An invisible click area with a hand cursor, laid over a button drawn in a picture.
 #include <QWidget>
 
-class ClickArea : public QWidget {
+class ClickArea : public QWidget
+{
     Q_OBJECT
 public:
     ClickArea(const QString& name, const QRect& place, QWidget* parent);

@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <jpeglib.h>
 
-namespace {
+namespace
+{
 
 [[noreturn]] void Fail(const std::string& action, const std::string& winPath,
                        const std::string& cause)
@@ -61,7 +62,7 @@ bool EncodeJpeg(const QImage* image, unsigned char** buffer, unsigned long* size
     cinfo.image_width = static_cast<JDIMENSION>(image->width());
     cinfo.image_height = static_cast<JDIMENSION>(image->height());
     cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_BGRX;   // the byte order of QImage::Format_RGB32
+    cinfo.in_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 90, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
@@ -91,9 +92,9 @@ void ConvertBmpToJpeg(const std::string& path)
     unsigned long size = 0;
     char message[JMSG_LENGTH_MAX] = {};
     const bool encoded = EncodeJpeg(&image, &buffer, &size, message);
-    const QByteArray bytes = encoded ? QByteArray(reinterpret_cast<const char*>(buffer),
-                                                  static_cast<qsizetype>(size))
-                                     : QByteArray();
+    const QByteArray bytes =
+        encoded ? QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size))
+                : QByteArray();
     std::free(buffer);
     if (!encoded)
         Fail("write the picture", jpgPath, message);

@@ -1,6 +1,7 @@
 #include "Layout.h"
 
-namespace layout {
+namespace layout
+{
 
 std::vector<Place> WizardStepPlaces(int step)
 {
@@ -48,4 +49,4 @@ std::vector<Place> MessagePlaces()
     return {{"OK!", MessageOk}};
 }
 
-}   // namespace layout
+} // namespace layout

@@ -5,7 +5,8 @@
 #include <QString>
 #include <vector>
 
-namespace layout {
+namespace layout
+{
 
 // A place on a picture: a click area the art must draw a button under, or a live control
 // the art must leave plain.
@@ -38,7 +39,10 @@ inline const QRect LetsStart{96, 168, 225, 65};
 inline const QRect InstallExit{144, 270, 33, 25};
 
 // The uninstaller shows its pictures at 1,0: a window place (x, y) is (x - 1, y) here.
-inline QRect FromUninstallWindow(QRect r) { return r.translated(-1, 0); }
+inline QRect FromUninstallWindow(QRect r)
+{
+    return r.translated(-1, 0);
+}
 inline const QRect Refuse = FromUninstallWindow({104, 200, 105, 73});
 inline const QRect Yes = FromUninstallWindow({232, 216, 57, 33});
 inline const QRect UninstallExit = FromUninstallWindow({136, 260, 49, 33});
@@ -46,4 +50,4 @@ inline const QRect UninstallExit = FromUninstallWindow({136, 260, 49, 33});
 std::vector<Place> WizardStepPlaces(int step);
 std::vector<Place> MessagePlaces();
 
-}   // namespace layout
+} // namespace layout

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace photo {
+namespace photo
+{
 
 Rgb Mix(Rgb a, Rgb b, float t)
 {
@@ -17,7 +18,8 @@ Rgb Ramp(std::initializer_list<std::pair<float, Rgb>> stops, float t)
         return prev->second;
     for (const auto* it = stops.begin() + 1; it != stops.end(); ++it) {
         if (t <= it->first)
-            return Mix(prev->second, it->second, (t - prev->first) / std::max(1e-6f, it->first - prev->first));
+            return Mix(prev->second, it->second,
+                       (t - prev->first) / std::max(1e-6f, it->first - prev->first));
         prev = it;
     }
     return prev->second;
@@ -45,7 +47,8 @@ float SmoothStep(float edge0, float edge1, float v)
     return t * t * (3 - 2 * t);
 }
 
-namespace {
+namespace
+{
 
 float Lattice(int x, int y, int seed)
 {
@@ -55,7 +58,7 @@ float Lattice(int x, int y, int seed)
     return float(h & 0xffffff) / float(0xffffff);
 }
 
-}   // namespace
+} // namespace
 
 float Noise(float x, float y, int seed)
 {
@@ -128,4 +131,4 @@ float Random::Next()
     return float(state_ & 0xffffff) / float(0x1000000);
 }
 
-}   // namespace photo
+} // namespace photo

@@ -6,15 +6,25 @@
 #include <initializer_list>
 #include <utility>
 
-namespace photo {
+namespace photo
+{
 
 struct Rgb {
     float r = 0, g = 0, b = 0;
 };
 
-inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r / 255.f, a.g * b.g / 255.f, a.b * b.b / 255.f}; }
+inline Rgb operator+(Rgb a, Rgb b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Rgb operator*(Rgb a, float k)
+{
+    return {a.r * k, a.g * k, a.b * k};
+}
+inline Rgb operator*(Rgb a, Rgb b)
+{
+    return {a.r * b.r / 255.f, a.g * b.g / 255.f, a.b * b.b / 255.f};
+}
 Rgb Mix(Rgb a, Rgb b, float t);
 // A colour along stops given as (position 0..1, colour), in order of position.
 Rgb Ramp(std::initializer_list<std::pair<float, Rgb>> stops, float t);
@@ -35,14 +45,15 @@ float Ridged(float x, float y, int octaves, int seed = 0);
 void ShadePixels(QImage& image, const std::function<Rgb(int x, int y)>& shade);
 
 // A deterministic pseudo-random stream for placing things.
-class Random {
+class Random
+{
 public:
     explicit Random(unsigned seed) : state_(seed * 2654435761u + 1) {}
-    float Next();                        // 0..1
+    float Next(); // 0..1
     float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
 
 private:
     unsigned state_;
 };
 
-}   // namespace photo
+} // namespace photo

@@ -1,15 +1,16 @@
 #include "Paint.h"
 
+#include <QConicalGradient>
 #include <QFontInfo>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QConicalGradient>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-namespace art {
+namespace art
+{
 
 QFont Face(qreal pixelSize, QFont::Weight weight)
 {
@@ -19,7 +20,8 @@ QFont Face(qreal pixelSize, QFont::Weight weight)
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
     if (QFontInfo(font).family() != QStringLiteral("Cantarell")) {
-        std::fprintf(stderr, "trovik_assetgen: the Cantarell face is not installed (fonts-cantarell)\n");
+        std::fprintf(stderr,
+                     "trovik_assetgen: the Cantarell face is not installed (fonts-cantarell)\n");
         std::exit(1);
     }
     return font;
@@ -32,7 +34,8 @@ QImage NewPicture(int width, int height)
     return image;
 }
 
-namespace {
+namespace
+{
 
 QPainterPath Circle(QPointF c, qreal r)
 {
@@ -87,7 +90,8 @@ void FillGlossy(QPainter& p, const QPainterPath& shape, const QRectF& rect, Tone
 
     // The glass reflection over the top half.
     const qreal inset = std::max<qreal>(1.5, rect.height() * 0.06);
-    QRectF shine(rect.left() + inset, rect.top() + inset * 0.7, rect.width() - 2 * inset, rect.height() * 0.46);
+    QRectF shine(rect.left() + inset, rect.top() + inset * 0.7, rect.width() - 2 * inset,
+                 rect.height() * 0.46);
     QLinearGradient shineFill(shine.topLeft(), shine.bottomLeft());
     shineFill.setColorAt(0.0, QColor(255, 255, 255, 215));
     shineFill.setColorAt(1.0, QColor(255, 255, 255, 30));
@@ -104,7 +108,7 @@ void FillGlossy(QPainter& p, const QPainterPath& shape, const QRectF& rect, Tone
     p.restore();
 }
 
-}   // namespace
+} // namespace
 
 void DrawRoundScene(QPainter& p, QSize size, qreal ringWidth, Ring ring)
 {
@@ -156,7 +160,8 @@ void DrawRoundScene(QPainter& p, QSize size, qreal ringWidth, Ring ring)
     QPainterPath low;
     low.arcMoveTo(QRectF(c.x() - mid, c.y() - mid, 2 * mid, 2 * mid), -25);
     low.arcTo(QRectF(c.x() - mid, c.y() - mid, 2 * mid, 2 * mid), -25, -30);
-    p.strokePath(low, QPen(QColor(255, 255, 255, 70), ringWidth * 0.14, Qt::SolidLine, Qt::RoundCap));
+    p.strokePath(low,
+                 QPen(QColor(255, 255, 255, 70), ringWidth * 0.14, Qt::SolidLine, Qt::RoundCap));
     p.restore();
 
     // Crisp rims on both edges of the ring.
@@ -209,8 +214,10 @@ void DrawLogo(QPainter& p, QPointF centre, qreal height)
     // Swoosh under the name: the orange of the buttons.
     QPainterPath swoosh;
     swoosh.moveTo(box.left() - height * 0.10, box.bottom() + height * 0.02);
-    swoosh.quadTo(box.center().x(), box.bottom() + height * 0.42, box.right() + height * 0.25, box.bottom() - height * 0.28);
-    swoosh.quadTo(box.center().x(), box.bottom() + height * 0.22, box.left() - height * 0.10, box.bottom() + height * 0.02);
+    swoosh.quadTo(box.center().x(), box.bottom() + height * 0.42, box.right() + height * 0.25,
+                  box.bottom() - height * 0.28);
+    swoosh.quadTo(box.center().x(), box.bottom() + height * 0.22, box.left() - height * 0.10,
+                  box.bottom() + height * 0.02);
     QLinearGradient swooshFill(box.bottomLeft(), box.bottomRight());
     swooshFill.setColorAt(0.0, QColor(255, 150, 20, 0));
     swooshFill.setColorAt(0.35, QColor(255, 170, 40, 230));
@@ -218,8 +225,10 @@ void DrawLogo(QPainter& p, QPointF centre, qreal height)
     p.fillPath(swoosh, swooshFill);
 
     // Glow, outline, then the fill.
-    p.strokePath(text, QPen(QColor(90, 170, 255, 70), height * 0.22, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.strokePath(text, QPen(QColor(4, 10, 70), height * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(text, QPen(QColor(90, 170, 255, 70), height * 0.22, Qt::SolidLine, Qt::RoundCap,
+                            Qt::RoundJoin));
+    p.strokePath(
+        text, QPen(QColor(4, 10, 70), height * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QLinearGradient fill(box.topLeft(), box.bottomLeft());
     fill.setColorAt(0.0, QColor(255, 255, 255));
     fill.setColorAt(0.5, QColor(214, 236, 255));
@@ -230,7 +239,8 @@ void DrawLogo(QPainter& p, QPointF centre, qreal height)
     p.restore();
 }
 
-void DrawText(QPainter& p, const QRectF& box, const QString& text, const QFont& font, QColor colour, int flags)
+void DrawText(QPainter& p, const QRectF& box, const QString& text, const QFont& font, QColor colour,
+              int flags)
 {
     p.save();
     p.setFont(font);
@@ -249,7 +259,8 @@ void DrawButton(QPainter& p, const QRectF& rect, Tone tone, qreal radius)
     const qreal r = radius < 0 ? rect.height() / 2 : radius;
     QPainterPath shape;
     const QRectF inside = rect.adjusted(0.6, 0.6, -0.6, -0.6);
-    shape.addRoundedRect(inside, std::min(r, inside.height() / 2), std::min(r, inside.height() / 2));
+    shape.addRoundedRect(inside, std::min(r, inside.height() / 2),
+                         std::min(r, inside.height() / 2));
     FillGlossy(p, shape, inside, tone);
 }
 
@@ -261,7 +272,8 @@ void DrawRoundButton(QPainter& p, const QRectF& rect, Tone tone)
     FillGlossy(p, shape, inside, tone);
 }
 
-void DrawButtonLabel(QPainter& p, const QRectF& rect, const QString& text, const QFont& font, Tone tone)
+void DrawButtonLabel(QPainter& p, const QRectF& rect, const QString& text, const QFont& font,
+                     Tone tone)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -283,10 +295,10 @@ void DrawMiniWallpaper(QPainter& p, const QRectF& s, int variant)
         QColor skyTop, skyLow, sun, far, near;
     };
     const Palette palettes[] = {
-        {{255, 120, 60}, {255, 210, 120}, {255, 250, 210}, {170, 60, 110}, {90, 30, 90}},      // sunset
-        {{40, 150, 240}, {170, 225, 255}, {255, 255, 230}, {60, 170, 90}, {20, 110, 60}},      // summer
-        {{30, 20, 90}, {140, 60, 170}, {250, 240, 255}, {60, 40, 140}, {20, 14, 70}},          // dusk
-        {{0, 170, 200}, {140, 240, 230}, {255, 255, 200}, {240, 210, 140}, {220, 170, 90}},    // beach
+        {{255, 120, 60}, {255, 210, 120}, {255, 250, 210}, {170, 60, 110}, {90, 30, 90}}, // sunset
+        {{40, 150, 240}, {170, 225, 255}, {255, 255, 230}, {60, 170, 90}, {20, 110, 60}}, // summer
+        {{30, 20, 90}, {140, 60, 170}, {250, 240, 255}, {60, 40, 140}, {20, 14, 70}},     // dusk
+        {{0, 170, 200}, {140, 240, 230}, {255, 255, 200}, {240, 210, 140}, {220, 170, 90}}, // beach
     };
     const Palette& c = palettes[((variant % 4) + 4) % 4];
     p.save();
@@ -295,7 +307,8 @@ void DrawMiniWallpaper(QPainter& p, const QRectF& s, int variant)
     sky.setColorAt(0.0, c.skyTop);
     sky.setColorAt(0.65, c.skyLow);
     p.fillRect(s, sky);
-    QRadialGradient sun(QPointF(s.left() + s.width() * 0.68, s.top() + s.height() * 0.42), s.width() * 0.32);
+    QRadialGradient sun(QPointF(s.left() + s.width() * 0.68, s.top() + s.height() * 0.42),
+                        s.width() * 0.32);
     sun.setColorAt(0.0, c.sun);
     sun.setColorAt(0.35, c.sun);
     sun.setColorAt(0.36, WithAlpha(c.sun, 120));
@@ -307,7 +320,8 @@ void DrawMiniWallpaper(QPainter& p, const QRectF& s, int variant)
         for (int i = 0; i <= 24; ++i) {
             const qreal x = s.left() + s.width() * i / 24.0;
             const qreal t = i / 24.0 * 6.2831 + phase;
-            h.lineTo(x, s.top() + s.height() * (base - amp * (0.6 * std::sin(t) + 0.4 * std::sin(2.3 * t + 1))));
+            h.lineTo(x, s.top() + s.height() * (base - amp * (0.6 * std::sin(t) +
+                                                              0.4 * std::sin(2.3 * t + 1))));
         }
         h.lineTo(s.right(), s.bottom());
         h.closeSubpath();
@@ -380,14 +394,20 @@ void DrawPhone(QPainter& p, const QRectF& body, PhoneKind kind, int variant)
         // Earpiece slot above the screen.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(40, 44, 56));
-        p.drawRoundedRect(QRectF(body.center().x() - w * 0.13, body.top() + h * 0.055, w * 0.26, h * 0.022), 2, 2);
+        p.drawRoundedRect(
+            QRectF(body.center().x() - w * 0.13, body.top() + h * 0.055, w * 0.26, h * 0.022), 2,
+            2);
         // The keypad: a navigation key, then three columns of keys.
-        const qreal padTop = kind == PhoneKind::Classic ? body.top() + h * 0.50 : body.top() + h * 0.64;
-        const QColor keyTop = kind == PhoneKind::Classic ? QColor(250, 252, 255) : QColor(255, 210, 216);
-        const QColor keyLow = kind == PhoneKind::Classic ? QColor(170, 178, 192) : QColor(200, 120, 132);
+        const qreal padTop =
+            kind == PhoneKind::Classic ? body.top() + h * 0.50 : body.top() + h * 0.64;
+        const QColor keyTop =
+            kind == PhoneKind::Classic ? QColor(250, 252, 255) : QColor(255, 210, 216);
+        const QColor keyLow =
+            kind == PhoneKind::Classic ? QColor(170, 178, 192) : QColor(200, 120, 132);
         if (kind == PhoneKind::Slider) {
             p.setPen(QPen(QColor(60, 0, 16, 160), std::max<qreal>(1.0, w * 0.01)));
-            p.drawLine(QPointF(body.left() + w * 0.03, padTop - h * 0.025), QPointF(body.right() - w * 0.03, padTop - h * 0.025));
+            p.drawLine(QPointF(body.left() + w * 0.03, padTop - h * 0.025),
+                       QPointF(body.right() - w * 0.03, padTop - h * 0.025));
             p.setPen(Qt::NoPen);
         }
         const QPointF nav(body.center().x(), padTop + h * 0.05);
@@ -401,7 +421,8 @@ void DrawPhone(QPainter& p, const QRectF& body, PhoneKind kind, int variant)
         const qreal rowH = (body.bottom() - h * 0.05 - gridTop) / rows;
         for (int r = 0; r < rows; ++r) {
             for (int k = 0; k < 3; ++k) {
-                QRectF key(body.left() + w * (0.15 + k * 0.245), gridTop + r * rowH, w * 0.21, rowH * 0.72);
+                QRectF key(body.left() + w * (0.15 + k * 0.245), gridTop + r * rowH, w * 0.21,
+                           rowH * 0.72);
                 QLinearGradient keyFill(key.topLeft(), key.bottomLeft());
                 keyFill.setColorAt(0.0, keyTop);
                 keyFill.setColorAt(1.0, keyLow);
@@ -419,7 +440,8 @@ void DrawPhone(QPainter& p, const QRectF& body, PhoneKind kind, int variant)
     sheen.lineTo(body.left() + w * 0.75, body.top());
     sheen.lineTo(body.left(), body.top() + h * 0.42);
     sheen.closeSubpath();
-    QLinearGradient sheenFill(body.topLeft(), QPointF(body.left() + w * 0.4, body.top() + h * 0.22));
+    QLinearGradient sheenFill(body.topLeft(),
+                              QPointF(body.left() + w * 0.4, body.top() + h * 0.22));
     sheenFill.setColorAt(0.0, QColor(255, 255, 255, 110));
     sheenFill.setColorAt(1.0, QColor(255, 255, 255, 10));
     p.fillPath(sheen, sheenFill);
@@ -463,4 +485,4 @@ void Rotated(QPainter& p, QPointF centre, qreal degrees, const std::function<voi
     p.restore();
 }
 
-}   // namespace art
+} // namespace art

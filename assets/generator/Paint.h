@@ -9,7 +9,8 @@
 #include <QString>
 #include <functional>
 
-namespace art {
+namespace art
+{
 
 // The dark blue of every scene: red 13, green 24, blue 131.
 inline const QColor DarkBlue{13, 24, 131};
@@ -22,8 +23,8 @@ QFont Face(qreal pixelSize, QFont::Weight weight = QFont::Bold);
 QImage NewPicture(int width, int height);
 
 enum class Ring {
-    Blue,     // the wizard: a glossy blue ring
-    Colours,  // the installer and uninstaller: a glossy ring of colours
+    Blue,    // the wizard: a glossy blue ring
+    Colours, // the installer and uninstaller: a glossy ring of colours
 };
 
 // The round scene: a glossy ring of `ringWidth` around a flat dark blue disc, filling the
@@ -44,15 +45,16 @@ void DrawButton(QPainter& p, const QRectF& rect, Tone tone, qreal radius = -1);
 // A glossy round button filling `rect` exactly (an ellipse).
 void DrawRoundButton(QPainter& p, const QRectF& rect, Tone tone);
 // The label of a button, dark on light tones and white on dark ones.
-void DrawButtonLabel(QPainter& p, const QRectF& rect, const QString& text, const QFont& font, Tone tone);
+void DrawButtonLabel(QPainter& p, const QRectF& rect, const QString& text, const QFont& font,
+                     Tone tone);
 
 // A small wallpaper scene for phone screens; `variant` picks its colours.
 void DrawMiniWallpaper(QPainter& p, const QRectF& screen, int variant);
 
 enum class PhoneKind {
-    Classic,      // a bar phone of the early years: small screen, keypad
-    Smartphone,   // all screen
-    Slider,       // a sliding phone, keypad showing below the screen
+    Classic,    // a bar phone of the early years: small screen, keypad
+    Smartphone, // all screen
+    Slider,     // a sliding phone, keypad showing below the screen
 };
 
 // A phone standing upright in `body`, its screen showing wallpaper `variant`.
@@ -64,4 +66,4 @@ void DrawSparkle(QPainter& p, QPointF centre, qreal radius, qreal opacity = 1.0)
 // Runs `paint` with the painter turned by `degrees` around `centre`.
 void Rotated(QPainter& p, QPointF centre, qreal degrees, const std::function<void()>& paint);
 
-}   // namespace art
+} // namespace art

@@ -3,13 +3,13 @@
 #include "Noise.h"
 #include "Terrain.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QBuffer>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QLinearGradient>
 #include <QRadialGradient>
 #include <QtMath>
 #include <algorithm>
@@ -19,7 +19,8 @@
 
 using namespace photo;
 
-namespace {
+namespace
+{
 
 constexpr qint64 MaxJpegBytes = 400 * 1024;
 
@@ -36,7 +37,8 @@ Rgb Vignette(Rgb c, float u, float v, float strength = 0.35f)
 }
 
 // A line of heights across the picture: one value per column, as fractions of the height.
-std::vector<float> Ridge(int width, int height, float base, float amplitude, float scale, int seed, bool sharp)
+std::vector<float> Ridge(int width, int height, float base, float amplitude, float scale, int seed,
+                         bool sharp)
 {
     std::vector<float> line(width);
     for (int x = 0; x < width; ++x) {
@@ -72,9 +74,11 @@ void Reflect(QImage& image, int waterline, Rgb tint, float darken, float ripple,
         const float depth = float(y - waterline) / std::max(1, h - waterline);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const float n = Fbm(x / float(h) * 6, y / float(h) * 140 / (0.2f + depth), 3, seed) - 0.5f;
+            const float n =
+                Fbm(x / float(h) * 6, y / float(h) * 140 / (0.2f + depth), 3, seed) - 0.5f;
             const int sx = std::clamp(int(x + n * ripple * h * (0.2f + depth)), 0, w - 1);
-            const int sy = std::clamp(2 * waterline - y + int(n * ripple * h * 0.6f), 0, waterline - 1);
+            const int sy =
+                std::clamp(2 * waterline - y + int(n * ripple * h * 0.6f), 0, waterline - 1);
             const QRgb s = above.pixel(sx, sy);
             Rgb c{float(qRed(s)), float(qGreen(s)), float(qBlue(s))};
             c = Mix(c, tint, darken * (0.4f + 0.6f * depth));
@@ -93,7 +97,11 @@ QImage SunsetOverSea(int W, int H)
     const float sunY = 0.47f;
     const float sunR = 0.045f;
     auto sky = [](float t) {
-        return Ramp({{0.f, {38, 28, 86}}, {0.45f, {150, 64, 116}}, {0.78f, {244, 118, 78}}, {1.f, {255, 196, 118}}}, t);
+        return Ramp({{0.f, {38, 28, 86}},
+                     {0.45f, {150, 64, 116}},
+                     {0.78f, {244, 118, 78}},
+                     {1.f, {255, 196, 118}}},
+                    t);
     };
     ShadePixels(image, [&](int x, int y) {
         const float u = float(x) / H;
@@ -102,15 +110,20 @@ QImage SunsetOverSea(int W, int H)
         if (v < horizon) {
             c = sky(v / horizon);
             const float d = Distance(u, v, sunX, sunY);
-            c = c + Rgb{255, 200, 140} * (0.55f * std::exp(-d / 0.10f) + 0.5f * std::exp(-d / 0.025f));
+            c = c +
+                Rgb{255, 200, 140} * (0.55f * std::exp(-d / 0.10f) + 0.5f * std::exp(-d / 0.025f));
             const float n = Fbm(u * 2.2f, v * 9.0f, 6, 3);
-            const float band = SmoothStep(0.05f, 0.2f, v) * SmoothStep(horizon - 0.02f, horizon - 0.16f, v);
+            const float band =
+                SmoothStep(0.05f, 0.2f, v) * SmoothStep(horizon - 0.02f, horizon - 0.16f, v);
             const float dens = SmoothStep(0.5f, 0.72f, n) * band;
             const Rgb lit = Mix(Rgb{96, 44, 92}, Rgb{255, 150, 96}, std::exp(-d / 0.32f));
-            const Rgb rim = Rgb{255, 214, 160} * (std::exp(-d / 0.2f) * SmoothStep(0.5f, 0.56f, n) * (1 - SmoothStep(0.56f, 0.66f, n)));
-            c = Mix(c, lit * (0.8f + 0.4f * Fbm(u * 9, v * 30, 3, 5)), dens * 0.9f) + rim * band * 0.5f;
+            const Rgb rim = Rgb{255, 214, 160} * (std::exp(-d / 0.2f) * SmoothStep(0.5f, 0.56f, n) *
+                                                  (1 - SmoothStep(0.56f, 0.66f, n)));
+            c = Mix(c, lit * (0.8f + 0.4f * Fbm(u * 9, v * 30, 3, 5)), dens * 0.9f) +
+                rim * band * 0.5f;
             if (d < sunR)
-                c = Mix(c, Rgb{255, 250, 222}, SmoothStep(sunR, sunR - 0.004f, d) * (1 - dens * 0.7f));
+                c = Mix(c, Rgb{255, 250, 222},
+                        SmoothStep(sunR, sunR - 0.004f, d) * (1 - dens * 0.7f));
         } else {
             const float depth = (v - horizon) / (1 - horizon);
             const float n = Fbm(u * 10 * (1 + 1 / (depth * 8 + 0.25f)), v * 190, 4, 7);
@@ -118,7 +131,8 @@ QImage SunsetOverSea(int W, int H)
             c = Mix(c, Rgb{22, 20, 54}, depth * 0.55f);
             const float dx = std::fabs(u - sunX);
             const float width = 0.012f + depth * 0.16f;
-            const float glitter = std::exp(-dx / width) * SmoothStep(0.48f, 0.78f, Fbm(u * 34, v * 420, 3, 9));
+            const float glitter =
+                std::exp(-dx / width) * SmoothStep(0.48f, 0.78f, Fbm(u * 34, v * 420, 3, 9));
             c = c + Rgb{255, 214, 150} * glitter * (1.1f - depth * 0.6f);
         }
         return Vignette(c, float(x) / W, float(y) / H, 0.4f);
@@ -132,9 +146,12 @@ QImage MountainLake(int W, int H)
     ShadePixels(image, [&](int x, int y) {
         const float u = float(x) / H;
         const float v = float(y) / H;
-        Rgb c = Ramp({{0.f, {46, 104, 190}}, {0.45f, {140, 186, 232}}, {0.56f, {200, 220, 238}}}, v);
-        const float cloud = SmoothStep(0.55f, 0.8f, Fbm(u * 1.6f, v * 4.5f, 6, 2)) * SmoothStep(0.42f, 0.08f, v);
-        return Mix(c, Rgb{250, 250, 252} * (0.84f + 0.2f * Fbm(u * 6, v * 12, 3, 4)), cloud * 0.92f);
+        Rgb c =
+            Ramp({{0.f, {46, 104, 190}}, {0.45f, {140, 186, 232}}, {0.56f, {200, 220, 238}}}, v);
+        const float cloud =
+            SmoothStep(0.55f, 0.8f, Fbm(u * 1.6f, v * 4.5f, 6, 2)) * SmoothStep(0.42f, 0.08f, v);
+        return Mix(c, Rgb{250, 250, 252} * (0.84f + 0.2f * Fbm(u * 6, v * 12, 3, 4)),
+                   cloud * 0.92f);
     });
     Camera cam;
     cam.height = 12;
@@ -152,18 +169,23 @@ QImage MountainLake(int W, int H)
         return land * (hills + peaks + 10) - (1 - land) * 30;
     };
     const float sun[3] = {-0.62f, 0.62f, -0.48f};
-    RenderTerrain(image, cam, height, [&](const Ground& g) {
-        const float n = Fbm(g.x / 300, g.z / 300, 5, 9);
-        const float light = std::max(0.f, g.nx * sun[0] + g.ny * sun[1] + g.nz * sun[2]);
-        Rgb albedo = Mix(Rgb{104, 96, 90}, Rgb{150, 140, 128}, n);
-        const float snowLine = 1500 + 400 * (n - 0.5f);
-        if (g.height > snowLine && g.ny > 0.32f)
-            albedo = Rgb{246, 248, 255};
-        else if (g.height < 700 + 200 * (n - 0.5f) && g.ny > 0.6f)
-            albedo = Mix(Rgb{28, 60, 34}, Rgb{56, 92, 48}, Fbm(g.x / (20 + g.distance * 0.01f), g.z / (20 + g.distance * 0.01f), 3, 11));
-        const Rgb c = albedo * (0.34f + 0.85f * light) + Rgb{8, 14, 26};
-        return Mix(c, Rgb{186, 206, 230}, 1 - std::exp(-g.distance / 30000));
-    }, true, Rgb{26, 58, 76}, 0.004f);
+    RenderTerrain(
+        image, cam, height,
+        [&](const Ground& g) {
+            const float n = Fbm(g.x / 300, g.z / 300, 5, 9);
+            const float light = std::max(0.f, g.nx * sun[0] + g.ny * sun[1] + g.nz * sun[2]);
+            Rgb albedo = Mix(Rgb{104, 96, 90}, Rgb{150, 140, 128}, n);
+            const float snowLine = 1500 + 400 * (n - 0.5f);
+            if (g.height > snowLine && g.ny > 0.32f)
+                albedo = Rgb{246, 248, 255};
+            else if (g.height < 700 + 200 * (n - 0.5f) && g.ny > 0.6f)
+                albedo = Mix(
+                    Rgb{28, 60, 34}, Rgb{56, 92, 48},
+                    Fbm(g.x / (20 + g.distance * 0.01f), g.z / (20 + g.distance * 0.01f), 3, 11));
+            const Rgb c = albedo * (0.34f + 0.85f * light) + Rgb{8, 14, 26};
+            return Mix(c, Rgb{186, 206, 230}, 1 - std::exp(-g.distance / 30000));
+        },
+        true, Rgb{26, 58, 76}, 0.004f);
     return image;
 }
 
@@ -176,7 +198,8 @@ QImage FlowerMeadow(int W, int H)
         const float u = float(x) / H;
         const float v = float(y) / H;
         Rgb c = Ramp({{0.f, {60, 128, 214}}, {0.40f, {176, 212, 240}}}, v);
-        const float cloud = SmoothStep(0.52f, 0.78f, Fbm(u * 2.0f, v * 5.0f, 6, 62)) * SmoothStep(0.36f, 0.05f, v);
+        const float cloud =
+            SmoothStep(0.52f, 0.78f, Fbm(u * 2.0f, v * 5.0f, 6, 62)) * SmoothStep(0.36f, 0.05f, v);
         c = Mix(c, Rgb{252, 252, 250} * (0.88f + 0.18f * Fbm(u * 7, v * 14, 3, 63)), cloud);
         if (v > treeLine[x])
             c = Mix(Rgb{40, 78, 46}, Rgb{70, 110, 60}, Fbm(u * 40, v * 40, 4, 64));
@@ -192,9 +215,13 @@ QImage FlowerMeadow(int W, int H)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     Random random(67);
-    struct Flower { float x, y, r; QColor colour; };
+    struct Flower {
+        float x, y, r;
+        QColor colour;
+    };
     std::vector<Flower> flowers;
-    const QColor colours[] = {{226, 36, 30}, {244, 210, 40}, {250, 250, 245}, {150, 80, 200}, {240, 120, 170}};
+    const QColor colours[] = {
+        {226, 36, 30}, {244, 210, 40}, {250, 250, 245}, {150, 80, 200}, {240, 120, 170}};
     for (int i = 0; i < 9000; ++i) {
         const float depth = std::pow(random.Next(), 0.55f);
         const float y = (horizon + 0.004f + depth * (1 - horizon)) * H;
@@ -207,7 +234,8 @@ QImage FlowerMeadow(int W, int H)
             kind = 0;
         flowers.push_back({x, y, r, colours[kind]});
     }
-    std::sort(flowers.begin(), flowers.end(), [](const Flower& a, const Flower& b) { return a.y < b.y; });
+    std::sort(flowers.begin(), flowers.end(),
+              [](const Flower& a, const Flower& b) { return a.y < b.y; });
     for (const Flower& f : flowers) {
         if (f.r > 3) {
             p.setBrush(QColor(40, 100, 30));
@@ -254,11 +282,14 @@ QImage CityAtNight(int W, int H)
         // Three rows of towers, far to near, with lit windows.
         const float base = waterline * H;
         for (int layer = 0; layer < 3; ++layer) {
-            const QColor body = layer == 0 ? QColor(34, 34, 62) : layer == 1 ? QColor(20, 20, 40) : QColor(10, 10, 22);
+            const QColor body = layer == 0   ? QColor(34, 34, 62)
+                                : layer == 1 ? QColor(20, 20, 40)
+                                             : QColor(10, 10, 22);
             float x = random.Range(-60, 0);
             while (x < W) {
                 const float bw = random.Range(40, 150) * (1 + layer * 0.3f);
-                const float bh = random.Range(0.08f, 0.32f) * H * (layer == 1 ? 1.25f : 1.0f) * (random.Next() < 0.12f ? 1.6f : 1.0f);
+                const float bh = random.Range(0.08f, 0.32f) * H * (layer == 1 ? 1.25f : 1.0f) *
+                                 (random.Next() < 0.12f ? 1.6f : 1.0f);
                 const QRectF tower(x, base - bh, bw, bh);
                 p.setBrush(body);
                 p.drawRect(tower);
@@ -271,12 +302,14 @@ QImage CityAtNight(int W, int H)
                 const float wh = 6 + layer * 2;
                 const float lit = random.Range(0.15f, 0.55f);
                 for (float wy = tower.top() + 8; wy + wh < base - 4; wy += wh * 1.9f) {
-                    for (float wx = tower.left() + 6; wx + ww < tower.right() - 4; wx += ww * 2.1f) {
+                    for (float wx = tower.left() + 6; wx + ww < tower.right() - 4;
+                         wx += ww * 2.1f) {
                         if (random.Next() > lit)
                             continue;
                         const bool warm = random.Next() < 0.75f;
                         const int a = int(random.Range(120, 255) * (0.55f + 0.15f * layer));
-                        p.fillRect(QRectF(wx, wy, ww, wh), warm ? QColor(255, 206, 120, a) : QColor(190, 220, 255, a));
+                        p.fillRect(QRectF(wx, wy, ww, wh),
+                                   warm ? QColor(255, 206, 120, a) : QColor(190, 220, 255, a));
                     }
                 }
                 x += bw + random.Range(-10, 20);
@@ -303,27 +336,37 @@ QImage Beach(int W, int H)
     ShadePixels(image, [&](int x, int y) {
         const float u = float(x) / H;
         const float v = float(y) / H;
-        const float shore = 0.66f + 0.05f * std::sin(u * 3.2f + 0.8f) + 0.02f * Fbm(u * 4, 0.5f, 3, 81);
+        const float shore =
+            0.66f + 0.05f * std::sin(u * 3.2f + 0.8f) + 0.02f * Fbm(u * 4, 0.5f, 3, 81);
         Rgb c;
         if (v < horizon) {
             c = Ramp({{0.f, {30, 110, 210}}, {0.42f, {170, 218, 246}}}, v);
-            const float cloud = SmoothStep(0.55f, 0.8f, Fbm(u * 2.4f, v * 7, 6, 82)) * SmoothStep(0.4f, 0.2f, v);
+            const float cloud =
+                SmoothStep(0.55f, 0.8f, Fbm(u * 2.4f, v * 7, 6, 82)) * SmoothStep(0.4f, 0.2f, v);
             c = Mix(c, Rgb{255, 255, 255} * (0.9f + 0.12f * Fbm(u * 8, v * 16, 3, 83)), cloud);
         } else if (v < shore) {
             const float depth = (v - horizon) / (shore - horizon);
-            c = Ramp({{0.f, {18, 70, 140}}, {0.55f, {20, 150, 180}}, {0.9f, {70, 210, 200}}, {1.f, {150, 226, 210}}}, depth);
+            c = Ramp({{0.f, {18, 70, 140}},
+                      {0.55f, {20, 150, 180}},
+                      {0.9f, {70, 210, 200}},
+                      {1.f, {150, 226, 210}}},
+                     depth);
             const float waves = Fbm(u * 12 / (depth + 0.1f), v * 120, 4, 84);
             c = c * (0.85f + 0.3f * waves);
             // Foam where the waves break, in a few bands toward the sand.
             for (int band = 0; band < 3; ++band) {
-                const float at = shore - 0.012f - band * 0.035f + 0.006f * std::sin(u * 14 + band * 2.1f);
-                const float foam = std::exp(-std::fabs(v - at) / 0.003f) * SmoothStep(0.35f, 0.7f, Fbm(u * 30, v * 60 + band, 3, 85 + band));
+                const float at =
+                    shore - 0.012f - band * 0.035f + 0.006f * std::sin(u * 14 + band * 2.1f);
+                const float foam =
+                    std::exp(-std::fabs(v - at) / 0.003f) *
+                    SmoothStep(0.35f, 0.7f, Fbm(u * 30, v * 60 + band, 3, 85 + band));
                 c = Mix(c, Rgb{250, 252, 250}, Clamp01(foam * (1.0f - band * 0.25f)));
             }
         } else {
             const float wet = SmoothStep(shore + 0.05f, shore, v);
             const float grain = Fbm(u * 220, v * 220, 2, 86);
-            c = Mix(Rgb{238, 216, 172}, Rgb{196, 170, 130}, wet * 0.8f) * (0.9f + 0.14f * grain + 0.08f * Fbm(u * 10, v * 30, 3, 87));
+            c = Mix(Rgb{238, 216, 172}, Rgb{196, 170, 130}, wet * 0.8f) *
+                (0.9f + 0.14f * grain + 0.08f * Fbm(u * 10, v * 30, 3, 87));
         }
         return Vignette(c, float(x) / W, float(y) / H, 0.25f);
     });
@@ -334,9 +377,11 @@ QImage Beach(int W, int H)
     const QPointF crown(W * 0.24, H * 0.14);
     QPainterPath trunk;
     trunk.moveTo(foot + QPointF(-22, 0));
-    trunk.cubicTo(foot + QPointF(-10, -H * 0.4), crown + QPointF(-60, H * 0.25), crown + QPointF(-4, 0));
+    trunk.cubicTo(foot + QPointF(-10, -H * 0.4), crown + QPointF(-60, H * 0.25),
+                  crown + QPointF(-4, 0));
     trunk.lineTo(crown + QPointF(6, 4));
-    trunk.cubicTo(crown + QPointF(-44, H * 0.26), foot + QPointF(20, -H * 0.4), foot + QPointF(24, 0));
+    trunk.cubicTo(crown + QPointF(-44, H * 0.26), foot + QPointF(20, -H * 0.4),
+                  foot + QPointF(24, 0));
     trunk.closeSubpath();
     QLinearGradient bark(foot + QPointF(-22, 0), foot + QPointF(24, 0));
     bark.setColorAt(0, QColor(70, 52, 34));
@@ -363,7 +408,8 @@ QImage Beach(int W, int H)
             for (const qreal side : {1.0, -1.0}) {
                 const QPointF normal(-along.y() * side, along.x() * side);
                 const QPointF end = at + (normal * 0.6 + along * 0.35 + QPointF(0, 0.8)) * leaflet;
-                const QColor green = QColor::fromRgbF(0.10 + 0.12 * t, 0.30 + 0.16 * t, 0.10 + 0.06 * t);
+                const QColor green =
+                    QColor::fromRgbF(0.10 + 0.12 * t, 0.30 + 0.16 * t, 0.10 + 0.06 * t);
                 p.setPen(QPen(green, std::max(1.5, leaflet * 0.09), Qt::SolidLine, Qt::RoundCap));
                 p.drawLine(at, end);
             }
@@ -401,11 +447,13 @@ QImage Forest(int W, int H)
         const qreal groundY = H * (0.64 + layer * 0.055);
         for (int i = 0; i < counts[layer]; ++i) {
             qreal x = random.Range(-0.05f, 1.05f) * W;
-            if (layer >= 3)   // the nearest trees stand aside, framing the view
-                x = random.Next() < 0.5f ? random.Range(-0.05f, 0.2f) * W : random.Range(0.8f, 1.05f) * W;
+            if (layer >= 3) // the nearest trees stand aside, framing the view
+                x = random.Next() < 0.5f ? random.Range(-0.05f, 0.2f) * W
+                                         : random.Range(0.8f, 1.05f) * W;
             const qreal w = (4 + layer * layer * 7) * random.Range(0.7f, 1.3f);
             QLinearGradient bark(QPointF(x - w / 2, 0), QPointF(x + w / 2, 0));
-            const QColor tone = QColor::fromRgbF(0.12 + 0.50 * fog, 0.10 + 0.54 * fog, 0.08 + 0.44 * fog);
+            const QColor tone =
+                QColor::fromRgbF(0.12 + 0.50 * fog, 0.10 + 0.54 * fog, 0.08 + 0.44 * fog);
             bark.setColorAt(0, tone.darker(135));
             bark.setColorAt(0.35, tone.lighter(118));
             bark.setColorAt(1, tone.darker(170));
@@ -418,7 +466,8 @@ QImage Forest(int W, int H)
             p.fillPath(trunk, bark);
         }
         // The forest floor in front of this depth.
-        const QColor moss = QColor::fromRgbF(0.22 + 0.44 * fog, 0.32 + 0.42 * fog, 0.12 + 0.38 * fog);
+        const QColor moss =
+            QColor::fromRgbF(0.22 + 0.44 * fog, 0.32 + 0.42 * fog, 0.12 + 0.38 * fog);
         QLinearGradient floor(QPointF(0, groundY), QPointF(0, H));
         floor.setColorAt(0, moss);
         floor.setColorAt(1, moss.darker(140));
@@ -441,7 +490,8 @@ QImage Forest(int W, int H)
         frond.moveTo(root);
         frond.quadTo((root + tip) / 2 + QPointF(0, -length * 0.3), tip);
         p.strokePath(frond, QPen(QColor(40, 86, 36), length * 0.09, Qt::SolidLine, Qt::RoundCap));
-        p.strokePath(frond, QPen(QColor(70, 130, 52, 200), length * 0.05, Qt::SolidLine, Qt::RoundCap));
+        p.strokePath(frond,
+                     QPen(QColor(70, 130, 52, 200), length * 0.05, Qt::SolidLine, Qt::RoundCap));
     }
     p.end();
     // Light falling through the mist in slanted rays, and some texture everywhere.
@@ -452,13 +502,15 @@ QImage Forest(int W, int H)
             const float u = float(x) / H;
             const float v = float(y) / H;
             const float across = u * std::cos(angle) + v * std::sin(angle);
-            const float ray = SmoothStep(0.6f, 0.85f, Noise(across * 16, 0.5f, 97)) * (1 - v) * 0.45f;
+            const float ray =
+                SmoothStep(0.6f, 0.85f, Noise(across * 16, 0.5f, 97)) * (1 - v) * 0.45f;
             Rgb c{float(qRed(line[x])), float(qGreen(line[x])), float(qBlue(line[x]))};
             c = c * (0.93f + 0.14f * Fbm(u * 40, v * 40, 3, 99)) + Rgb{255, 244, 200} * ray * 0.5f;
             // The canopy: leaves thick at the top, thinning out into the light below.
             const float leaves = Fbm(u * 22, v * 22, 5, 101);
             const float canopy = SmoothStep(0.42f, 0.58f, leaves + (0.22f - v) * 1.8f);
-            const Rgb leaf = Mix(Rgb{30, 62, 28}, Rgb{120, 168, 70}, Fbm(u * 90, v * 90, 3, 103) * (1 - v * 1.5f));
+            const Rgb leaf = Mix(Rgb{30, 62, 28}, Rgb{120, 168, 70},
+                                 Fbm(u * 90, v * 90, 3, 103) * (1 - v * 1.5f));
             c = Mix(c, leaf, canopy);
             line[x] = ToQRgb(Vignette(c, float(x) / W, float(y) / H, 0.4f));
         }
@@ -484,14 +536,19 @@ QImage Aurora(int W, int H)
             Rgb c{float(qRed(line[x])), float(qGreen(line[x])), float(qBlue(line[x]))};
             // Curtains: a wavering lower edge, light streaming upward from it in fine rays.
             for (int curtain = 0; curtain < 2; ++curtain) {
-                const float edge = 0.52f - curtain * 0.15f + 0.12f * (Fbm(u * 1.3f + curtain * 7, 0.5f, 4, 105 + curtain) - 0.5f) * 2;
+                const float edge =
+                    0.52f - curtain * 0.15f +
+                    0.12f * (Fbm(u * 1.3f + curtain * 7, 0.5f, 4, 105 + curtain) - 0.5f) * 2;
                 const float above = edge - v;
                 if (above < -0.02f)
                     continue;
-                const float fall = above > 0 ? std::exp(-above / (0.18f - curtain * 0.06f)) : std::exp(above / 0.02f);
+                const float fall = above > 0 ? std::exp(-above / (0.18f - curtain * 0.06f))
+                                             : std::exp(above / 0.02f);
                 const float rays = 0.45f + 0.75f * Fbm(u * 60 + v * 3, v * 2, 3, 107 + curtain);
-                const float strength = fall * rays * (0.55f + 0.6f * Fbm(u * 2.5f, curtain, 3, 109 + curtain));
-                const Rgb colour = Mix(Rgb{70, 255, 150}, Rgb{190, 80, 210}, Clamp01(above / 0.28f));
+                const float strength =
+                    fall * rays * (0.55f + 0.6f * Fbm(u * 2.5f, curtain, 3, 109 + curtain));
+                const Rgb colour =
+                    Mix(Rgb{70, 255, 150}, Rgb{190, 80, 210}, Clamp01(above / 0.28f));
                 c = c + colour * strength * (curtain ? 0.55f : 0.8f);
             }
             if (v > hills[x])
@@ -509,8 +566,10 @@ QImage DesertDunes(int W, int H)
     ShadePixels(image, [&](int x, int y) {
         const float u = float(x) / H;
         const float v = float(y) / H;
-        Rgb c = Ramp({{0.f, {64, 120, 196}}, {0.30f, {150, 186, 224}}, {0.40f, {236, 218, 196}}}, v);
-        return c + Rgb{255, 226, 170} * (0.4f * std::exp(-Distance(u, v, 0.05f * W / H, 0.34f) / 0.22f));
+        Rgb c =
+            Ramp({{0.f, {64, 120, 196}}, {0.30f, {150, 186, 224}}, {0.40f, {236, 218, 196}}}, v);
+        return c + Rgb{255, 226, 170} *
+                       (0.4f * std::exp(-Distance(u, v, 0.05f * W / H, 0.34f) / 0.22f));
     });
     Camera cam;
     cam.height = 70;
@@ -525,15 +584,19 @@ QImage DesertDunes(int W, int H)
     };
     const auto height = [&](float x, float z) {
         const float warp = 160 * Fbm(x / 900, z / 900, 4, 21);
-        const float big = 150 * dune(x * 0.8f - z * 0.6f + warp * 2, 1500) * (0.6f + 0.8f * Fbm(x / 3000, z / 3000, 3, 23));
-        const float small = 36 * dune(x * 0.9f - z * 0.44f + warp, 320) * (0.5f + Fbm(x / 1500, z / 1500, 3, 25));
+        const float big = 150 * dune(x * 0.8f - z * 0.6f + warp * 2, 1500) *
+                          (0.6f + 0.8f * Fbm(x / 3000, z / 3000, 3, 23));
+        const float small =
+            36 * dune(x * 0.9f - z * 0.44f + warp, 320) * (0.5f + Fbm(x / 1500, z / 1500, 3, 25));
         // The camera stands on the flat floor of a pan; the dunes rise beyond it.
-        return (big + small) * SmoothStep(60, 700, z) + 1.2f * std::sin((x * 0.3f + z) / 7 + warp * 0.05f);
+        return (big + small) * SmoothStep(60, 700, z) +
+               1.2f * std::sin((x * 0.3f + z) / 7 + warp * 0.05f);
     };
     const float sun[3] = {-0.88f, 0.40f, -0.25f};
     RenderTerrain(image, cam, height, [&](const Ground& g) {
         const float light = std::max(0.f, g.nx * sun[0] + g.ny * sun[1] + g.nz * sun[2]);
-        const Rgb albedo = Mix(Rgb{226, 160, 96}, Rgb{244, 186, 118}, Fbm(g.x / 200, g.z / 200, 3, 27));
+        const Rgb albedo =
+            Mix(Rgb{226, 160, 96}, Rgb{244, 186, 118}, Fbm(g.x / 200, g.z / 200, 3, 27));
         const Rgb c = albedo * (0.22f + 1.05f * light) + Rgb{40, 40, 70} * 0.5f;
         return Mix(c, Rgb{236, 212, 186}, 1 - std::exp(-g.distance / 7000));
     });
@@ -549,7 +612,8 @@ QImage LavenderField(int W, int H)
     ShadePixels(image, [&](int x, int y) {
         const float u = float(x) / H;
         const float v = float(y) / H;
-        Rgb c = Ramp({{0.f, {120, 130, 200}}, {0.25f, {220, 160, 170}}, {0.46f, {255, 206, 140}}}, v);
+        Rgb c =
+            Ramp({{0.f, {120, 130, 200}}, {0.25f, {220, 160, 170}}, {0.46f, {255, 206, 140}}}, v);
         const float d = Distance(u, v, 0.62f * aspect, horizon - 0.06f);
         c = c + Rgb{255, 220, 160} * (0.6f * std::exp(-d / 0.12f));
         if (d < 0.035f)
@@ -562,7 +626,8 @@ QImage LavenderField(int W, int H)
             const float across = (u - aspect / 2) * z * 40;
             const float row = 0.5f + 0.5f * std::cos(across * 6.2832f);
             const float bloom = Fbm(u * 300 * (v - horizon + 0.02f) * 6, v * 400, 3, 135);
-            const Rgb lavender = Mix(Rgb{110, 70, 170}, Rgb{176, 130, 226}, bloom) * (0.7f + 0.4f * SmoothStep(horizon, 1, v));
+            const Rgb lavender = Mix(Rgb{110, 70, 170}, Rgb{176, 130, 226}, bloom) *
+                                 (0.7f + 0.4f * SmoothStep(horizon, 1, v));
             const Rgb soil = Rgb{110, 96, 60} * (0.8f + 0.3f * Fbm(u * 80, v * 80, 3, 137));
             c = Mix(soil, lavender, SmoothStep(0.25f, 0.55f, row + 0.25f * (bloom - 0.5f)));
             c = Mix(c, Rgb{230, 180, 170}, SmoothStep(horizon + 0.15f, horizon, v) * 0.5f);
@@ -578,19 +643,23 @@ QImage MistyHills(int W, int H)
     const float aspect = float(W) / H;
     std::vector<std::vector<float>> ridges;
     for (int i = 0; i < 6; ++i)
-        ridges.push_back(Ridge(W, H, 0.42f + i * 0.1f, 0.10f + i * 0.02f, 1.8f + i * 0.6f, 141 + i * 2, i < 2));
+        ridges.push_back(
+            Ridge(W, H, 0.42f + i * 0.1f, 0.10f + i * 0.02f, 1.8f + i * 0.6f, 141 + i * 2, i < 2));
     ShadePixels(image, [&](int x, int y) {
         const float u = float(x) / H;
         const float v = float(y) / H;
-        Rgb c = Ramp({{0.f, {120, 140, 196}}, {0.3f, {244, 186, 176}}, {0.45f, {255, 222, 180}}}, v);
+        Rgb c =
+            Ramp({{0.f, {120, 140, 196}}, {0.3f, {244, 186, 176}}, {0.45f, {255, 222, 180}}}, v);
         const float d = Distance(u, v, 0.35f * aspect, 0.36f);
         c = c + Rgb{255, 230, 180} * (0.7f * std::exp(-d / 0.08f));
         for (int i = 0; i < 6; ++i) {
             if (v > ridges[i][x]) {
                 const float t = i / 5.0f;
                 const Rgb hill = Mix(Rgb{214, 170, 176}, Rgb{26, 40, 56}, std::pow(t, 0.8f));
-                const float mist = SmoothStep(ridges[i][x] + 0.12f, ridges[i][x], v) * (1 - t) * 0.6f;
-                c = Mix(hill * (0.94f + 0.1f * Fbm(u * 30, v * 30, 3, 151 + i)), Rgb{250, 220, 206}, mist);
+                const float mist =
+                    SmoothStep(ridges[i][x] + 0.12f, ridges[i][x], v) * (1 - t) * 0.6f;
+                c = Mix(hill * (0.94f + 0.1f * Fbm(u * 30, v * 30, 3, 151 + i)), Rgb{250, 220, 206},
+                        mist);
             }
         }
         return Vignette(c, float(x) / W, float(y) / H, 0.3f);
@@ -605,7 +674,8 @@ QImage SnowyPeak(int W, int H)
         const float u = float(x) / H;
         const float v = float(y) / H;
         Rgb c = Ramp({{0.f, {18, 60, 156}}, {0.62f, {150, 192, 236}}}, v);
-        const float cloud = SmoothStep(0.6f, 0.8f, Fbm(u * 2.5f, v * 7, 6, 31)) * SmoothStep(0.5f, 0.2f, v);
+        const float cloud =
+            SmoothStep(0.6f, 0.8f, Fbm(u * 2.5f, v * 7, 6, 31)) * SmoothStep(0.5f, 0.2f, v);
         return Mix(c, Rgb{252, 252, 255}, cloud * 0.8f);
     });
     Camera cam;
@@ -618,7 +688,8 @@ QImage SnowyPeak(int W, int H)
         const float r = std::hypot(x + 300, (z - 7000) * 1.2f);
         const float cone = 4200 * std::exp(-std::pow(r / 3000, 1.6f));
         const float detail = 900 * Ridged(x / 1500, z / 1500, 8, 33);
-        const float range = 1200 * std::pow(Ridged(x / 3400 + 5, z / 3400, 6, 35), 1.4f) * SmoothStep(3000, 8000, z);
+        const float range = 1200 * std::pow(Ridged(x / 3400 + 5, z / 3400, 6, 35), 1.4f) *
+                            SmoothStep(3000, 8000, z);
         const float near = 180 * Fbm(x / 500, z / 500, 5, 37);
         return cone * (0.75f + 0.35f * detail / 900) + range + near;
     };
@@ -640,8 +711,10 @@ QImage SnowyPeak(int W, int H)
     // A forest on the plain below the mountain, far to near.
     std::vector<QPointF> trees;
     for (int i = 0; i < 1400; ++i)
-        trees.push_back({random.Range(-0.02f, 1.02f) * W, H * (0.668f + 0.25f * std::pow(random.Next(), 1.6f))});
-    std::sort(trees.begin(), trees.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+        trees.push_back({random.Range(-0.02f, 1.02f) * W,
+                         H * (0.668f + 0.25f * std::pow(random.Next(), 1.6f))});
+    std::sort(trees.begin(), trees.end(),
+              [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
     for (const QPointF& t : trees) {
         const qreal h = (t.y() - H * 0.655) * 0.30 * random.Range(0.7f, 1.3f);
         const int shade = int(random.Range(0, 26));
@@ -651,7 +724,9 @@ QImage SnowyPeak(int W, int H)
         pine.lineTo(t.x() - h * 0.2, t.y());
         pine.closeSubpath();
         const float haze = Clamp01(1.0f - float(t.y() - H * 0.66) / (H * 0.12f));
-        p.fillPath(pine, QColor(ToQRgb(Mix(Rgb{float(20 + shade), float(50 + shade), float(34 + shade)}, Rgb{110, 140, 150}, haze * 0.55f))));
+        p.fillPath(pine,
+                   QColor(ToQRgb(Mix(Rgb{float(20 + shade), float(50 + shade), float(34 + shade)},
+                                     Rgb{110, 140, 150}, haze * 0.55f))));
     }
     // Pines along the bottom, near and dark.
     for (int i = 0; i < 46; ++i) {
@@ -694,8 +769,9 @@ bool SaveJpeg(const QImage& image, const QString& path)
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
                 break;
-            std::printf("%s: %dx%d, quality %d, %lld bytes\n", qPrintable(QFileInfo(path).fileName()), image.width(),
-                        image.height(), quality, static_cast<long long>(bytes.size()));
+            std::printf("%s: %dx%d, quality %d, %lld bytes\n",
+                        qPrintable(QFileInfo(path).fileName()), image.width(), image.height(),
+                        quality, static_cast<long long>(bytes.size()));
             return bytes.size() <= MaxJpegBytes;
         }
     }
@@ -703,7 +779,7 @@ bool SaveJpeg(const QImage& image, const QString& path)
     return false;
 }
 
-}   // namespace
+} // namespace
 
 bool WriteSamplePhotos(const QString& folder)
 {
@@ -731,7 +807,9 @@ bool WriteSamplePhotos(const QString& folder)
     for (const Sample& s : samples) {
         if (!only.isEmpty() && !QString::fromLatin1(s.name).startsWith(only))
             continue;
-        ok = SaveJpeg(s.make(s.width, s.height), QDir(folder).filePath(QString::fromLatin1(s.name))) && ok;
+        ok = SaveJpeg(s.make(s.width, s.height),
+                      QDir(folder).filePath(QString::fromLatin1(s.name))) &&
+             ok;
     }
     return ok;
 }

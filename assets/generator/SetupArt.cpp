@@ -6,7 +6,8 @@
 
 using namespace art;
 
-namespace {
+namespace
+{
 
 constexpr int SetupSize = 400;
 constexpr qreal SetupRing = 26;
@@ -34,14 +35,19 @@ void PhoneGroup(QPainter& p, QPointF bottomCentre, qreal height)
     const qreal w = height * 0.48;
     const qreal x = bottomCentre.x();
     const qreal y = bottomCentre.y() - height;
-    Rotated(p, QPointF(x - w * 0.9, y + height / 2), -12,
-            [&] { DrawPhone(p, QRectF(x - w * 1.45, y + height * 0.08, w, height * 0.92), PhoneKind::Classic, 1); });
-    Rotated(p, QPointF(x + w * 0.9, y + height / 2), 12,
-            [&] { DrawPhone(p, QRectF(x + w * 0.45, y + height * 0.08, w, height * 0.92), PhoneKind::Slider, 2); });
+    Rotated(p, QPointF(x - w * 0.9, y + height / 2), -12, [&] {
+        DrawPhone(p, QRectF(x - w * 1.45, y + height * 0.08, w, height * 0.92), PhoneKind::Classic,
+                  1);
+    });
+    Rotated(p, QPointF(x + w * 0.9, y + height / 2), 12, [&] {
+        DrawPhone(p, QRectF(x + w * 0.45, y + height * 0.08, w, height * 0.92), PhoneKind::Slider,
+                  2);
+    });
     DrawPhone(p, QRectF(x - w * 0.55, y, w * 1.1, height), PhoneKind::Smartphone, 0);
 }
 
-void ButtonWithLabel(QPainter& p, const QRect& place, Tone tone, const QString& text, const QFont& font, qreal radius = -1)
+void ButtonWithLabel(QPainter& p, const QRect& place, Tone tone, const QString& text,
+                     const QFont& font, qreal radius = -1)
 {
     DrawButton(p, place, tone, radius);
     DrawButtonLabel(p, QRectF(place).adjusted(1, 0, -1, -1), text, font, tone);
@@ -57,7 +63,8 @@ QFont Condensed(qreal px, int stretch = 88)
 void InstallStart(QPainter& p)
 {
     Heading(p, 86, QStringLiteral("INSTALL"));
-    DrawText(p, QRectF(60, 150, 280, 28), QStringLiteral("The installation directory is:"), Face(16));
+    DrawText(p, QRectF(60, 150, 280, 28), QStringLiteral("The installation directory is:"),
+             Face(16));
     // The place of the folder field: a bevel around it, the field's own colour inside.
     const QRectF field(layout::InstallFolderField);
     p.save();
@@ -85,11 +92,12 @@ void InstallStart(QPainter& p)
     p.setBrush(folderFill);
     p.drawRoundedRect(folder, 2.5, 2.5);
     p.restore();
-    DrawButtonLabel(p, QRectF(change.left(), change.top() + 24, change.width(), 26), QStringLiteral("Change\ndirectory"),
-                    Condensed(10, 82), Tone::Blue);
+    DrawButtonLabel(p, QRectF(change.left(), change.top() + 24, change.width(), 26),
+                    QStringLiteral("Change\ndirectory"), Condensed(10, 82), Tone::Blue);
 
     DrawRoundButton(p, layout::Go, Tone::Green);
-    DrawButtonLabel(p, QRectF(layout::Go).adjusted(0, 0, 0, -2), QStringLiteral("GO!"), Face(21, QFont::ExtraBold), Tone::Green);
+    DrawButtonLabel(p, QRectF(layout::Go).adjusted(0, 0, 0, -2), QStringLiteral("GO!"),
+                    Face(21, QFont::ExtraBold), Tone::Green);
 
     PhoneGroup(p, QPointF(200, 356), 62);
     DrawSparkle(p, QPointF(96, 250), 6, 0.8);
@@ -127,11 +135,15 @@ void Installing(QPainter& p)
 
 void InstallDone(QPainter& p)
 {
-    DrawText(p, QRectF(60, 90, 280, 64), QStringLiteral("The installation was\nsuccessful!"), Face(20));
-    ButtonWithLabel(p, layout::LetsStart, Tone::Orange, QStringLiteral("LET'S START!"), Face(29, QFont::ExtraBold));
+    DrawText(p, QRectF(60, 90, 280, 64), QStringLiteral("The installation was\nsuccessful!"),
+             Face(20));
+    ButtonWithLabel(p, layout::LetsStart, Tone::Orange, QStringLiteral("LET'S START!"),
+                    Face(29, QFont::ExtraBold));
     ButtonWithLabel(p, layout::InstallExit, Tone::Red, QStringLiteral("Exit"), Face(11));
-    Rotated(p, QPointF(262, 300), 10, [&] { DrawPhone(p, QRectF(232, 252, 44, 92), PhoneKind::Smartphone, 0); });
-    Rotated(p, QPointF(214, 306), -6, [&] { DrawPhone(p, QRectF(194, 266, 36, 78), PhoneKind::Classic, 3); });
+    Rotated(p, QPointF(262, 300), 10,
+            [&] { DrawPhone(p, QRectF(232, 252, 44, 92), PhoneKind::Smartphone, 0); });
+    Rotated(p, QPointF(214, 306), -6,
+            [&] { DrawPhone(p, QRectF(194, 266, 36, 78), PhoneKind::Classic, 3); });
     DrawSparkle(p, QPointF(80, 150), 7, 0.8);
     DrawSparkle(p, QPointF(330, 150), 7, 0.8);
     DrawSparkle(p, QPointF(300, 256), 6, 0.8);
@@ -141,26 +153,32 @@ void UninstallQuestion(QPainter& p)
 {
     Heading(p, 82, QStringLiteral("UNINSTALL"));
     DrawText(p, QRectF(66, 118, 268, 72),
-             QStringLiteral("You are about to uninstall this beautiful program. Are you sure?"), Face(16));
-    ButtonWithLabel(p, layout::Refuse, Tone::Blue, QStringLiteral("Uhm..NO!,\nI've changed\nmy mind!"), Face(15), 16);
+             QStringLiteral("You are about to uninstall this beautiful program. Are you sure?"),
+             Face(16));
+    ButtonWithLabel(p, layout::Refuse, Tone::Blue,
+                    QStringLiteral("Uhm..NO!,\nI've changed\nmy mind!"), Face(15), 16);
     ButtonWithLabel(p, layout::Yes, Tone::Green, QStringLiteral("Yes"), Face(17, QFont::ExtraBold));
-    Rotated(p, QPointF(262, 312), 8, [&] { DrawPhone(p, QRectF(240, 268, 40, 84), PhoneKind::Smartphone, 2); });
+    Rotated(p, QPointF(262, 312), 8,
+            [&] { DrawPhone(p, QRectF(240, 268, 40, 84), PhoneKind::Smartphone, 2); });
     DrawSparkle(p, QPointF(318, 270), 6, 0.8);
     DrawSparkle(p, QPointF(82, 214), 6, 0.8);
 }
 
 void UninstallFarewell(QPainter& p)
 {
-    DrawText(p, QRectF(50, 92, 300, 64), QStringLiteral("Trovik has been\nuninstalled..."), Face(22));
+    DrawText(p, QRectF(50, 92, 300, 64), QStringLiteral("Trovik has been\nuninstalled..."),
+             Face(22));
     QFont shame = Face(24, QFont::ExtraBold);
     shame.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    DrawText(p, QRectF(50, 166, 300, 40), QStringLiteral("WHAT A SHAME..."), shame, QColor(255, 190, 80));
+    DrawText(p, QRectF(50, 166, 300, 40), QStringLiteral("WHAT A SHAME..."), shame,
+             QColor(255, 190, 80));
     ButtonWithLabel(p, layout::UninstallExit, Tone::Red, QStringLiteral("Exit"), Face(16));
-    Rotated(p, QPointF(250, 282), -14, [&] { DrawPhone(p, QRectF(226, 236, 46, 96), PhoneKind::Classic, 2); });
+    Rotated(p, QPointF(250, 282), -14,
+            [&] { DrawPhone(p, QRectF(226, 236, 46, 96), PhoneKind::Classic, 2); });
     DrawSparkle(p, QPointF(300, 236), 6, 0.7);
 }
 
-}   // namespace
+} // namespace
 
 QImage InstallPicture(InstallState state)
 {
@@ -168,9 +186,15 @@ QImage InstallPicture(InstallState state)
     QPainter p;
     SetupBase(p, image);
     switch (state) {
-    case InstallState::Start: InstallStart(p); break;
-    case InstallState::Installing: Installing(p); break;
-    case InstallState::Done: InstallDone(p); break;
+    case InstallState::Start:
+        InstallStart(p);
+        break;
+    case InstallState::Installing:
+        Installing(p);
+        break;
+    case InstallState::Done:
+        InstallDone(p);
+        break;
     }
     p.end();
     return image;

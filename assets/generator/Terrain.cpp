@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-namespace photo {
+namespace photo
+{
 
-namespace {
+namespace
+{
 
 // One march along a column, from the camera outward.
-void MarchColumn(int column, const Camera& cam, const HeightField& height, const GroundColour& colour, bool water,
-                 int rows, int width, std::vector<Rgb>& out, std::vector<char>& isWater)
+void MarchColumn(int column, const Camera& cam, const HeightField& height,
+                 const GroundColour& colour, bool water, int rows, int width, std::vector<Rgb>& out,
+                 std::vector<char>& isWater)
 {
     const float focal = cam.focal * width;
     const float horizonY = cam.horizon * rows;
     const float across = (column + 0.5f - width / 2.0f) / focal;
-    float lowest = float(rows);   // rows at and below this one are already drawn
+    float lowest = float(rows); // rows at and below this one are already drawn
     float z = cam.nearest;
     while (z < cam.farthest && lowest > 0) {
         const float x = cam.x + across * z;
@@ -51,10 +54,10 @@ void MarchColumn(int column, const Camera& cam, const HeightField& height, const
     }
 }
 
-}   // namespace
+} // namespace
 
-void RenderTerrain(QImage& image, const Camera& camera, const HeightField& height, const GroundColour& colour, bool water,
-                   Rgb waterTint, float ripple)
+void RenderTerrain(QImage& image, const Camera& camera, const HeightField& height,
+                   const GroundColour& colour, bool water, Rgb waterTint, float ripple)
 {
     const int W = image.width();
     const int H = image.height();
@@ -109,4 +112,4 @@ void RenderTerrain(QImage& image, const Camera& camera, const HeightField& heigh
     }
 }
 
-}   // namespace photo
+} // namespace photo

@@ -9,7 +9,8 @@
 
 using namespace art;
 
-namespace {
+namespace
+{
 
 constexpr int StepSize = 650;
 constexpr qreal StepRing = 36;
@@ -56,7 +57,8 @@ void BackButton(QPainter& p)
 void ExitButton(QPainter& p)
 {
     DrawRoundButton(p, layout::Exit, Tone::Red);
-    DrawButtonLabel(p, QRectF(layout::Exit).adjusted(0, 0, 0, -1), QStringLiteral("Exit"), Face(14), Tone::Red);
+    DrawButtonLabel(p, QRectF(layout::Exit).adjusted(0, 0, 0, -1), QStringLiteral("Exit"), Face(14),
+                    Tone::Red);
 }
 
 void NextButton(QPainter& p, const QString& text, Tone tone = Tone::Orange)
@@ -72,7 +74,9 @@ void NextButton(QPainter& p, const QString& text, Tone tone = Tone::Orange)
     chevron.lineTo(c + QPointF(-5, 10));
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.strokePath(chevron.translated(0, 1.5), QPen(tone == Tone::Green ? QColor(14, 70, 6, 200) : QColor(110, 40, 0, 200), 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(chevron.translated(0, 1.5),
+                 QPen(tone == Tone::Green ? QColor(14, 70, 6, 200) : QColor(110, 40, 0, 200), 4.5,
+                      Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.strokePath(chevron, QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.restore();
 }
@@ -96,24 +100,28 @@ QImage StepBase(qreal logoY = 66, qreal logoHeight = 38)
 
 void StepStart(QPainter& p)
 {
-    DrawText(p, QRectF(100, 178, 450, 40), QStringLiteral("Wallpapers for your mobile"), Face(23, QFont::Bold),
-             QColor(200, 226, 255));
+    DrawText(p, QRectF(100, 178, 450, 40), QStringLiteral("Wallpapers for your mobile"),
+             Face(23, QFont::Bold), QColor(200, 226, 255));
     // A group of phones from three eras, fanned out.
-    Rotated(p, QPointF(190, 400), -16, [&] { DrawPhone(p, QRectF(140, 300, 92, 196), PhoneKind::Classic, 1); });
-    Rotated(p, QPointF(460, 400), 16, [&] { DrawPhone(p, QRectF(412, 296, 94, 200), PhoneKind::Slider, 2); });
+    Rotated(p, QPointF(190, 400), -16,
+            [&] { DrawPhone(p, QRectF(140, 300, 92, 196), PhoneKind::Classic, 1); });
+    Rotated(p, QPointF(460, 400), 16,
+            [&] { DrawPhone(p, QRectF(412, 296, 94, 200), PhoneKind::Slider, 2); });
     DrawPhone(p, QRectF(262, 236, 126, 256), PhoneKind::Smartphone, 0);
     Sparkles(p, {{118, 262}, {540, 250}, {236, 240}, {412, 500}, {520, 440}, {130, 460}}, 8);
     DrawButton(p, layout::Next, Tone::Orange);
-    DrawButtonLabel(p, QRectF(layout::Next).adjusted(0, 0, 0, -2), QStringLiteral("Click to begin"), Face(21, QFont::Bold),
-                    Tone::Orange);
+    DrawButtonLabel(p, QRectF(layout::Next).adjusted(0, 0, 0, -2), QStringLiteral("Click to begin"),
+                    Face(21, QFont::Bold), Tone::Orange);
 }
 
 void StepBrand(QPainter& p)
 {
     Title(p, QRectF(75, 176, 500, 48), QStringLiteral("Select your mobile device brand:"));
     Well(p, layout::BrandList, 10);
-    Rotated(p, QPointF(150, 360), -8, [&] { DrawPhone(p, QRectF(112, 286, 74, 158), PhoneKind::Classic, 3); });
-    Rotated(p, QPointF(500, 360), 8, [&] { DrawPhone(p, QRectF(462, 282, 76, 156), PhoneKind::Smartphone, 2); });
+    Rotated(p, QPointF(150, 360), -8,
+            [&] { DrawPhone(p, QRectF(112, 286, 74, 158), PhoneKind::Classic, 3); });
+    Rotated(p, QPointF(500, 360), 8,
+            [&] { DrawPhone(p, QRectF(462, 282, 76, 156), PhoneKind::Smartphone, 2); });
     Sparkles(p, {{150, 250}, {505, 246}, {520, 470}, {140, 480}});
     NextButton(p, QStringLiteral("Next"));
 }
@@ -122,8 +130,10 @@ void StepModel(QPainter& p)
 {
     Title(p, QRectF(75, 176, 500, 48), QStringLiteral("Select your mobile device model:"));
     Well(p, layout::ModelList, 10);
-    Rotated(p, QPointF(140, 360), -8, [&] { DrawPhone(p, QRectF(106, 294, 66, 140), PhoneKind::Slider, 0); });
-    Rotated(p, QPointF(510, 360), 8, [&] { DrawPhone(p, QRectF(476, 290, 68, 140), PhoneKind::Smartphone, 1); });
+    Rotated(p, QPointF(140, 360), -8,
+            [&] { DrawPhone(p, QRectF(106, 294, 66, 140), PhoneKind::Slider, 0); });
+    Rotated(p, QPointF(510, 360), 8,
+            [&] { DrawPhone(p, QRectF(476, 290, 68, 140), PhoneKind::Smartphone, 1); });
     Sparkles(p, {{140, 262}, {512, 258}, {540, 452}, {112, 462}});
     BackButton(p);
     NextButton(p, QStringLiteral("Next"));
@@ -142,7 +152,8 @@ void StepPicture(QPainter& p)
 
 void StepPreview(QPainter& p)
 {
-    Title(p, QRectF(120, 96, 410, 60), QStringLiteral("Your wallpaper, ready to be\nsent to your mobile!"), 22);
+    Title(p, QRectF(120, 96, 410, 60),
+          QStringLiteral("Your wallpaper, ready to be\nsent to your mobile!"), 22);
     // The preview lies on the screen of a phone; the screen itself stays empty.
     const QRectF screen(layout::Preview);
     const QRectF body = screen.adjusted(-10, -12, 10, 12);
@@ -174,8 +185,8 @@ void StepDone(QPainter& p)
     // Do it Again!: a big button with a turning arrow.
     const QRectF again(layout::DoItAgain);
     DrawButton(p, again, Tone::Orange, 56);
-    DrawButtonLabel(p, again.adjusted(150, 0, -12, -6), QStringLiteral("Do it Again!"), Face(60, QFont::ExtraBold),
-                    Tone::Orange);
+    DrawButtonLabel(p, again.adjusted(150, 0, -12, -6), QStringLiteral("Do it Again!"),
+                    Face(60, QFont::ExtraBold), Tone::Orange);
     // A turning arrow before the words: an open circle run anticlockwise, its head on the end.
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -187,7 +198,7 @@ void StepDone(QPainter& p)
     arc.arcTo(round, 75, 255);
     const QPointF tip = arc.pointAtPercent(1.0);
     const qreal end = qDegreesToRadians(330.0);
-    const QPointF along(-std::sin(end), -std::cos(end));      // the direction of travel at the end
+    const QPointF along(-std::sin(end), -std::cos(end)); // the direction of travel at the end
     const QPointF across(along.y(), -along.x());
     QPainterPath head;
     head.moveTo(tip + along * 20);
@@ -205,14 +216,16 @@ void StepDone(QPainter& p)
     const QRectF card(layout::MakerPage);
     DrawButton(p, card, Tone::Blue, 20);
     DrawPhone(p, QRectF(card.left() + 12, card.top() + 14, 46, 98), PhoneKind::Smartphone, 3);
-    DrawButtonLabel(p, QRectF(card.left() + 62, card.top() + 8, card.width() - 68, card.height() - 18),
-                    QStringLiteral("Click here to check out more fun software"), Face(15, QFont::Bold), Tone::Blue);
+    DrawButtonLabel(p,
+                    QRectF(card.left() + 62, card.top() + 8, card.width() - 68, card.height() - 18),
+                    QStringLiteral("Click here to check out more fun software"),
+                    Face(15, QFont::Bold), Tone::Blue);
 
     BackButton(p);
     ExitButton(p);
 }
 
-}   // namespace
+} // namespace
 
 QImage WizardStepPicture(int step)
 {
@@ -221,13 +234,26 @@ QImage WizardStepPicture(int step)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     switch (step) {
-    case 1: StepStart(p); break;
-    case 2: StepBrand(p); break;
-    case 3: StepModel(p); break;
-    case 4: StepPicture(p); break;
-    case 5: StepPreview(p); break;
-    case 6: StepDone(p); break;
-    default: break;
+    case 1:
+        StepStart(p);
+        break;
+    case 2:
+        StepBrand(p);
+        break;
+    case 3:
+        StepModel(p);
+        break;
+    case 4:
+        StepPicture(p);
+        break;
+    case 5:
+        StepPreview(p);
+        break;
+    case 6:
+        StepDone(p);
+        break;
+    default:
+        break;
     }
     return image;
 }
@@ -268,13 +294,13 @@ QImage MessagePicture(int number)
         DrawText(p, QRectF(40, 62, 160, 86), QString::fromLatin1(texts[3]), Face(14));
     } else {
         DrawRoundButton(p, QRectF(badge.x() - 15, badge.y() - 15, 30, 30), Tone::Orange);
-        DrawButtonLabel(p, QRectF(badge.x() - 15, badge.y() - 15, 30, 30), QStringLiteral("!"), Face(22, QFont::ExtraBold),
-                        Tone::Orange);
+        DrawButtonLabel(p, QRectF(badge.x() - 15, badge.y() - 15, 30, 30), QStringLiteral("!"),
+                        Face(22, QFont::ExtraBold), Tone::Orange);
         DrawText(p, QRectF(40, 66, 160, 80), QString::fromLatin1(texts[number - 1]), Face(19));
     }
     DrawButton(p, layout::MessageOk, Tone::Orange);
-    DrawButtonLabel(p, QRectF(layout::MessageOk).adjusted(0, 0, 0, -1), QStringLiteral("OK!"), Face(19, QFont::ExtraBold),
-                    Tone::Orange);
+    DrawButtonLabel(p, QRectF(layout::MessageOk).adjusted(0, 0, 0, -1), QStringLiteral("OK!"),
+                    Face(19, QFont::ExtraBold), Tone::Orange);
     return image;
 }
 
@@ -286,19 +312,19 @@ QImage SoundIconPicture(bool on)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(0.2, 0.6);
-    p.scale(0.142, 0.106);                     // a little wider than true, to stay readable this small
+    p.scale(0.142, 0.106); // a little wider than true, to stay readable this small
     QPainterPath clef;
-    clef.moveTo(62, 198);                      // the heart of the spiral
+    clef.moveTo(62, 198); // the heart of the spiral
     clef.cubicTo(78, 190, 76, 170, 58, 170);
-    clef.cubicTo(36, 170, 24, 192, 28, 212);   // round the belly, left and down
+    clef.cubicTo(36, 170, 24, 192, 28, 212); // round the belly, left and down
     clef.cubicTo(34, 240, 72, 246, 86, 226);
-    clef.cubicTo(100, 206, 94, 176, 72, 158);  // up the right side
-    clef.cubicTo(52, 140, 38, 118, 40, 88);    // across the stem, to the top
+    clef.cubicTo(100, 206, 94, 176, 72, 158); // up the right side
+    clef.cubicTo(52, 140, 38, 118, 40, 88);   // across the stem, to the top
     clef.cubicTo(42, 54, 58, 24, 72, 8);
-    clef.cubicTo(84, 26, 78, 54, 60, 76);      // the tip, and down into the stem
+    clef.cubicTo(84, 26, 78, 54, 60, 76); // the tip, and down into the stem
     clef.cubicTo(55, 82, 54, 92, 55, 104);
     clef.lineTo(60, 262);
-    clef.cubicTo(61, 290, 30, 294, 28, 274);   // the hook under the staff
+    clef.cubicTo(61, 290, 30, 294, 28, 274); // the hook under the staff
     const QColor ink(6, 14, 80, 240);
     p.strokePath(clef, QPen(ink, 30, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setPen(Qt::NoPen);

@@ -15,7 +15,8 @@
 #include <QPainter>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 struct Output {
     QString relativePath;
@@ -27,9 +28,10 @@ bool SavePng(const QImage& picture, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).path());
     QImageWriter writer(path, "png");
-    writer.setQuality(0);   // the PNG writer's quality is inverse compression: 0 packs tightest
+    writer.setQuality(0); // the PNG writer's quality is inverse compression: 0 packs tightest
     if (!writer.write(picture.convertToFormat(QImage::Format_ARGB32))) {
-        std::fprintf(stderr, "trovik_assetgen: cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+        std::fprintf(stderr, "trovik_assetgen: cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(writer.errorString()));
         return false;
     }
     return true;
@@ -43,7 +45,8 @@ QImage Overlay(const Output& out)
     QPainter p(&image);
     for (int y = 0; y < image.height(); y += 10)
         for (int x = 0; x < image.width(); x += 10)
-            p.fillRect(x, y, 10, 10, ((x + y) / 10) % 2 ? QColor(200, 200, 200) : QColor(240, 240, 240));
+            p.fillRect(x, y, 10, 10,
+                       ((x + y) / 10) % 2 ? QColor(200, 200, 200) : QColor(240, 240, 240));
     p.drawImage(QRect(QPoint(), image.size()), pic);
     p.scale(scale, scale);
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 7));
@@ -51,7 +54,8 @@ QImage Overlay(const Output& out)
         const QColor colour = place.live ? QColor(255, 230, 0) : QColor(255, 0, 255);
         p.setPen(QPen(colour, 1.0 / scale));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(place.rect).adjusted(0.5 / scale, 0.5 / scale, -0.5 / scale, -0.5 / scale));
+        p.drawRect(
+            QRectF(place.rect).adjusted(0.5 / scale, 0.5 / scale, -0.5 / scale, -0.5 / scale));
         p.drawText(QPointF(place.rect.left() + 2, place.rect.top() - 2), place.name);
     }
     return image;
@@ -62,25 +66,39 @@ std::vector<Output> AllPictures()
     using layout::Place;
     std::vector<Output> outputs;
     for (int step = 1; step <= 6; ++step)
-        outputs.push_back({QStringLiteral("wizard/step%1.png").arg(step), WizardStepPicture(step), layout::WizardStepPlaces(step)});
+        outputs.push_back({QStringLiteral("wizard/step%1.png").arg(step), WizardStepPicture(step),
+                           layout::WizardStepPlaces(step)});
     const char* const messages[] = {"brand", "model", "image", "internet"};
     for (int n = 1; n <= 4; ++n)
-        outputs.push_back({QStringLiteral("wizard/message_%1.png").arg(QLatin1String(messages[n - 1])), MessagePicture(n),
-                           layout::MessagePlaces()});
-    outputs.push_back({QStringLiteral("wizard/sound_on.png"), SoundIconPicture(true), {{"icon place", {0, 0, 17, 33}, true}}});
-    outputs.push_back({QStringLiteral("wizard/sound_off.png"), SoundIconPicture(false), {{"icon place", {0, 0, 17, 33}, true}}});
-    outputs.push_back({QStringLiteral("install/start.png"), InstallPicture(InstallState::Start),
-                       {{"Edit1", layout::InstallFolderField, true}, {"Image2", layout::ChangeDirectory}, {"Image3", layout::Go}}});
-    outputs.push_back({QStringLiteral("install/installing.png"), InstallPicture(InstallState::Installing), {}});
-    outputs.push_back({QStringLiteral("install/done.png"), InstallPicture(InstallState::Done),
+        outputs.push_back(
+            {QStringLiteral("wizard/message_%1.png").arg(QLatin1String(messages[n - 1])),
+             MessagePicture(n), layout::MessagePlaces()});
+    outputs.push_back({QStringLiteral("wizard/sound_on.png"),
+                       SoundIconPicture(true),
+                       {{"icon place", {0, 0, 17, 33}, true}}});
+    outputs.push_back({QStringLiteral("wizard/sound_off.png"),
+                       SoundIconPicture(false),
+                       {{"icon place", {0, 0, 17, 33}, true}}});
+    outputs.push_back({QStringLiteral("install/start.png"),
+                       InstallPicture(InstallState::Start),
+                       {{"Edit1", layout::InstallFolderField, true},
+                        {"Image2", layout::ChangeDirectory},
+                        {"Image3", layout::Go}}});
+    outputs.push_back(
+        {QStringLiteral("install/installing.png"), InstallPicture(InstallState::Installing), {}});
+    outputs.push_back({QStringLiteral("install/done.png"),
+                       InstallPicture(InstallState::Done),
                        {{"Image5", layout::LetsStart}, {"Image6", layout::InstallExit}}});
-    outputs.push_back({QStringLiteral("uninstall/question.png"), UninstallPicture(false),
+    outputs.push_back({QStringLiteral("uninstall/question.png"),
+                       UninstallPicture(false),
                        {{"Image2", layout::Refuse}, {"Image3", layout::Yes}}});
-    outputs.push_back({QStringLiteral("uninstall/farewell.png"), UninstallPicture(true), {{"Image4", layout::UninstallExit}}});
+    outputs.push_back({QStringLiteral("uninstall/farewell.png"),
+                       UninstallPicture(true),
+                       {{"Image4", layout::UninstallExit}}});
     return outputs;
 }
 
-}   // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -89,12 +107,14 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first().startsWith('-')) {
-        std::fprintf(stderr, "usage: trovik_assetgen <assets folder> [--overlays <folder>] [--pictures-only | --samples-only]\n");
+        std::fprintf(stderr, "usage: trovik_assetgen <assets folder> [--overlays <folder>] "
+                             "[--pictures-only | --samples-only]\n");
         return 2;
     }
     const QDir assets(args.first());
     const int overlayAt = args.indexOf(QStringLiteral("--overlays"));
-    const QString overlays = overlayAt > 0 && overlayAt + 1 < args.size() ? args[overlayAt + 1] : QString();
+    const QString overlays =
+        overlayAt > 0 && overlayAt + 1 < args.size() ? args[overlayAt + 1] : QString();
     const bool pictures = !args.contains(QStringLiteral("--samples-only"));
     const bool samples = !args.contains(QStringLiteral("--pictures-only"));
 
@@ -103,7 +123,10 @@ int main(int argc, char** argv)
         for (const Output& out : AllPictures()) {
             ok = SavePng(out.picture, assets.filePath(out.relativePath)) && ok;
             if (!overlays.isEmpty())
-                ok = SavePng(Overlay(out), QDir(overlays).filePath(QString(out.relativePath).replace('/', '_'))) && ok;
+                ok =
+                    SavePng(Overlay(out),
+                            QDir(overlays).filePath(QString(out.relativePath).replace('/', '_'))) &&
+                    ok;
         }
     }
     if (samples)

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,8 @@
 namespace fs = std::filesystem;
 
 // A scratch folder with its own prefix, so that drive C is ours; removed at the end.
-class BenchPlace {
+class BenchPlace
+{
 public:
     BenchPlace()
     {

@@ -11,15 +11,16 @@
 
 extern char** environ;
 
-namespace {
+namespace
+{
 
 constexpr int kRuns = 15;
 
 double RunDjpeg(const fs::path& file)
 {
     const std::string path = file.string();
-    const char* args[] = {"djpeg", "-scale", "1/8", "-dct", "fast", "-nosmooth",
-                          "-outfile", "/dev/null", path.c_str(), nullptr};
+    const char* args[] = {"djpeg",     "-scale",   "1/8",       "-dct",       "fast",
+                          "-nosmooth", "-outfile", "/dev/null", path.c_str(), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
@@ -106,8 +107,8 @@ int main(int argc, char** argv)
             card.push_back(RunCard(host, win, tooLarge));
         }
         const double mdj = Median(dj), mdec = Median(dec), mcard = Median(card);
-        std::printf("%-42s %10.1f %10.1f %10.1f %8.2f %8s  (%.1f MB file)%s\n", s.label, mdj,
-                    mdec, mcard, mdec / mdj,
+        std::printf("%-42s %10.1f %10.1f %10.1f %8.2f %8s  (%.1f MB file)%s\n", s.label, mdj, mdec,
+                    mcard, mdec / mdj,
                     tooLarge ? "-" : std::to_string(mcard / mdj).substr(0, 4).c_str(),
                     double(fs::file_size(file)) / 1e6,
                     tooLarge ? "  card: \"Too large\" after the header, in the card column" : "");

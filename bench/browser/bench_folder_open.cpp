@@ -41,11 +41,11 @@ int main(int argc, char** argv)
             wall.push_back(MsSince(start));
             if (pane->CardList->Count() != count)
                 return 1;
-            QApplication::processEvents();   // the first screen of cards paints, untimed
+            QApplication::processEvents(); // the first screen of cards paints, untimed
         }
         const double ms = Median(wall), cms = Median(cpu);
-        std::printf("%8d %10.1f %10.1f %12.1f %12.1f %10.1f\n", count, ms, cms,
-                    ms * 1000.0 / count, cms * 1000.0 / count, Median(leave));
+        std::printf("%8d %10.1f %10.1f %12.1f %12.1f %10.1f\n", count, ms, cms, ms * 1000.0 / count,
+                    cms * 1000.0 / count, Median(leave));
         fs::remove_all(folder);
     }
     return 0;

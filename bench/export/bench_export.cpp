@@ -16,24 +16,25 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <ctime>
 #include <unistd.h>
 #include <vector>
 
 extern char** environ;
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 struct Cost {
-    double Cpu = 0;    // ms of user + system time
-    double Wall = 0;   // ms
+    double Cpu = 0;  // ms of user + system time
+    double Wall = 0; // ms
     Cost operator+(const Cost& o) const { return {Cpu + o.Cpu, Wall + o.Wall}; }
 };
 
@@ -45,12 +46,15 @@ double MsSince(std::chrono::steady_clock::time_point start)
 
 double ProcessCpuMs()
 {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-double Ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
+double Ms(const timeval& t)
+{
+    return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+}
 
 // Runs a program with its output thrown away.
 Cost Run(const std::vector<std::string>& command, const char* stdoutFile = "/dev/null")
@@ -71,7 +75,7 @@ Cost Run(const std::vector<std::string>& command, const char* stdoutFile = "/dev
         std::exit(1);
     }
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     wait4(pid, &status, 0, &usage);
     const Cost cost{Ms(usage.ru_utime) + Ms(usage.ru_stime), MsSince(start)};
     posix_spawn_file_actions_destroy(&actions);
@@ -97,13 +101,16 @@ void Export(const std::string& picture, int width, int height, const std::string
     ConvertBmpToJpeg(bmp);
 }
 
-std::string Win(const fs::path& host) { return platform::WinPathFromHost(host); }
+std::string Win(const fs::path& host)
+{
+    return platform::WinPathFromHost(host);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 6 && std::string(argv[1]) == "--one") {   // one export in a process of its own
+    if (argc == 6 && std::string(argv[1]) == "--one") { // one export in a process of its own
         Export(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
         return 0;
     }
@@ -137,14 +144,14 @@ int main(int argc, char** argv)
             const double cpu = ProcessCpuMs();
             Export(Win(photo), s.w, s.h, Win(dir));
             inProcess.push_back({ProcessCpuMs() - cpu, MsSince(start)});
-            ours.push_back(Run({self, "--one", Win(photo), std::to_string(s.w),
-                                std::to_string(s.h), Win(dir)}));
+            ours.push_back(Run(
+                {self, "--one", Win(photo), std::to_string(s.w), std::to_string(s.h), Win(dir)}));
             magick.push_back(Run({"/usr/bin/convert", photo.string(), "-sample", geometry,
-                                  "-background", "white", "-gravity", "center", "-extent",
-                                  geometry, "-quality", "90", (dir / "magick.jpg").string()}));
-            vips.push_back(Run({"vips", "thumbnail", photo.string(),
-                                (dir / "vips.jpg").string() + "[Q=90]", std::to_string(s.w),
-                                "--height", std::to_string(s.h)}));
+                                  "-background", "white", "-gravity", "center", "-extent", geometry,
+                                  "-quality", "90", (dir / "magick.jpg").string()}));
+            vips.push_back(
+                Run({"vips", "thumbnail", photo.string(), (dir / "vips.jpg").string() + "[Q=90]",
+                     std::to_string(s.w), "--height", std::to_string(s.h)}));
             floor.push_back(Run({"djpeg", "-outfile", "/dev/null", photo.string()}) +
                             Run({"cjpeg", "-quality", "90", "-outfile",
                                  (dir / "floor.jpg").string(), ppm.string()}));

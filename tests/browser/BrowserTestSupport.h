@@ -31,7 +31,8 @@ inline QApplication& App()
 }
 
 // A fresh folder on drive C, known by its Windows and host paths.
-class TestFolder {
+class TestFolder
+{
 public:
     explicit TestFolder(const std::string& name)
     {

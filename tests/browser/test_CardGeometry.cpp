@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct FitCase {
     int pw, ph, W, H;
@@ -13,14 +14,14 @@ struct FitCase {
 TEST(FitPictureRect, ScalesLongSideShrinksBelowPanelAndCentres)
 {
     const FitCase cases[] = {
-        {640, 480, 96, 96, QRect(1, 13, 95, 71)},     // landscape
-        {80, 60, 96, 96, QRect(1, 13, 95, 71)},       // its eighth-size image: same place
-        {480, 640, 96, 96, QRect(13, 1, 71, 95)},     // portrait
+        {640, 480, 96, 96, QRect(1, 13, 95, 71)}, // landscape
+        {80, 60, 96, 96, QRect(1, 13, 95, 71)},   // its eighth-size image: same place
+        {480, 640, 96, 96, QRect(13, 1, 71, 95)}, // portrait
         {3000, 2000, 96, 96, QRect(1, 17, 95, 63)},
-        {16, 16, 96, 96, QRect(1, 1, 95, 95)},        // enlarged
+        {16, 16, 96, 96, QRect(1, 1, 95, 95)}, // enlarged
         {96, 96, 96, 96, QRect(1, 1, 95, 95)},
-        {1000, 10, 96, 96, QRect(1, 48, 95, 0)},      // too flat: nothing to show
-        {200, 100, 0, 0, QRect(0, 0, 0, 0)},          // a panel of no size ends at nothing
+        {1000, 10, 96, 96, QRect(1, 48, 95, 0)}, // too flat: nothing to show
+        {200, 100, 0, 0, QRect(0, 0, 0, 0)},     // a panel of no size ends at nothing
         {200, 100, -4, -4, QRect(-2, -2, 0, 0)},
         {1, 65535, 96, 96, QRect(48, 1, 0, 95)},
     };

@@ -17,19 +17,20 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using platform::DialogSeam;
 
-namespace {
+namespace
+{
 
 // A record of the album file: length byte and 50 characters, twice.
-std::string AlbumRecord(const std::string& album, const std::string& folder,
-                        int albumLength = -1, int folderLength = -1)
+std::string AlbumRecord(const std::string& album, const std::string& folder, int albumLength = -1,
+                        int folderLength = -1)
 {
     std::string r(kAlbumRecordSize, '\0');
     r[0] = static_cast<char>(albumLength < 0 ? album.size() : albumLength);
@@ -46,13 +47,13 @@ TEST(AlbumRecords, FirstMatchingFolderNameGivesTheAlbum)
     struct Case {
         std::string records, folder, album;
     } cases[] = {
-        {file, "HOLIDAY", "Summer 2004"},       // any case; the first record wins
+        {file, "HOLIDAY", "Summer 2004"}, // any case; the first record wins
         {file, "Holiday", "Summer 2004"},
         {file, "ski", "Winter"},
-        {file, "holi", ""},                     // equal in length and content only
+        {file, "holi", ""}, // equal in length and content only
         {file, "", ""},
         {"", "holiday", ""},
-        {AlbumRecord("Root", ""), "", "Root"},  // an empty folder name matches an empty one
+        {AlbumRecord("Root", ""), "", "Root"}, // an empty folder name matches an empty one
         // A short record at the end of the file is no record.
         {AlbumRecord("A", "x") + AlbumRecord("B", "y").substr(0, 60), "y", ""},
         // Length bytes above 50 count as 50.
@@ -67,7 +68,8 @@ TEST(AlbumRecords, FirstMatchingFolderNameGivesTheAlbum)
     }
 }
 
-class ExploreTest : public testing::Test {
+class ExploreTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -78,7 +80,7 @@ protected:
         main_ = std::make_unique<QWidget>();
         main_->resize(440, 289);
         pane_ = new TFExplore(main_.get());
-        pane_->setGeometry(0, 0, 440, 289);   // the wizard's container
+        pane_->setGeometry(0, 0, 440, 289); // the wizard's container
         main_->show();
     }
     void TearDown() override
@@ -102,7 +104,8 @@ protected:
     void FillWithPictures(const TestFolder& folder, int count)
     {
         for (int i = 0; i < count; ++i)
-            WriteJpeg(folder.Host("p" + std::to_string(100 + i) + ".jpg"), 64, 48);
+            WriteJpeg(folder.Host(std::string("p").append(std::to_string(100 + i)).append(".jpg")),
+                      64, 48);
     }
 
     static void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = {})
@@ -113,7 +116,8 @@ protected:
     // Adds a drive letter to the prefix, a link to the given host folder.
     static void AddDrive(char letter, const fs::path& target)
     {
-        const fs::path link = platform::PrefixFolder() / "dosdevices" / (std::string(1, letter) + ":");
+        const fs::path link =
+            platform::PrefixFolder() / "dosdevices" / (std::string(1, letter) + ":");
         fs::remove(link);
         fs::create_directory_symlink(target, link);
     }
@@ -125,8 +129,8 @@ protected:
 
 TEST_F(ExploreTest, ControlsByName)
 {
-    for (const char* name : {"Panel5", "Label1", "DriveComboBox1", "Panel2", "DirectoryListBox1",
-                             "sbImageView"})
+    for (const char* name :
+         {"Panel5", "Label1", "DriveComboBox1", "Panel2", "DirectoryListBox1", "sbImageView"})
         EXPECT_NE(pane_->findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(pane_->windowTitle(), "Import");
     EXPECT_EQ(pane_->sbImageView->width(), 233);
@@ -187,7 +191,7 @@ TEST_F(ExploreTest, FarCardsWaitUntilTheViewComesNear)
     ASSERT_NE(last->PictureView(), nullptr);
     EXPECT_TRUE(last->PictureView()->Picture()->Decoded());
     EXPECT_FALSE(Card(0)->isVisible());
-    EXPECT_NE(Card(0)->PictureView(), nullptr);   // what was loaded stays loaded
+    EXPECT_NE(Card(0)->PictureView(), nullptr); // what was loaded stays loaded
 }
 
 TEST_F(ExploreTest, NarrowAreaHasOneColumnAndResizingLaysOut)
@@ -273,7 +277,7 @@ TEST_F(ExploreTest, MissingFolderRetryAfterTheDriveCameBack)
 TEST_F(ExploreTest, MissingFolderAskedAgainUntilAbort)
 {
     DialogSeam::QueueAnswer(platform::mrRetry);
-    DialogSeam::QueueAnswer(platform::mrNone);   // closed another way
+    DialogSeam::QueueAnswer(platform::mrNone); // closed another way
     DialogSeam::QueueAnswer(platform::mrAbort);
     pane_->OpenFolder("C:\\Nope\\");
     EXPECT_EQ(DialogSeam::Shown().size(), 3u);
@@ -312,10 +316,10 @@ TEST_F(ExploreTest, InaccessibleDriveAbortMovesToDriveC)
     TestFolder pics("DriveC");
     FillWithPictures(pics, 2);
     pane_->OpenFolder(pics.Win());
-    pane_->OpenFolder("C:\\");   // drive C's current folder is now its root
+    pane_->OpenFolder("C:\\"); // drive C's current folder is now its root
     DialogSeam::QueueAnswer(platform::mrRetry);
     DialogSeam::QueueAnswer(platform::mrAbort);
-    pane_->DriveComboBox1->SetDrive('E');   // as when the user picks it
+    pane_->DriveComboBox1->SetDrive('E'); // as when the user picks it
     ASSERT_EQ(DialogSeam::Shown().size(), 2u);
     EXPECT_EQ(DialogSeam::Shown()[0], "Selected drive inaccessible.");
     EXPECT_EQ(pane_->DriveComboBox1->Drive(), 'C');
@@ -344,8 +348,7 @@ TEST_F(ExploreTest, FavouritesOpenFirstThenThePassedFolder)
     TestFolder fav("Fav");
     TestFolder passed("Passed");
     FillWithPictures(passed, 2);
-    WriteBytes(start_.Host("Blix.ini"),
-               "[Explorer]\r\nFavorites=" + fav.Win() + ";C:\\Other\r\n");
+    WriteBytes(start_.Host("Blix.ini"), "[Explorer]\r\nFavorites=" + fav.Win() + ";C:\\Other\r\n");
     pane_->ReadFavorites();
     EXPECT_EQ(pane_->CurrentFolder(), fav.Win() + "\\");
     pane_->StartOnFolder(passed.Win());
@@ -468,7 +471,8 @@ TEST_F(ExploreTest, DoubleClickOnACardGoesOnWithThePaneAsSender)
 }
 
 // A pane whose own surface cannot be painted.
-class BrokenPane : public TFExplore {
+class BrokenPane : public TFExplore
+{
 public:
     using TFExplore::TFExplore;
     bool broken = false;

@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 const TColor kPaneBlue = 8591373;
 
-class CardTest : public testing::Test {
+class CardTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -73,7 +75,7 @@ TEST_F(CardTest, FitsPicturesBeforeAndAfterTheEighthSizeDecode)
         QRect place;
         QSize eighth;
     } cases[] = {
-        {640, 480, {1, 13, 95, 71}, {80, 60}},   {480, 640, {13, 1, 71, 95}, {60, 80}},
+        {640, 480, {1, 13, 95, 71}, {80, 60}},     {480, 640, {13, 1, 71, 95}, {60, 80}},
         {3000, 2000, {1, 17, 95, 63}, {375, 250}}, {16, 16, {1, 1, 95, 95}, {2, 2}},
         {96, 96, {1, 1, 95, 95}, {12, 12}},
     };
@@ -153,12 +155,12 @@ TEST_F(CardTest, DamagedAndUnreadableFilesShowTheirErrorState)
         {"truncated.gif", "ERROR", "TRUNCATED.GIF can not be opened"},
         {"truncated.bmp", "ERROR", "TRUNCATED.BMP can not be opened"},
         {"huge-header.jpg", "Too large", "HUGE-HEADER.JPG too large to edit"},
-        {"wide-canvas.gif", "Too large", "WIDE-CANVAS.GIF too large to edit"},   // 7680 x 3115
+        {"wide-canvas.gif", "Too large", "WIDE-CANVAS.GIF too large to edit"}, // 7680 x 3115
         {"gif-inside.bmp", "ERROR", "GIF-INSIDE.BMP can not be opened"},
         {"holiday.JPG.txt", "ERROR", "HOLIDAY.JPG.TXT can not be opened"},
-        {"trip.jpg", "ERROR", "TRIP.JPG can not be opened"},      // a folder
-        {"gone.jpg", "ERROR", "GONE.JPG can not be opened"},      // a link to nothing
-        {"pipe.jpg", "ERROR", "PIPE.JPG can not be opened"},      // would block a reader
+        {"trip.jpg", "ERROR", "TRIP.JPG can not be opened"}, // a folder
+        {"gone.jpg", "ERROR", "GONE.JPG can not be opened"}, // a link to nothing
+        {"pipe.jpg", "ERROR", "PIPE.JPG can not be opened"}, // would block a reader
     };
     for (const auto& entry : fs::directory_iterator(corpus))
         fs::copy(entry.path(), folder_.Host(entry.path().filename()));
@@ -198,12 +200,12 @@ TEST_F(CardTest, LoadsAtTheFirstPaintOnlyAndReloadsANewName)
     WriteJpeg(folder_.Host("a.jpg"), 640, 480);
     WriteJpeg(folder_.Host("b.jpg"), 480, 640);
     TImageCard* card = NewCard(folder_.Win("a.jpg"), false);
-    EXPECT_EQ(card->InnerPanel(), nullptr);   // made, never shown: nothing read
+    EXPECT_EQ(card->InnerPanel(), nullptr); // made, never shown: nothing read
     card->setVisible(true);
     Settle();
     ASSERT_NE(card->PictureView(), nullptr);
     EXPECT_EQ(ToolTip(card), "A.JPG");
-    card->SetFilename("\"" + folder_.Win("b.jpg") + "\"");
+    card->SetFilename(std::string("\"").append(folder_.Win("b.jpg")).append("\""));
     EXPECT_EQ(card->Filename(), folder_.Win("b.jpg"));
     Settle();
     EXPECT_EQ(card->PictureView()->geometry(), QRect(13, 1, 71, 95));
@@ -319,7 +321,7 @@ TEST_F(CardTest, SelectedBeforeTheFirstPaint)
     WriteJpeg(folder_.Host("a.jpg"), 64, 48);
     TImageCard* card = NewCard(folder_.Win("a.jpg"), false);
     card->SetSelected(true);
-    EXPECT_EQ(card->Color(), kPaneBlue);   // no parts yet
+    EXPECT_EQ(card->Color(), kPaneBlue); // no parts yet
     card->setVisible(true);
     Settle();
     EXPECT_EQ(card->Color(), card->SelectedColor);

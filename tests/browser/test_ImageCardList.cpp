@@ -10,14 +10,16 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const TShiftState kNone{};
 const TShiftState kShift{true, false, false};
 const TShiftState kCtrl{false, false, true};
 const TShiftState kShiftCtrl{true, false, true};
 
-class CardListTest : public testing::Test {
+class CardListTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -58,15 +60,15 @@ TEST_F(CardListTest, ClickRules)
         char clicked;
         const char* after;
     } cases[] = {
-        {"ACE", kNone, 'B', "B"},      // plain: only the clicked card
+        {"ACE", kNone, 'B', "B"}, // plain: only the clicked card
         {"", kNone, 'A', "A"},
-        {"B", kNone, 'B', "B"},        // a plain click never deselects
-        {"ACE", kCtrl, 'C', "AE"},     // Ctrl toggles the clicked card only
+        {"B", kNone, 'B', "B"},    // a plain click never deselects
+        {"ACE", kCtrl, 'C', "AE"}, // Ctrl toggles the clicked card only
         {"AE", kCtrl, 'C', "ACE"},
-        {"B", kShift, 'D', "BCD"},     // Shift: range from the first selected card
-        {"B", kShift, 'A', "AB"},      // before the first selected: only toggles
+        {"B", kShift, 'D', "BCD"}, // Shift: range from the first selected card
+        {"B", kShift, 'A', "AB"},  // before the first selected: only toggles
         {"", kShift, 'C', "C"},
-        {"BD", kShift, 'D', "BC"},     // clicked card was selected: range, then it toggles off
+        {"BD", kShift, 'D', "BC"}, // clicked card was selected: range, then it toggles off
         {"BE", kShift, 'D', "BCDE"},
         {"B", kShiftCtrl, 'E', "BCDE"},
     };
@@ -84,7 +86,7 @@ TEST_F(CardListTest, KeyReleaseBeforeTheClickMakesItPlain)
     Select("AC");
     list_.SetShiftState(kCtrl);
     EXPECT_TRUE(list_.KeepSelection());
-    list_.SetShiftState(kNone);   // Ctrl released
+    list_.SetShiftState(kNone); // Ctrl released
     EXPECT_FALSE(list_.KeepSelection());
     list_.CardClicked(Card('E'));
     EXPECT_EQ(Selection(), "E");
@@ -106,7 +108,7 @@ TEST_F(CardListTest, SelectedCardIsTheFirstInListOrder)
 TEST_F(CardListTest, SelectAllWithPartialSelection)
 {
     Select("BD");
-    list_.SetShiftState(kCtrl);   // the pane reports Ctrl before Ctrl+A
+    list_.SetShiftState(kCtrl); // the pane reports Ctrl before Ctrl+A
     int seenMax = -1, seenProgress = -1;
     // Watch the gauge from inside the run: the dialog pumps events every second step.
     QTimer::singleShot(0, [&] {

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A 3 x 2 picture with a red top-left and a green top-middle pixel.
 QImage Marked()
@@ -22,7 +23,7 @@ TEST(ExifOrientation, TurnsStoredPixelsUpright)
     struct Case {
         int orientation;
         QSize size;
-        QPoint red, green;   // where the stored top-left and top-middle pixels end up
+        QPoint red, green; // where the stored top-left and top-middle pixels end up
     } cases[] = {
         {1, {3, 2}, {0, 0}, {1, 0}}, {2, {3, 2}, {2, 0}, {1, 0}}, {3, {3, 2}, {2, 1}, {1, 1}},
         {4, {3, 2}, {0, 1}, {1, 1}}, {5, {2, 3}, {0, 0}, {0, 1}}, {6, {2, 3}, {1, 0}, {1, 1}},
@@ -54,7 +55,8 @@ TEST(ExifOrientation, ReadsTheTagAndIgnoresWhatIsNotExif)
     EXPECT_EQ(ExifOrientationFromApp1(nullptr, 0), 1);
 }
 
-class JpegFiles : public testing::Test {
+class JpegFiles : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -121,7 +123,7 @@ TEST_F(JpegFiles, DamagedFilesRaiseInsteadOfEndingTheProgram)
         EXPECT_THROW(DecodeJpegScaled(file, 8, true), JpegError);
     }
     EXPECT_THROW(ReadJpegHeader(dir_ / "missing.jpg"), JpegError);
-    EXPECT_THROW(ReadJpegHeader(dir_), JpegError);   // a folder
+    EXPECT_THROW(ReadJpegHeader(dir_), JpegError); // a folder
 }
 
 } // namespace

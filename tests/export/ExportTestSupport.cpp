@@ -1,6 +1,6 @@
 #include "ExportTestSupport.h"
 
-#include "BrowserTestSupport.h"   // ExifWithOrientation
+#include "BrowserTestSupport.h" // ExifWithOrientation
 
 #include "Dialogs.h"
 #include "PaintBoxControl.h"
@@ -197,6 +197,6 @@ QImage DeliveryFixture::PaintPreview()
         QPainter painter(&painted);
         form->PaintBox1Paint(painter);
     }
-    QApplication::processEvents();   // a render's error report comes after the paint
+    QApplication::processEvents(); // a render's error report comes after the paint
     return painted;
 }

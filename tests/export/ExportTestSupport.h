@@ -32,7 +32,8 @@ std::string Identify(const std::string& format, const std::filesystem::path& fil
 std::string FileBytes(const std::filesystem::path& file);
 
 // One of the servers of tests/fixtures, run with the system's Python and ended with the test.
-class FixtureServer {
+class FixtureServer
+{
 public:
     FixtureServer(const std::string& script, const QStringList& arguments);
     ~FixtureServer();
@@ -48,7 +49,8 @@ int ClosedPort();
 
 // The wizard's four windows made in the program's order, in a program folder of the test's
 // own, with message windows and message boxes recorded instead of shown.
-class DeliveryFixture : public ::testing::Test {
+class DeliveryFixture : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -61,8 +63,8 @@ protected:
     // Runs PaintBox1's paint handler once into a picture of the paint area.
     QImage PaintPreview();
 
-    std::string Folder;     // the program's folder, Windows path with a trailing backslash
-    std::string Pictures;   // a folder of pictures, Windows path with a trailing backslash
+    std::string Folder;   // the program's folder, Windows path with a trailing backslash
+    std::string Pictures; // a folder of pictures, Windows path with a trailing backslash
     TForm1* form = nullptr;
-    QImage Painted;         // the first paint of the last ShowPreview
+    QImage Painted; // the first paint of the last ShowPreview
 };

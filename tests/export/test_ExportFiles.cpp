@@ -17,9 +17,11 @@
 #include "SYS_KORVEL.h"
 #include "WizardTestSupport.h"
 
-namespace {
+namespace
+{
 
-class ExportFilesTest : public ::testing::Test {
+class ExportFilesTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -32,13 +34,15 @@ protected:
 // Colour distance that JPEG's loss stays well inside on flat areas.
 bool Near(QRgb a, QColor b, int tolerance = 40)
 {
-    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
+    return std::abs(qRed(a) - b.red()) <= tolerance &&
+           std::abs(qGreen(a) - b.green()) <= tolerance &&
            std::abs(qBlue(a) - b.blue()) <= tolerance;
 }
 
 std::uint32_t Le32(const std::string& bytes, std::size_t at)
 {
-    return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
+    return std::uint32_t(std::uint8_t(bytes[at])) |
+           std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
            std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
            std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
 }
@@ -97,7 +101,8 @@ QImage DetailPicture(int width, int height)
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x * 37 + y * 91) & 255));
+            picture.setPixel(x, y,
+                             qRgb(x * 255 / width, y * 255 / height, (x * 37 + y * 91) & 255));
     return picture;
 }
 
@@ -145,10 +150,12 @@ TEST_F(ExportFilesTest, CutOffJpegIsRefusedNotPaddedWithGrey)
 
 struct CanvasCase {
     QSize picture;
-    PixelRect rect;   // where the picture must land on a 176 x 208 canvas
+    PixelRect rect; // where the picture must land on a 176 x 208 canvas
 };
 
-class CanvasTest : public ExportFilesTest, public ::testing::WithParamInterface<CanvasCase> {};
+class CanvasTest : public ExportFilesTest, public ::testing::WithParamInterface<CanvasCase>
+{
+};
 
 TEST_P(CanvasTest, PictureFillsItsRectangleAndWhiteTheRest)
 {
@@ -189,16 +196,16 @@ TEST_F(ExportFilesTest, BmpIsA24BitBottomUpWindowsBitmap)
     SaveBmp(canvas, Folder + "out.bmp");
 
     const std::string bytes = FileBytes(Host(Folder + "out.bmp"));
-    const std::size_t stride = (175 * 3 + 3) / 4 * 4;   // rows padded to 4 bytes
+    const std::size_t stride = (175 * 3 + 3) / 4 * 4; // rows padded to 4 bytes
     ASSERT_EQ(bytes.size(), 54 + stride * 208);
     EXPECT_EQ(bytes.substr(0, 2), "BM");
     EXPECT_EQ(Le32(bytes, 2), bytes.size());
-    EXPECT_EQ(Le32(bytes, 10), 54u);        // pixels right after the two headers
-    EXPECT_EQ(Le32(bytes, 14), 40u);        // BITMAPINFOHEADER
+    EXPECT_EQ(Le32(bytes, 10), 54u); // pixels right after the two headers
+    EXPECT_EQ(Le32(bytes, 14), 40u); // BITMAPINFOHEADER
     EXPECT_EQ(Le32(bytes, 18), 175u);
-    EXPECT_EQ(Le32(bytes, 22), 208u);       // positive: bottom-up
-    EXPECT_EQ(Le32(bytes, 26), 1u | 24u << 16);   // one plane, 24 bits
-    EXPECT_EQ(Le32(bytes, 30), 0u);         // uncompressed
+    EXPECT_EQ(Le32(bytes, 22), 208u);           // positive: bottom-up
+    EXPECT_EQ(Le32(bytes, 26), 1u | 24u << 16); // one plane, 24 bits
+    EXPECT_EQ(Le32(bytes, 30), 0u);             // uncompressed
     // Canvas row 60 (red at the left) is file row 208 - 1 - 60, stored blue, green, red.
     const std::size_t at = 54 + stride * (207 - 60) + 20 * 3;
     EXPECT_EQ(bytes.substr(at, 3), std::string("\x00\x00\xff", 3));

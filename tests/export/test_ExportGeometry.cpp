@@ -15,7 +15,9 @@ struct FitCase {
     PixelRect rect;
 };
 
-class FitPictureToCanvasTest : public ::testing::TestWithParam<FitCase> {};
+class FitPictureToCanvasTest : public ::testing::TestWithParam<FitCase>
+{
+};
 
 TEST_P(FitPictureToCanvasTest, ShrinksCentresAndWidens)
 {
@@ -30,11 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FitPictureToCanvasTest,
     ::testing::Values(
         // The worked examples of the product's documentation.
-        FitCase{176, 208, 640, 480, 64, {0, 39, 176, 131}},    // 175 wide, widened
+        FitCase{176, 208, 640, 480, 64, {0, 39, 176, 131}}, // 175 wide, widened
         FitCase{176, 208, 1024, 768, 88, {2, 40, 173, 129}},
-        FitCase{176, 208, 176, 100, 1, {2, 55, 172, 98}},      // exactly as wide: shrunk once
-        FitCase{176, 208, 175, 100, 0, {0, 54, 176, 100}},     // one pixel narrower: widened
-        FitCase{128, 160, 100, 50, 0, {14, 55, 100, 50}},      // smaller: kept, centred
+        FitCase{176, 208, 176, 100, 1, {2, 55, 172, 98}},  // exactly as wide: shrunk once
+        FitCase{176, 208, 175, 100, 0, {0, 54, 176, 100}}, // one pixel narrower: widened
+        FitCase{128, 160, 100, 50, 0, {14, 55, 100, 50}},  // smaller: kept, centred
         // The canvas's own size counts as not fitting.
         FitCase{176, 208, 176, 208, 1, {2, 3, 172, 203}},
         // One pixel lower than the canvas: widened to the full height.
@@ -54,7 +56,9 @@ struct PlacementCase {
     PixelRect expected;
 };
 
-class PreviewPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+class PreviewPlacementTest : public ::testing::TestWithParam<PlacementCase>
+{
+};
 
 TEST_P(PreviewPlacementTest, CentresOrScalesIntoTheFreeMiddle)
 {
@@ -65,10 +69,10 @@ TEST_P(PreviewPlacementTest, CentresOrScalesIntoTheFreeMiddle)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreviewPlacementTest,
     ::testing::Values(
-        PlacementCase{176, 208, {242, 238, 176, 208}},    // fits: unscaled, middle of the window
-        PlacementCase{300, 340, {180, 172, 300, 340}},    // exactly the free area
-        PlacementCase{1080, 2400, {253, 172, 153, 340}},  // a modern phone: scaled to the height
-        PlacementCase{2400, 1080, {180, 274, 300, 135}},  // a wide screen: scaled to the width
+        PlacementCase{176, 208, {242, 238, 176, 208}},   // fits: unscaled, middle of the window
+        PlacementCase{300, 340, {180, 172, 300, 340}},   // exactly the free area
+        PlacementCase{1080, 2400, {253, 172, 153, 340}}, // a modern phone: scaled to the height
+        PlacementCase{2400, 1080, {180, 274, 300, 135}}, // a wide screen: scaled to the width
         PlacementCase{301, 10, {180, 337, 300, 10}}));
 
 TEST(ExportBmpPath, StampsTheNameWithTheLocalTime)
@@ -77,16 +81,18 @@ TEST(ExportBmpPath, StampsTheNameWithTheLocalTime)
     EXPECT_EQ(ExportBmpPath("C:\\Trovik\\", "D:\\Pics\\holiday.jpg", when),
               "C:\\Trovik\\050312143005holiday.bmp");
     // Every dot but the last stays in the name; the folder gets its backslash.
-    EXPECT_EQ(ExportBmpPath("C:\\Trovik", "C:\\x\\a.b.jpg", when), "C:\\Trovik\\050312143005a.b.bmp");
-    EXPECT_EQ(ExportBmpPath("C:\\T\\", "C:\\x\\late.gif", QDateTime(QDate(2024, 12, 31),
-                                                                   QTime(23, 59, 59))),
+    EXPECT_EQ(ExportBmpPath("C:\\Trovik", "C:\\x\\a.b.jpg", when),
+              "C:\\Trovik\\050312143005a.b.bmp");
+    EXPECT_EQ(ExportBmpPath("C:\\T\\", "C:\\x\\late.gif",
+                            QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))),
               "C:\\T\\241231235959late.bmp");
 }
 
 TEST(PushPageAddress, EncodesTheNameAsOneQueryValue)
 {
-    EXPECT_EQ(PushPageAddress("push.example:8080", "42", "050312143005holiday.jpg"),
-              "http://push.example:8080/buy/?prodID=42&pushproduct=1&picName=050312143005holiday.jpg");
+    EXPECT_EQ(
+        PushPageAddress("push.example:8080", "42", "050312143005holiday.jpg"),
+        "http://push.example:8080/buy/?prodID=42&pushproduct=1&picName=050312143005holiday.jpg");
     const struct {
         const char* name;
         const char* encoded;

@@ -16,9 +16,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
-class InstallationSettingsTest : public ::testing::Test {
+class InstallationSettingsTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -83,7 +85,8 @@ TEST_F(InstallationSettingsTest, PasswordFileIsUsedOnlyWhenItsOwnerAloneMayUseIt
 {
     const std::string file = Folder + "ftp-password";
     WritePasswordFile(file, "pa ss");
-    struct stat info {};
+    struct stat info {
+    };
     ASSERT_EQ(::stat(Host(file).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 
@@ -132,12 +135,12 @@ TEST_F(InstallationSettingsTest, PasswordFileIsUsedOnlyWhenItsOwnerAloneMayUseIt
 TEST_F(InstallationSettingsTest, AdminToolSetsEverythingAndKeepsThePasswordInAPrivateFile)
 {
     const std::string file = Folder + "ftp-password";
-    ASSERT_EQ(Admin({"--ftp-host", "127.0.0.1", "--ftp-port", "2121", "--ftp-user", "demo",
-                     "--push-host", "127.0.0.1:8080", "--push-product-id", "42", "--maker-page",
-                     "http://maker.example/", "--password-stdin", "--password-file",
-                     QString::fromStdString(file)},
-                    "top secret\n"),
-              0)
+    ASSERT_EQ(
+        Admin({"--ftp-host", "127.0.0.1", "--ftp-port", "2121", "--ftp-user", "demo", "--push-host",
+               "127.0.0.1:8080", "--push-product-id", "42", "--maker-page", "http://maker.example/",
+               "--password-stdin", "--password-file", QString::fromStdString(file)},
+              "top secret\n"),
+        0)
         << Errors;
     const InstallationSettings s = InstallationSettings::Load();
     EXPECT_EQ(s.FtpHost, "127.0.0.1");

@@ -26,9 +26,8 @@ TEST(PushPage, LoadsThePageForTheUploadedNameInACentredWindow)
     fs::create_directory(root);
     const std::string name = "050312143005my holiday #1&2+3%.jpg";
     QuarterPicture(176, 208).save(QString::fromStdString((root / name).string()), "JPG", 90);
-    FixtureServer server("pushpage_server.py",
-                         {"--ftp-root", QString::fromStdString(root.string()), "--log",
-                          QString::fromStdString(log.string())});
+    FixtureServer server("pushpage_server.py", {"--ftp-root", QString::fromStdString(root.string()),
+                                                "--log", QString::fromStdString(log.string())});
 
     bool loaded = false;
     QSize clientSize, windowClient;
@@ -49,7 +48,7 @@ TEST(PushPage, LoadsThePageForTheUploadedNameInACentredWindow)
     });
     {
         TfrmShareWireIE window("127.0.0.1:" + std::to_string(server.Port()), "42");
-        window.ShowPushPage(name);   // returns when the window closes
+        window.ShowPushPage(name); // returns when the window closes
     }
     TfrmShareWireIE::SetLoadedHandlerForTests(nullptr);
 
@@ -57,7 +56,9 @@ TEST(PushPage, LoadsThePageForTheUploadedNameInACentredWindow)
     std::ifstream in(log);
     std::string first;
     std::getline(in, first);
-    EXPECT_EQ(first, "/buy/?prodID=42&pushproduct=1&picName=050312143005my%20holiday%20%231%262%2B3%25.jpg");
+    EXPECT_EQ(
+        first,
+        "/buy/?prodID=42&pushproduct=1&picName=050312143005my%20holiday%20%231%262%2B3%25.jpg");
     std::string second;
     std::getline(in, second);
     EXPECT_EQ(second.rfind("/wallpaper/", 0), 0u) << "the page did not show the wallpaper";
@@ -67,7 +68,7 @@ TEST(PushPage, LoadsThePageForTheUploadedNameInACentredWindow)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
-    EXPECT_EQ(clientSize, windowClient);   // the browser fills the window
+    EXPECT_EQ(clientSize, windowClient); // the browser fills the window
 
     // The uploaded wallpaper shows on the page: its red quarter is somewhere in the window.
     ASSERT_FALSE(shot.isNull());

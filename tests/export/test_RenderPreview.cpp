@@ -18,9 +18,10 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
-const QColor kGround(128, 128, 128);   // what PaintPreview paints under the preview
+const QColor kGround(128, 128, 128); // what PaintPreview paints under the preview
 
 std::vector<std::string> FilesIn(const std::string& winFolder)
 {
@@ -42,7 +43,8 @@ TEST_F(RenderPreviewTest, FirstPaintExportsOnceAndEveryPaintDrawsTheCanvasInTheM
     EXPECT_FALSE(form->FRenderPending);
     const QRegularExpression name(QStringLiteral("^\\d{12}my holiday\\.bmp$"));
     EXPECT_EQ(form->FExportBmp.substr(0, Folder.size()), Folder);
-    EXPECT_TRUE(name.match(QString::fromStdString(form->FExportBmp.substr(Folder.size()))).hasMatch())
+    EXPECT_TRUE(
+        name.match(QString::fromStdString(form->FExportBmp.substr(Folder.size()))).hasMatch())
         << form->FExportBmp;
     const std::string jpeg = form->FExportBmp.substr(0, form->FExportBmp.size() - 4) + ".jpg";
     EXPECT_TRUE(WinFileExists(form->FExportBmp));
@@ -85,13 +87,14 @@ TEST_F(RenderPreviewTest, LargeScreenIsDrawnScaledIntoTheFreeAreaAndExportedFull
 
 struct FailureCase {
     const char* what;
-    std::function<std::string(const std::string& pictures)> prepare;   // gives the picture
+    std::function<std::string(const std::string& pictures)> prepare; // gives the picture
     int width, height;
-    const char* named;   // a text the message must hold
+    const char* named; // a text the message must hold
 };
 
-class RenderFailureTest : public DeliveryFixture,
-                          public ::testing::WithParamInterface<FailureCase> {};
+class RenderFailureTest : public DeliveryFixture, public ::testing::WithParamInterface<FailureCase>
+{
+};
 
 TEST_P(RenderFailureTest, ReportsOnceShowsNothingAndLeavesNoFiles)
 {
@@ -101,8 +104,8 @@ TEST_P(RenderFailureTest, ReportsOnceShowsNothingAndLeavesNoFiles)
         // The JPEG's name is taken by a folder: the BMP is written, the JPEG is not.
         const QDateTime now = QDateTime::currentDateTime();
         for (int s = 0; s < 10; ++s)
-            fs::create_directories(Host(Folder + now.addSecs(s).toString("yyMMddHHmmss").toStdString() +
-                                        "quarters.jpg"));
+            fs::create_directories(Host(
+                Folder + now.addSecs(s).toString("yyMMddHHmmss").toStdString() + "quarters.jpg"));
     }
     if (std::string(c.what) == "program folder missing")
         SetWizardProgramFolderForTests(Folder + "gone\\");
@@ -127,33 +130,34 @@ TEST_P(RenderFailureTest, ReportsOnceShowsNothingAndLeavesNoFiles)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderFailureTest,
-    ::testing::Values(
-        FailureCase{"damaged picture",
-                    [](const std::string& p) {
-                        WriteWinFile(p + "broken.jpg", std::string("\xFF\xD8\xFF\xE0 broken", 10));
-                        return p + "broken.jpg";
-                    },
-                    176, 208, "broken.jpg"},
-        FailureCase{"missing picture", [](const std::string& p) { return p + "gone.gif"; }, 176,
-                    208, "gone.gif"},
-        FailureCase{"program folder missing",
-                    [](const std::string& p) {
-                        SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
-                        return p + "quarters.bmp";
-                    },
-                    176, 208, "quarters.bmp"},
-        FailureCase{"jpeg cannot be written",
-                    [](const std::string& p) {
-                        SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
-                        return p + "quarters.bmp";
-                    },
-                    176, 208, "quarters.jpg"},
-        FailureCase{"phone without a screen size",
-                    [](const std::string& p) {
-                        SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
-                        return p + "quarters.bmp";
-                    },
-                    0, 208, "0 x 208"}),
+    ::testing::Values(FailureCase{"damaged picture",
+                                  [](const std::string& p) {
+                                      WriteWinFile(p + "broken.jpg",
+                                                   std::string("\xFF\xD8\xFF\xE0 broken", 10));
+                                      return p + "broken.jpg";
+                                  },
+                                  176, 208, "broken.jpg"},
+                      FailureCase{"missing picture",
+                                  [](const std::string& p) { return p + "gone.gif"; }, 176, 208,
+                                  "gone.gif"},
+                      FailureCase{"program folder missing",
+                                  [](const std::string& p) {
+                                      SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
+                                      return p + "quarters.bmp";
+                                  },
+                                  176, 208, "quarters.bmp"},
+                      FailureCase{"jpeg cannot be written",
+                                  [](const std::string& p) {
+                                      SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
+                                      return p + "quarters.bmp";
+                                  },
+                                  176, 208, "quarters.jpg"},
+                      FailureCase{"phone without a screen size",
+                                  [](const std::string& p) {
+                                      SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
+                                      return p + "quarters.bmp";
+                                  },
+                                  0, 208, "0 x 208"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name)

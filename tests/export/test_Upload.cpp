@@ -22,7 +22,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const char* const kPassword = "s3cret pass";
 
@@ -37,7 +38,8 @@ std::vector<std::string> Lines(const fs::path& file)
 
 } // namespace
 
-class UploadTest : public DeliveryFixture {
+class UploadTest : public DeliveryFixture
+{
 protected:
     void SetUp() override
     {
@@ -66,7 +68,8 @@ protected:
 
     void StartFtp(QStringList extra = {})
     {
-        extra << "--root" << QString::fromStdString(Root().string()) << "--user" << "demo"
+        extra << "--root" << QString::fromStdString(Root().string()) << "--user"
+              << "demo"
               << "--password" << kPassword << "--log" << QString::fromStdString(Log().string());
         Server = std::make_unique<FixtureServer>("ftp_server.py", extra);
         Settings.FtpPort = Server->Port();
@@ -130,15 +133,14 @@ TEST_F(UploadTest, StoresTheJpegOpensThePushPageAndMovesOnAndASecondSendReplaces
     const fs::path stored = Root() / RemoteName();
     ASSERT_TRUE(fs::exists(stored)) << RemoteName();
     EXPECT_EQ(FileBytes(stored), FileBytes(Host(Jpeg())));
-    EXPECT_EQ(PushPages, std::vector<std::string>{
-                             "http://push.test/buy/?prodID=42&pushproduct=1&picName=" +
-                             RemoteName().substr(0, 12) + "my%20holiday%20%231.jpg"});
+    EXPECT_EQ(PushPages,
+              std::vector<std::string>{"http://push.test/buy/?prodID=42&pushproduct=1&picName=" +
+                                       RemoteName().substr(0, 12) + "my%20holiday%20%231.jpg"});
     const auto commands = Lines(Log());
     EXPECT_NE(std::find(commands.begin(), commands.end(), "TYPE I"), commands.end());
     EXPECT_NE(std::find(commands.begin(), commands.end(), "STOR " + RemoteName()), commands.end());
-    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const std::string& c) {
-        return c == "EPSV" || c == "PASV";
-    }));
+    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
+                            [](const std::string& c) { return c == "EPSV" || c == "PASV"; }));
     // The password went only into the login and never into the protocol shown.
     EXPECT_TRUE(std::find(protocol.begin(), protocol.end(), "PASS ****") != protocol.end());
     for (const auto& line : protocol)
@@ -147,7 +149,9 @@ TEST_F(UploadTest, StoresTheJpegOpensThePushPageAndMovesOnAndASecondSendReplaces
     // Back to step 5 and Send it! again: the same name is stored again, replacing the first.
     form->BackClick();
     ASSERT_EQ(form->FStep, 5);
-    { std::ofstream(stored, std::ios::trunc) << "old"; }
+    {
+        std::ofstream(stored, std::ios::trunc) << "old";
+    }
     SendIt();
     EXPECT_EQ(form->FStep, 6);
     EXPECT_EQ(FileBytes(stored), FileBytes(Host(Jpeg())));

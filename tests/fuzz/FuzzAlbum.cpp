@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& folder : folders) {
         const std::string name = AlbumNameFromRecords(records, folder);
         if (name.size() > 50)
-            __builtin_trap();   // an album name holds at most 50 characters
+            __builtin_trap(); // an album name holds at most 50 characters
         for (std::size_t at = 0; at < size && at < 4 * kAlbumRecordSize; at += kAlbumRecordSize) {
             const auto match = MatchAlbumRecord(records.substr(at, kAlbumRecordSize), folder);
             if (match && (match->size() > 50 || size - at < kAlbumRecordSize))
-                __builtin_trap();   // a short record is no record
+                __builtin_trap(); // a short record is no record
         }
     }
     return 0;

@@ -18,14 +18,15 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // The card refuses pictures above this many pixels before decoding them.
 constexpr long long kMaxPicturePixels = 11520000;
 
 struct Scratch {
-    std::filesystem::path jpeg;               // the bytes under test, written once per input
-    std::string winPaths[3];                  // the same file as .jpg, .bmp and .gif
+    std::filesystem::path jpeg; // the bytes under test, written once per input
+    std::string winPaths[3];    // the same file as .jpg, .bmp and .gif
 };
 
 Scratch& TheScratch()

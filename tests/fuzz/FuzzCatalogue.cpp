@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-namespace {
+namespace
+{
 
 // Enough brands and models to reach every branch without making one input quadratic in time.
 constexpr std::size_t kBrandsLooked = 8;

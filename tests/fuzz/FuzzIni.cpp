@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.Set("mobile", "brand", "3");
     const auto again = platform::IniDocument::Parse(doc.Serialize());
     if (again.Get("mobile", "brand").value_or("") != "3")
-        __builtin_trap();   // a value written must read back
+        __builtin_trap(); // a value written must read back
     return 0;
 }

@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = RegistryStore::Parse(store.Serialize());
     if (again.Value(RootKey::ClassesRoot, ".bmp\\Shell\\SendToMobile", "").value_or("") !=
         "&Send To Mobile")
-        __builtin_trap();   // a value written must read back
+        __builtin_trap(); // a value written must read back
     return 0;
 }

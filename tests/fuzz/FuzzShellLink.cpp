@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto link = platform::ParseShellLink(bytes);
         const auto again = platform::ParseShellLink(platform::SerializeShellLink(link));
         if (again.Target != link.Target || again.WorkingDirectory != link.WorkingDirectory)
-            __builtin_trap();   // what was read must survive a write and a read
+            __builtin_trap(); // what was read must survive a write and a read
     } catch (const platform::Error&) {
         // A damaged link is reported, never a crash.
     }

@@ -145,7 +145,8 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""), kInstall + "Trovik.exe");
 
     // Exit on the farewell picture.
-    EXPECT_TRUE(ClickUntil(uninstallWindow, 160, 276, [&] { return fixture::ProcessOf(tempCopy) == 0; }))
-        << "Exit ends the uninstaller";
+    EXPECT_TRUE(ClickUntil(uninstallWindow, 160, 276, [&] {
+        return fixture::ProcessOf(tempCopy) == 0;
+    })) << "Exit ends the uninstaller";
     Stop(fixture::ProcessOf(tempCopy));
 }

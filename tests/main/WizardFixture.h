@@ -21,7 +21,8 @@
 
 // The main window with the upload answered by the test: the step machine's tests are about the
 // steps, the upload has tests of its own against a real server.
-class TestForm1 : public TForm1 {
+class TestForm1 : public TForm1
+{
 public:
     bool UploadResult = true;
     int Uploads = 0;
@@ -32,7 +33,8 @@ public:
     }
 };
 
-class WizardFixture : public ::testing::Test {
+class WizardFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

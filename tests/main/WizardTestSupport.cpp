@@ -77,7 +77,7 @@ std::vector<std::string> SampleCatalogue()
         "[START BRAND]",
         "Nokia",
         "Siemens",
-        " Lonely",   // its own line is trimmed, so no record holds " LONELY"
+        " Lonely", // its own line is trimmed, so no record holds " LONELY"
         "[END BRAND]",
         "Format=176*208",
         "Nokia > - 6600",
@@ -87,7 +87,7 @@ std::vector<std::string> SampleCatalogue()
         "Nokia > - Prototype",
         "Format=128*160",
         "Siemens > - C60",
-        "Siemens > - 6600",   // the same display text as Nokia's, at another size
+        "Siemens > - 6600", // the same display text as Nokia's, at another size
     };
 }
 

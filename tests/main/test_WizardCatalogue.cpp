@@ -9,7 +9,8 @@
 #include "UMobilePhoneList.h"
 #include "WizardFixture.h"
 
-namespace {
+namespace
+{
 
 struct SplitCase {
     std::string text;
@@ -37,9 +38,9 @@ TEST(CatalogueLines, EndAtCrLfCrOrLfAndStopAtNul)
 TEST(CatalogueNumbers, DecimalOnlyElseZero)
 {
     const std::pair<std::string, int> cases[] = {
-        {"176", 176}, {"  176", 176}, {"-5", -5}, {"+7", 7},   {"176 ", 0},
+        {"176", 176}, {"  176", 176}, {"-5", -5},  {"+7", 7},  {"176 ", 0},
         {"", 0},      {"x", 0},       {"0x10", 0}, {"$10", 0}, {"99999999999", 0},
-        {"1e3", 0},   {"- 5", 0},     {"-", 0},   {"\t5", 0},
+        {"1e3", 0},   {"- 5", 0},     {"-", 0},    {"\t5", 0},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(DecimalOrZero(text), value) << '"' << text << '"';
@@ -70,8 +71,8 @@ TEST(CatalogueFormatLines, SizeFromTheTextAfterEqualsSplitAtTheFirstStar)
 TEST(PhoneRecords, ModelTextFollowsTheFirstMarker)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"Nokia > - 6600", "6600"},     {"Nokia > -6600", "6600"},
-        {"A > - B > - C", "B > - C"},   {"Plain model", "Plain model"},
+        {"Nokia > - 6600", "6600"},         {"Nokia > -6600", "6600"},
+        {"A > - B > - C", "B > - C"},       {"Plain model", "Plain model"},
         {"Nokia >- 6600", "Nokia >- 6600"}, {"X > - ", ""},
         {"> - \t7650\t", "7650"},
     };
@@ -109,13 +110,14 @@ std::ostream& operator<<(std::ostream& os, const Record& r)
 
 struct LoadCase {
     const char* what;
-    std::vector<std::string> main;   // plain lines, scrambled into the file after its header
-    const char* supplement;          // raw text of OtherMobilephone.txt, or nullptr
+    std::vector<std::string> main; // plain lines, scrambled into the file after its header
+    const char* supplement;        // raw text of OtherMobilephone.txt, or nullptr
     std::vector<Record> records;
     std::multiset<std::string> brands;
 };
 
-class CatalogueLoading : public WizardFixture {
+class CatalogueLoading : public WizardFixture
+{
 protected:
     std::vector<Record> Records() const
     {
@@ -180,7 +182,10 @@ TEST_F(CatalogueLoading, RecordsAndBrandsFromBothFiles)
         {"the brand block may end in the supplement",
          {"[START BRAND]", "Nokia"},
          "Siemens\r\n[END BRAND]\r\nAlcatel",
-         {{"[START BRAND]", 0, 0}, {"Nokia", 0, 0}, {"Siemens", 0, 0}, {"[END BRAND]", 0, 0},
+         {{"[START BRAND]", 0, 0},
+          {"Nokia", 0, 0},
+          {"Siemens", 0, 0},
+          {"[END BRAND]", 0, 0},
           {"Alcatel", 0, 0}},
          {"Nokia", "Siemens"}},
     };
@@ -247,7 +252,7 @@ TEST_F(CatalogueLoading, MissingCatalogueIsReportedAndStepTwoHasNoWayForward)
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_NE(Reports()[0].find("mobilephone.txt"), std::string::npos) << Reports()[0];
     EXPECT_EQ(form->FStep, 2);
-    EXPECT_EQ(form->FPhoneList.Count(), 0);   // the supplement alone makes no record
+    EXPECT_EQ(form->FPhoneList.Count(), 0); // the supplement alone makes no record
     EXPECT_EQ(List("ListBox1")->count(), 0);
     EXPECT_FALSE(List("ListBox1")->isVisible());
     EXPECT_FALSE(Control("Back")->isVisible());

@@ -9,7 +9,8 @@
 #include "WinString.h"
 #include "WizardFixture.h"
 
-namespace {
+namespace
+{
 
 using WizardSettings = WizardFixture;
 
@@ -28,8 +29,8 @@ TEST_F(WizardSettings, FirstRunGivesTheDefaults)
 TEST_F(WizardSettings, VolumeIsAnIntegerFlag)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"volume=5", true}, {"volume=abc", true}, {"volume=0", false}, {"volume=", true},
-        {"volume=0x0", false}, {"volume=-1", true}, {"VOLUME = 0", false}, {"", true},
+        {"volume=5", true},    {"volume=abc", true}, {"volume=0", false},   {"volume=", true},
+        {"volume=0x0", false}, {"volume=-1", true},  {"VOLUME = 0", false}, {"", true},
     };
     for (const auto& [line, on] : cases) {
         SCOPED_TRACE(line);
@@ -55,7 +56,7 @@ TEST_F(WizardSettings, EveryCloseWritesAllFourValues)
 {
     WriteSettings("; kept\r\n[mobile]\r\nbrand=7\r\nphone=junk\r\n[other]\r\nx=y\r\n");
     OpenForms();
-    form->close();   // at step 1, nothing chosen
+    form->close(); // at step 1, nothing chosen
     const platform::TIniFile ini(Folder + "trovik.ini");
     EXPECT_EQ(ini.ReadString("sound", "volume", "?"), "1");
     EXPECT_EQ(ini.ReadString("mobile", "brand", "?"), "7");

@@ -8,9 +8,11 @@
 
 #include "WizardFixture.h"
 
-namespace {
+namespace
+{
 
-class WizardSound : public WizardFixture {
+class WizardSound : public WizardFixture
+{
 protected:
     void CopyTune()
     {

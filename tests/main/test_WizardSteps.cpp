@@ -15,7 +15,8 @@
 #include "WinString.h"
 #include "WizardFixture.h"
 
-namespace {
+namespace
+{
 
 // What the user sees at each step, whatever the path by which it was reached.
 struct StepLook {
@@ -38,7 +39,8 @@ constexpr StepLook kLooks[] = {
     {6, true, false, false, false, false, true, Qt::ArrowCursor},
 };
 
-class WizardSteps : public WizardFixture {
+class WizardSteps : public WizardFixture
+{
 protected:
     void SetUp() override
     {
@@ -91,7 +93,7 @@ TEST_F(WizardSteps, EveryReachableMoveShowsItsStep)
 {
     OpenForms();
     ExpectLook(1);
-    ClickAt(form, {325, 150});   // anywhere on the start picture
+    ClickAt(form, {325, 150}); // anywhere on the start picture
     ExpectLook(2);
     ClickEntry("ListBox1", RowOf("ListBox1", "Nokia"));
     Click("S2Next");
@@ -145,8 +147,8 @@ TEST_F(WizardSteps, BackAndExitPlacesDoNothingAtTheBrandStep)
 {
     OpenForms();
     Click("S2Next");
-    ClickAt(form, {134, 523});   // where Back lies
-    ClickAt(form, {514, 525});   // where Exit lies
+    ClickAt(form, {134, 523}); // where Back lies
+    ClickAt(form, {514, 525}); // where Exit lies
     EXPECT_EQ(form->FStep, 2);
     EXPECT_TRUE(form->isVisible());
 }
@@ -155,10 +157,10 @@ TEST_F(WizardSteps, NextGuardsShowTheirMessageAndKeepTheStep)
 {
     OpenForms();
     Click("S2Next");
-    Click("S2Next");                                         // no brand selected
+    Click("S2Next"); // no brand selected
     DoubleClickAt(form, Control("ListBox1")->geometry().bottomLeft() + QPoint(20, -5));
     EXPECT_EQ(form->FStep, 2);
-    ClickEntry("ListBox1", RowOf("ListBox1", " Lonely"));    // a brand without models
+    ClickEntry("ListBox1", RowOf("ListBox1", " Lonely")); // a brand without models
     Click("S2Next");
     ASSERT_EQ(form->FStep, 3);
     EXPECT_EQ(List("ListBox2")->count(), 0);
@@ -166,11 +168,11 @@ TEST_F(WizardSteps, NextGuardsShowTheirMessageAndKeepTheStep)
     Click("Back");
     ClickEntry("ListBox1", RowOf("ListBox1", "Siemens"));
     Click("S2Next");
-    Click("S2Next");                                         // models listed, none selected
+    Click("S2Next"); // models listed, none selected
     EXPECT_EQ(form->FStep, 3);
-    DoubleClickEntry("ListBox2", RowOf("ListBox2", "SX1"));  // a double click is Next
+    DoubleClickEntry("ListBox2", RowOf("ListBox2", "SX1")); // a double click is Next
     ASSERT_EQ(form->FStep, 4);
-    Click("S2Next");                                         // no card selected
+    Click("S2Next"); // no card selected
     EXPECT_EQ(form->FStep, 4);
     EXPECT_EQ(Messages(), (std::vector<int>{1, 1, 2, 2, 3}));
 }
@@ -185,7 +187,7 @@ TEST_F(WizardSteps, BrandMessageShowsTheSecondStoredPicture)
         Form4->ShowMessagePicture(number);
         EXPECT_EQ(Form4->Image1->Picture().cacheKey(), stored[number - 1].cacheKey()) << number;
     }
-    Form4->ShowMessagePicture(7);   // another number keeps the last picture
+    Form4->ShowMessagePicture(7); // another number keeps the last picture
     EXPECT_EQ(Form4->Image1->Picture().cacheKey(), stored[3].cacheKey());
 }
 
@@ -239,7 +241,7 @@ TEST_F(WizardSteps, ContainedBrandNamesAndDuplicateModelsAreListed)
 
 TEST_F(WizardSteps, SavedPositionsPreselectBrandAndModel)
 {
-    WriteSettings("[mobile]\r\nbrand=1\r\nphone=3\r\n");   // Nokia, then Prototype
+    WriteSettings("[mobile]\r\nbrand=1\r\nphone=3\r\n"); // Nokia, then Prototype
     OpenForms();
     Click("S2Next");
     const int nokia = RowOf("ListBox1", "Nokia");
@@ -268,7 +270,7 @@ TEST_F(WizardSteps, PreselectedEntriesAreScrolledToTheTopRow)
     EXPECT_EQ(brands->visualItemRect(brands->item(10)).top(), 0);
     Click("S2Next");
     auto* models = List("ListBox2");
-    EXPECT_EQ(models->EntryText(models->SelectedIndex()), "Model124");   // after "Brand110" itself
+    EXPECT_EQ(models->EntryText(models->SelectedIndex()), "Model124"); // after "Brand110" itself
     EXPECT_EQ(models->visualItemRect(models->item(25)).top(), 0);
 }
 
@@ -328,10 +330,10 @@ TEST_F(WizardSteps, FailedUploadKeepsThePreviewStepAndBackFromDoneSendsTheSameFi
     Click("S2Next");
     EXPECT_EQ(form->FStep, 6);
     EXPECT_EQ(form->Uploads, 3);
-    EXPECT_EQ(form->FExportBmp, exported);   // no new export on the way back from step 6
+    EXPECT_EQ(form->FExportBmp, exported); // no new export on the way back from step 6
 
     Click("Back");
-    Click("Back");                            // step 4 removes the last export
+    Click("Back"); // step 4 removes the last export
     EXPECT_FALSE(WinFileExists(exported));
     EXPECT_FALSE(WinFileExists(platform::ChangeFileExt(exported, ".jpg")));
     EXPECT_TRUE(form->FRenderPending);
@@ -355,7 +357,7 @@ TEST_F(WizardSteps, MakerPageAreaLiesOverNextAtTheDoneStep)
     Click("S2Next");
     Click("S2Next");
     ASSERT_EQ(form->FStep, 6);
-    Click("S2Next");   // the middle of the Next area is inside the maker's-page area
+    Click("S2Next"); // the middle of the Next area is inside the maker's-page area
     EXPECT_EQ(form->FStep, 6);
     EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:9/more"});
     platform::SetShellHandlerForTests(nullptr);
@@ -366,7 +368,7 @@ TEST_F(WizardSteps, CatalogueIsReadOnlyOnce)
     OpenForms();
     GoToModelStep("Nokia");
     const int records = form->FPhoneList.Count();
-    WriteWinFile(Folder + "MobilePhone.txt", "");   // a reread would empty the lists
+    WriteWinFile(Folder + "MobilePhone.txt", ""); // a reread would empty the lists
     Click("Back");
     Click("S2Next");
     ClickEntry("ListBox2", 0);

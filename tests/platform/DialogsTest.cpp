@@ -17,7 +17,8 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
-namespace {
+namespace
+{
 
 QApplication& App()
 {
@@ -42,7 +43,8 @@ void WhenModalShows(std::function<void(QWidget*)> act)
     timer->start(20);
 }
 
-class DialogSeamTest : public ::testing::Test {
+class DialogSeamTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -67,7 +69,8 @@ TEST_F(DialogSeamTest, AnswersComeFromTheQueueAndTextsAreRecorded)
     EXPECT_EQ(MessageDlg("Nothing queued", MsgDlgType::Warning, mbOK), mrNone);
     ShowException(std::runtime_error("Failed to set data for 'x'"));
     EXPECT_EQ(DialogSeam::Shown(),
-              (std::vector<std::string>{"Drive not ready", "Again", "Nothing queued", "Failed to set data for 'x'"}));
+              (std::vector<std::string>{"Drive not ready", "Again", "Nothing queued",
+                                        "Failed to set data for 'x'"}));
 }
 
 TEST_F(DialogSeamTest, FolderBrowserAnswersAndRecordsItsCalls)
@@ -80,7 +83,8 @@ TEST_F(DialogSeamTest, FolderBrowserAnswersAndRecordsItsCalls)
     EXPECT_FALSE(SelectDirectory("Again", "", folder));
     EXPECT_FALSE(SelectDirectory("Empty queue", "", folder));
     EXPECT_EQ(folder, "C:\\Pics\\Summer");
-    EXPECT_EQ(DialogSeam::BrowserCaptions(), (std::vector<std::string>{"Choose a folder", "Again", "Empty queue"}));
+    EXPECT_EQ(DialogSeam::BrowserCaptions(),
+              (std::vector<std::string>{"Choose a folder", "Again", "Empty queue"}));
     EXPECT_EQ(DialogSeam::BrowserStartFolders(),
               (std::vector<std::string>{"C:\\Pics", "C:\\Pics\\Summer", "C:\\Pics\\Summer"}));
 }
@@ -109,11 +113,26 @@ TEST(Dialogs, MessageBoxShowsTextCaptionAndButtons)
         QMessageBox::Icon icon;
         QStringList shown;
     } cases[] = {
-        {MsgDlgType::Error, mbAbort | mbRetry, QMessageBox::Retry, mrRetry, "Error", QMessageBox::Critical,
+        {MsgDlgType::Error,
+         mbAbort | mbRetry,
+         QMessageBox::Retry,
+         mrRetry,
+         "Error",
+         QMessageBox::Critical,
          {QString::number(QMessageBox::Abort), QString::number(QMessageBox::Retry)}},
-        {MsgDlgType::Confirmation, mbYes | mbNo, QMessageBox::No, mrNo, "Confirm", QMessageBox::Question,
+        {MsgDlgType::Confirmation,
+         mbYes | mbNo,
+         QMessageBox::No,
+         mrNo,
+         "Confirm",
+         QMessageBox::Question,
          {QString::number(QMessageBox::Yes), QString::number(QMessageBox::No)}},
-        {MsgDlgType::Warning, mbOK, QMessageBox::Ok, mrOk, "Warning", QMessageBox::Warning,
+        {MsgDlgType::Warning,
+         mbOK,
+         QMessageBox::Ok,
+         mrOk,
+         "Warning",
+         QMessageBox::Warning,
          {QString::number(QMessageBox::Ok)}},
     };
     for (const auto& c : cases) {
@@ -127,7 +146,8 @@ TEST(Dialogs, MessageBoxShowsTextCaptionAndButtons)
             caption = box->windowTitle();
             text = box->text();
             icon = box->icon();
-            for (auto* button : box->buttons()) buttons << QString::number(box->standardButton(button));
+            for (auto* button : box->buttons())
+                buttons << QString::number(box->standardButton(button));
             box->button(c.click)->click();
         });
         EXPECT_EQ(MessageDlg("Drive C: is not ready. \xc3\xa9", c.type, c.buttons), c.expected);
@@ -166,11 +186,12 @@ TEST(Dialogs, FolderBrowserStartsAtTheFolderAndAnswersWithAWindowsPath)
     const struct {
         std::string start, root;
         fs::path expectedStart;
-        std::optional<fs::path> choose;   // nullopt: cancel
+        std::optional<fs::path> choose; // nullopt: cancel
         bool accepted;
         std::string result;
     } cases[] = {
-        {"c:\\pics", "", temp.DriveC() / "Pics", temp.DriveC() / "Pics/Summer", true, "C:\\Pics\\Summer"},
+        {"c:\\pics", "", temp.DriveC() / "Pics", temp.DriveC() / "Pics/Summer", true,
+         "C:\\Pics\\Summer"},
         {"C:\\Missing", "C:\\", temp.DriveC(), temp.DriveC(), true, "C:\\"},
         {"Q:\\x", "", temp.Home(), std::nullopt, false, "Q:\\x"},
     };
@@ -184,7 +205,7 @@ TEST(Dialogs, FolderBrowserStartsAtTheFolderAndAnswersWithAWindowsPath)
             startedAt = dialog->directory().absolutePath();
             if (c.choose) {
                 dialog->setDirectory(QString::fromStdString(c.choose->string()));
-                static_cast<QDialog*>(dialog)->accept();   // QFileDialog's own checks run
+                static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own checks run
             } else {
                 dialog->reject();
             }

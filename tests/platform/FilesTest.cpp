@@ -19,11 +19,16 @@ TEST(Files, ExistenceOfFilesFoldersAndLinks)
         const char* path;
         bool file, folder;
     } cases[] = {
-        {"C:\\Data\\file.txt", true, false}, {"c:\\DATA\\FILE.TXT", true, false},
-        {"C:\\Data", false, true},           {"C:\\Data\\", false, true},
-        {"C:\\", false, true},               {"c:", false, true},
-        {"C:\\FolderLink", false, true},     {"C:\\FileLink", true, false},
-        {"C:\\Dangling", true, false},       {"C:\\Data\\missing", false, false},
+        {"C:\\Data\\file.txt", true, false},
+        {"c:\\DATA\\FILE.TXT", true, false},
+        {"C:\\Data", false, true},
+        {"C:\\Data\\", false, true},
+        {"C:\\", false, true},
+        {"c:", false, true},
+        {"C:\\FolderLink", false, true},
+        {"C:\\FileLink", true, false},
+        {"C:\\Dangling", true, false},
+        {"C:\\Data\\missing", false, false},
         {"C:\\Data\\file.txt\\x", false, false},
     };
     for (const auto& c : cases) {
@@ -64,7 +69,8 @@ TEST(Files, CopyKeepsTheRunBitAndHonoursFailIfExists)
     EXPECT_TRUE(CopyFile("C:\\Data\\Trovik.exe", "C:\\Dest\\Trovik.exe", false));
     EXPECT_EQ(*ReadHostText(temp.DriveC() / "Dest/Trovik.exe"), "program");
     EXPECT_TRUE(CopyFile("C:\\Data\\Trovik.exe", "C:\\Dest\\New.exe", true));
-    EXPECT_EQ(fs::status(temp.DriveC() / "Dest/New.exe").permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_EQ(fs::status(temp.DriveC() / "Dest/New.exe").permissions() & fs::perms::all,
+              fs::perms(0755));
 
     EXPECT_FALSE(CopyFile("C:\\Data\\missing.exe", "C:\\Dest\\x.exe", false));
     EXPECT_FALSE(CopyFile("C:\\Data\\Trovik.exe", "C:\\NoSuchFolder\\x.exe", false));

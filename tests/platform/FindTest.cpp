@@ -9,7 +9,8 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
-namespace {
+namespace
+{
 
 // Every entry that FindFirst/FindNext report, by name, with its attributes.
 std::map<std::string, int> Find(const std::string& pattern, int mask, int* firstResult = nullptr)
@@ -17,7 +18,8 @@ std::map<std::string, int> Find(const std::string& pattern, int mask, int* first
     std::map<std::string, int> found;
     TSearchRec rec;
     int result = FindFirst(pattern, mask, rec);
-    if (firstResult) *firstResult = result;
+    if (firstResult)
+        *firstResult = result;
     while (result == 0) {
         EXPECT_FALSE(found.count(rec.Name)) << "reported twice: " << rec.Name;
         found[rec.Name] = rec.Attr;
@@ -30,11 +32,13 @@ std::map<std::string, int> Find(const std::string& pattern, int mask, int* first
 std::set<std::string> Names(const std::map<std::string, int>& found)
 {
     std::set<std::string> names;
-    for (const auto& [name, attr] : found) names.insert(name);
+    for (const auto& [name, attr] : found)
+        names.insert(name);
     return names;
 }
 
-class FindFixture : public ::testing::Test {
+class FindFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -43,7 +47,7 @@ protected:
         temp.Write("Pics/notes.txt");
         temp.Write("Pics/README");
         temp.Write("Pics/.hidden.bmp");
-        temp.Write("Pics/Album.jpg/inner.txt");   // a folder whose name looks like a picture
+        temp.Write("Pics/Album.jpg/inner.txt"); // a folder whose name looks like a picture
         const fs::path locked = temp.Write("Pics/locked.gif");
         fs::permissions(locked, fs::perms(0444));
     }
@@ -59,13 +63,21 @@ TEST_F(FindFixture, MasksMatchAsOnWindows)
         int mask;
         std::set<std::string> names;
     } cases[] = {
-        {"C:\\Pics\\*.*", faAnyFile,
-         {".", "..", "Holiday.JPG", "cat.bmp", "notes.txt", "README", ".hidden.bmp", "Album.jpg", "locked.gif"}},
-        {"C:\\Pics\\*", faAnyFile,
-         {".", "..", "Holiday.JPG", "cat.bmp", "notes.txt", "README", ".hidden.bmp", "Album.jpg", "locked.gif"}},
+        {"C:\\Pics\\*.*",
+         faAnyFile,
+         {".", "..", "Holiday.JPG", "cat.bmp", "notes.txt", "README", ".hidden.bmp", "Album.jpg",
+          "locked.gif"}},
+        {"C:\\Pics\\*",
+         faAnyFile,
+         {".", "..", "Holiday.JPG", "cat.bmp", "notes.txt", "README", ".hidden.bmp", "Album.jpg",
+          "locked.gif"}},
         {"C:\\Pics\\*.*", 0, {"Holiday.JPG", "cat.bmp", "notes.txt", "README", "locked.gif"}},
-        {"C:\\Pics\\*.*", faReadOnly | faArchive, {"Holiday.JPG", "cat.bmp", "notes.txt", "README", "locked.gif"}},
-        {"C:\\Pics\\*.*", faDirectory, {".", "..", "Holiday.JPG", "cat.bmp", "notes.txt", "README", "Album.jpg", "locked.gif"}},
+        {"C:\\Pics\\*.*",
+         faReadOnly | faArchive,
+         {"Holiday.JPG", "cat.bmp", "notes.txt", "README", "locked.gif"}},
+        {"C:\\Pics\\*.*",
+         faDirectory,
+         {".", "..", "Holiday.JPG", "cat.bmp", "notes.txt", "README", "Album.jpg", "locked.gif"}},
         {"C:\\Pics\\*.bmp", faAnyFile, {"cat.bmp", ".hidden.bmp"}},
         {"c:\\pics\\*.JPG", faAnyFile, {"Holiday.JPG", "Album.jpg"}},
         {"C:\\Pics\\*.jpg", 0, {"Holiday.JPG"}},
@@ -113,10 +125,7 @@ TEST_F(FindFixture, NothingFoundAndMissingFolders)
         const char* pattern;
         int expected;
     } cases[] = {
-        {"C:\\Pics\\*.png", 2},
-        {"C:\\Pics\\", 2},
-        {"C:\\Nowhere\\*.*", 3},
-        {"Q:\\*.*", 3},
+        {"C:\\Pics\\*.png", 2},        {"C:\\Pics\\", 2}, {"C:\\Nowhere\\*.*", 3}, {"Q:\\*.*", 3},
         {"\\\\server\\share\\*.*", 2},
     };
     for (const auto& c : cases) {
@@ -137,7 +146,8 @@ TEST_F(FindFixture, EntriesDeletedDuringTheWalkAreSkipped)
     for (const char* name : {"Holiday.JPG", "cat.bmp", "notes.txt", "README", "locked.gif"})
         fs::remove(temp.DriveC() / "Pics" / name);
     seen.insert(rec.Name);
-    while ((result = FindNext(rec)) == 0) seen.insert(rec.Name);
+    while ((result = FindNext(rec)) == 0)
+        seen.insert(rec.Name);
     FindClose(rec);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(FindNext(rec), 18);

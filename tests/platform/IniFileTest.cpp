@@ -1,5 +1,5 @@
-#include "Errors.h"
 #include "IniFile.h"
+#include "Errors.h"
 #include "TempPrefix.h"
 #include "WinPath.h"
 
@@ -11,29 +11,29 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
-namespace {
+namespace
+{
 
-const char* const kSample =
-    "; settings\r\n"
-    "  stray line before any section\r\n"
-    "Orphan=1\r\n"
-    "[Sound]\r\n"
-    "On = 1\r\n"
-    "Name=\"quoted value\"\r\n"
-    "Single='x'\r\n"
-    "Half=\"open\r\n"
-    "Empty=\r\n"
-    "  Spaced Key  =  spaced value  \r\n"
-    "=no key\r\n"
-    "[ mobile ]\r\n"
-    "Brand=3\r\n"
-    "brand=4\r\n"
-    "[broken\r\n"
-    "Model=7\r\n"
-    "\r\n"
-    "[sound]\r\n"
-    "On=0\r\n"
-    "Extra=2\r\n";
+const char* const kSample = "; settings\r\n"
+                            "  stray line before any section\r\n"
+                            "Orphan=1\r\n"
+                            "[Sound]\r\n"
+                            "On = 1\r\n"
+                            "Name=\"quoted value\"\r\n"
+                            "Single='x'\r\n"
+                            "Half=\"open\r\n"
+                            "Empty=\r\n"
+                            "  Spaced Key  =  spaced value  \r\n"
+                            "=no key\r\n"
+                            "[ mobile ]\r\n"
+                            "Brand=3\r\n"
+                            "brand=4\r\n"
+                            "[broken\r\n"
+                            "Model=7\r\n"
+                            "\r\n"
+                            "[sound]\r\n"
+                            "On=0\r\n"
+                            "Extra=2\r\n";
 
 } // namespace
 
@@ -45,14 +45,20 @@ TEST(IniDocument, ReadsAsWindowsProfilesDo)
         const char* key;
         std::optional<std::string> value;
     } cases[] = {
-        {"Sound", "On", "1"},          {"SOUND", "on", "1"},            // first match wins
-        {"Sound", "Name", "quoted value"}, {"Sound", "Single", "x"},
-        {"Sound", "Half", "\"open"},   {"Sound", "Empty", ""},
+        {"Sound", "On", "1"},
+        {"SOUND", "on", "1"}, // first match wins
+        {"Sound", "Name", "quoted value"},
+        {"Sound", "Single", "x"},
+        {"Sound", "Half", "\"open"},
+        {"Sound", "Empty", ""},
         {"sound", "spaced key", "spaced value"},
-        {"Sound", "Extra", "2"},       // from the second section of the same name
-        {"Mobile", "Brand", "3"},      {"mobile", "Model", "7"},
-        {"Sound", "Missing", std::nullopt}, {"Nowhere", "On", std::nullopt},
-        {"", "Orphan", std::nullopt},  {"Sound", "", std::nullopt},
+        {"Sound", "Extra", "2"}, // from the second section of the same name
+        {"Mobile", "Brand", "3"},
+        {"mobile", "Model", "7"},
+        {"Sound", "Missing", std::nullopt},
+        {"Nowhere", "On", std::nullopt},
+        {"", "Orphan", std::nullopt},
+        {"Sound", "", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -63,14 +69,14 @@ TEST(IniDocument, ReadsAsWindowsProfilesDo)
 
 TEST(IniDocument, WritesInPlaceAndKeepsWhatItDoesNotUnderstand)
 {
-    IniDocument doc = IniDocument::Parse("; keep me\n[image]\nFolder=C:\\Old\n\n[mobile]\njunk\nBrand=1\n\n");
+    IniDocument doc =
+        IniDocument::Parse("; keep me\n[image]\nFolder=C:\\Old\n\n[mobile]\njunk\nBrand=1\n\n");
     doc.Set("IMAGE", "folder", "C:\\New");
     doc.Set("image", "Extra", "x");
     doc.Set("sound", "On", "1");
-    EXPECT_EQ(doc.Serialize(),
-              "; keep me\r\n[image]\r\nFolder=C:\\New\r\nExtra=x\r\n\r\n"
-              "[mobile]\r\njunk\r\nBrand=1\r\n\r\n"
-              "[sound]\r\nOn=1\r\n");
+    EXPECT_EQ(doc.Serialize(), "; keep me\r\n[image]\r\nFolder=C:\\New\r\nExtra=x\r\n\r\n"
+                               "[mobile]\r\njunk\r\nBrand=1\r\n\r\n"
+                               "[sound]\r\nOn=1\r\n");
 
     IniDocument empty;
     empty.Set("mobile", "Model", "2");
@@ -88,8 +94,8 @@ TEST(IniDocument, DamagedTextStillGivesItsValidEntries)
     text += "no brackets or equals\n]odd[\n[\n";
     text += "Long=" + std::string(100 * 1024, 'L') + "\n";
     text += "B=2\n[other]\n";
-    text += std::string(100 * 1024, 'x') + "\n";   // a long line that is no entry
-    text += "C=3";                                 // no final line end
+    text += std::string(100 * 1024, 'x') + "\n"; // a long line that is no entry
+    text += "C=3";                               // no final line end
     const IniDocument doc = IniDocument::Parse(text);
     EXPECT_EQ(doc.Get("good", "A"), "1");
     EXPECT_EQ(doc.Get("good", "B"), "2");
@@ -112,13 +118,13 @@ TEST(IniFile, ReadsNumbersAndSwitchesAsTheOldPlatformDid)
     TIniFile ini("C:\\Trovik\\trovik.ini");
     const struct {
         const char* key;
-        int integer;       // ReadInteger(key, -1)
-        bool withTrue;     // ReadBool(key, true)
-        bool withFalse;    // ReadBool(key, false)
+        int integer;    // ReadInteger(key, -1)
+        bool withTrue;  // ReadBool(key, true)
+        bool withFalse; // ReadBool(key, false)
     } cases[] = {
-        {"five", 5, true, true},    {"hex", 16, true, true},    {"spaced", 7, true, true},
-        {"word", -1, true, false},  {"neg", -3, true, true},    {"zero", 0, false, false},
-        {"two", 2, true, true},     {"empty", -1, true, false}, {"missing", -1, true, false},
+        {"five", 5, true, true},   {"hex", 16, true, true},    {"spaced", 7, true, true},
+        {"word", -1, true, false}, {"neg", -3, true, true},    {"zero", 0, false, false},
+        {"two", 2, true, true},    {"empty", -1, true, false}, {"missing", -1, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -146,11 +152,13 @@ TEST(IniFile, WritesReplaceTheFileAndKeepItsModeAndLink)
 
     EXPECT_TRUE(fs::is_symlink(temp.DriveC() / "Trovik/trovik.ini"));
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms(0640));
-    EXPECT_EQ(*ReadHostText(real), "[a]\r\nold=1\r\n\r\n[mobile]\r\nBrand=12\r\n\r\n[sound]\r\nOn=0\r\n\r\n"
-                                   "[image]\r\nFolder=C:\\Pictures\\Holiday\r\n");
+    EXPECT_EQ(*ReadHostText(real),
+              "[a]\r\nold=1\r\n\r\n[mobile]\r\nBrand=12\r\n\r\n[sound]\r\nOn=0\r\n\r\n"
+              "[image]\r\nFolder=C:\\Pictures\\Holiday\r\n");
     EXPECT_EQ(ini.ReadInteger("MOBILE", "brand", 0), 12);
     EXPECT_FALSE(ini.ReadBool("sound", "on", true));
-    EXPECT_EQ(std::distance(fs::directory_iterator(temp.DriveC() / "Real"), fs::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(temp.DriveC() / "Real"), fs::directory_iterator()), 1);
 }
 
 TEST(IniFile, WriteFailuresNameTheFile)
@@ -181,7 +189,9 @@ TEST(IniFile, WriteFailuresNameTheFile)
     }
     EXPECT_FALSE(fs::exists(temp.DriveC() / "NoSuchFolder"));
     EXPECT_EQ(*ReadHostText(temp.DriveC() / "Trovik/trovik.ini"), "[a]\nk=v\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(temp.DriveC() / "Trovik"), fs::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(temp.DriveC() / "Trovik"), fs::directory_iterator()),
+        1);
 }
 
 TEST(IniFile, PythonsConfigParserReadsWhatWeWrite)
@@ -194,24 +204,24 @@ TEST(IniFile, PythonsConfigParserReadsWhatWeWrite)
     ini.WriteString("image", "Folder", "C:\\users\\me\\Pictures\\\xc3\xa9t\xc3\xa9");
     ini.WriteInteger("mobile", "Brand", 4);
 
-    const std::string script =
-        "import configparser,sys\n"
-        "c=configparser.ConfigParser(interpolation=None)\n"
-        "c.read(sys.argv[1], encoding='utf-8')\n"
-        "for s in c.sections():\n"
-        "  for k,v in c.items(s): print(f'{s}/{k}={v}')\n";
+    const std::string script = "import configparser,sys\n"
+                               "c=configparser.ConfigParser(interpolation=None)\n"
+                               "c.read(sys.argv[1], encoding='utf-8')\n"
+                               "for s in c.sections():\n"
+                               "  for k,v in c.items(s): print(f'{s}/{k}={v}')\n";
     const fs::path scriptFile = temp.Root() / "read.py";
     std::ofstream(scriptFile) << script;
-    const std::string command = "/usr/bin/python3 " + scriptFile.string() + " " + HostPath("C:\\trovik.ini")->string();
+    const std::string command =
+        "/usr/bin/python3 " + scriptFile.string() + " " + HostPath("C:\\trovik.ini")->string();
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);
     std::string output;
     char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
     ASSERT_EQ(::pclose(pipe), 0);
-    EXPECT_EQ(output,
-              "sound/on=1\n"
-              "mobile/brand=4\n"
-              "mobile/model=-1\n"
-              "image/folder=C:\\users\\me\\Pictures\\\xc3\xa9t\xc3\xa9\n");
+    EXPECT_EQ(output, "sound/on=1\n"
+                      "mobile/brand=4\n"
+                      "mobile/model=-1\n"
+                      "image/folder=C:\\users\\me\\Pictures\\\xc3\xa9t\xc3\xa9\n");
 }

@@ -1,5 +1,5 @@
-#include "HostFile.h"
 #include "Prefix.h"
+#include "HostFile.h"
 #include "TempPrefix.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "Registry.h"
 #include "Errors.h"
 #include "HostFile.h"
-#include "Registry.h"
 #include "TempPrefix.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
-namespace {
+namespace
+{
 
 const RootKey CU = RootKey::CurrentUser, LM = RootKey::LocalMachine, CR = RootKey::ClassesRoot;
 
@@ -21,22 +22,30 @@ struct FailingWrites {
     ~FailingWrites() { SetRegistryWriteFailureForTests(false); }
 };
 
+// "w<writer>_<i>", built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a + b + c.
+std::string RaceValueName(int writer, int i)
+{
+    std::string name = "w";
+    name.append(std::to_string(writer)).append("_").append(std::to_string(i));
+    return name;
+}
+
 } // namespace
 
 TEST(RegistryStore, ParsesTheRegeditTextForm)
 {
-    const RegistryStore store = RegistryStore::Parse(
-        "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_CLASSES_ROOT\\.jpg]\r\n"
-        "@=\"jpegfile\"\r\n\r\n"
-        "[HKEY_CLASSES_ROOT\\jpegfile\\shell\\SendToMobile\\Command]\r\n"
-        "@=\"\\\"C:\\\\Program Files\\\\Trovik.exe\\\" \\\"%1\\\"\"\r\n"
-        "[HKLM\\SOFTWARE\\Korvel Software\\Trovik]\n"
-        "\"FtpPort\" = \"21\"\n"
-        "\"Count\"=dword:00000010\n"
-        "\"Lines\"=hex(1):61,00,0a,00,62,00,00,00\n"
-        "\"Wrapped\"=hex(2):63,00,\\\n"
-        "  64,00,00,00\n");
+    const RegistryStore store =
+        RegistryStore::Parse("\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_CLASSES_ROOT\\.jpg]\r\n"
+                             "@=\"jpegfile\"\r\n\r\n"
+                             "[HKEY_CLASSES_ROOT\\jpegfile\\shell\\SendToMobile\\Command]\r\n"
+                             "@=\"\\\"C:\\\\Program Files\\\\Trovik.exe\\\" \\\"%1\\\"\"\r\n"
+                             "[HKLM\\SOFTWARE\\Korvel Software\\Trovik]\n"
+                             "\"FtpPort\" = \"21\"\n"
+                             "\"Count\"=dword:00000010\n"
+                             "\"Lines\"=hex(1):61,00,0a,00,62,00,00,00\n"
+                             "\"Wrapped\"=hex(2):63,00,\\\n"
+                             "  64,00,00,00\n");
     EXPECT_EQ(store.Value(CR, ".JPG", ""), "jpegfile");
     EXPECT_EQ(store.Value(CR, "JpegFile\\Shell\\sendtomobile\\command", ""),
               "\"C:\\Program Files\\Trovik.exe\" \"%1\"");
@@ -59,16 +68,19 @@ TEST(RegistryStore, RoundTripKeepsNamesCaseEscapesAndOtherTypes)
     EXPECT_TRUE(store.SetValue(CU, "Software\\Korvel Software\\Trovik", "Path", "C:\\a \"b\"\\"));
     EXPECT_TRUE(store.SetValue(CU, "Software\\Korvel Software\\Trovik", "PATH", "C:\\c"));
     EXPECT_TRUE(store.SetValue(CU, "Software\\Korvel Software\\Trovik", "Two", "line\r\nbreak"));
-    EXPECT_TRUE(store.SetValue(CU, "Software\\Korvel Software\\Trovik", "Name", "\xc3\xa9t\xc3\xa9"));
+    EXPECT_TRUE(
+        store.SetValue(CU, "Software\\Korvel Software\\Trovik", "Name", "\xc3\xa9t\xc3\xa9"));
     EXPECT_FALSE(store.SetValue(CU, "Software\\Korvel Software\\Trovik", "bad\nname", "x"));
     EXPECT_FALSE(store.CreateKey(CU, "Software\\bad\nkey"));
     EXPECT_FALSE(store.CreateKey(CU, "Software\\" + std::string(256, 'k')));
 
-    const std::string text = store.Serialize() + "[HKEY_LOCAL_MACHINE\\Other]\r\n\"Count\"=dword:00000010\r\n\r\n";
+    const std::string text =
+        store.Serialize() + "[HKEY_LOCAL_MACHINE\\Other]\r\n\"Count\"=dword:00000010\r\n\r\n";
     const RegistryStore again = RegistryStore::Parse(text);
     EXPECT_EQ(again.Serialize(), text);
     EXPECT_EQ(again.SubKeys(CU, "Software"), std::vector<std::string>{"Korvel Software"});
-    EXPECT_EQ(again.SubKeys(CU, "Software\\Korvel Software\\Trovik"), std::vector<std::string>{"Empty"});
+    EXPECT_EQ(again.SubKeys(CU, "Software\\Korvel Software\\Trovik"),
+              std::vector<std::string>{"Empty"});
     EXPECT_EQ(again.Value(CU, "Software\\Korvel Software\\Trovik", ""), "default");
     EXPECT_EQ(again.Value(CU, "Software\\Korvel Software\\Trovik", "path"), "C:\\c");
     EXPECT_EQ(again.Value(CU, "Software\\Korvel Software\\Trovik", "two"), "line\r\nbreak");
@@ -92,7 +104,7 @@ TEST(RegistryStore, DamagedTextGivesItsValidParts)
     text += "[HKEY_NOWHERE\\Lost]\n\"E\"=\"5\"\n";
     text += "[HKEY_CURRENT_USER\\Broken\n\"F\"=\"6\"\n";
     text += "[-HKEY_CURRENT_USER\\Good]\n\"G\"=\"7\"\n";
-    text += "[HKEY_CURRENT_USER\\Good]\n\"A\"=\"second\"\n\"H\"=hex(1):zz,00\n\"I\"=\"8";   // cut off
+    text += "[HKEY_CURRENT_USER\\Good]\n\"A\"=\"second\"\n\"H\"=hex(1):zz,00\n\"I\"=\"8"; // cut off
     text += std::string(100 * 1024, '"') + "\n";
     const RegistryStore store = RegistryStore::Parse(text);
     EXPECT_EQ(store.Value(CU, "Good", "A"), "1");
@@ -114,7 +126,8 @@ TEST(Registry, SeededShellFoldersAnswerTheOldSpelling)
     ASSERT_TRUE(reg.OpenKey(std::string(key) + "\\Shell Folders", false));
     EXPECT_EQ(reg.ReadString("Desktop"), user + "Desktop");
     EXPECT_EQ(reg.ReadString("programs"), user + "Start Menu\\Programs");
-    EXPECT_EQ(ReadRegistryString(CU, std::string(key) + "\\Shell Folders", "My Pictures"), user + "Pictures");
+    EXPECT_EQ(ReadRegistryString(CU, std::string(key) + "\\Shell Folders", "My Pictures"),
+              user + "Pictures");
     EXPECT_EQ(ReadRegistryString(CU, "Software\\Missing", "My Pictures", "none"), "none");
 }
 
@@ -145,7 +158,8 @@ TEST(Registry, KeysAndValuesPersist)
     EXPECT_EQ(ReadRegistryString(LM, "SOFTWARE\\Korvel Software\\Trovik", ""), "default");
 
     const auto text = ReadHostFile(PrefixFolder() / "registry.reg");
-    EXPECT_NE(text->find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvel Software\\Trovik]\r\n"), std::string::npos);
+    EXPECT_NE(text->find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvel Software\\Trovik]\r\n"),
+              std::string::npos);
     EXPECT_NE(text->find("\"FtpHost\"=\"127.0.0.1\""), std::string::npos);
 }
 
@@ -164,7 +178,7 @@ TEST(Registry, WriteFailureSeamRaisesAndChangesNothing)
             EXPECT_EQ(std::string(e.what()).rfind("Failed to set data", 0), 0u) << e.what();
         }
         EXPECT_THROW(reg.OpenKey("Paint.Picture\\shell\\SendToMobile", true), Error);
-        EXPECT_TRUE(reg.OpenKey(".BMP", true));   // opening an existing key writes nothing
+        EXPECT_TRUE(reg.OpenKey(".BMP", true)); // opening an existing key writes nothing
     }
     EXPECT_EQ(ReadHostFile(PrefixFolder() / "registry.reg"), before);
     reg.WriteString("", "Paint.Picture");
@@ -188,9 +202,10 @@ TEST(Registry, DamagedFileIsReadAsFarAsItGoes)
     TempPrefix temp;
     PrefixFolder();
     std::ofstream(PrefixFolder() / "registry.reg", std::ios::binary)
-        << "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Good]\n\"A\"=\"1\"\n"
+        << "Windows Registry Editor Version "
+           "5.00\n\n[HKEY_CURRENT_USER\\Software\\Good]\n\"A\"=\"1\"\n"
         << std::string("\0\xff[HKEY_\n\"B\"=\"", 13) << std::string(5000, '\\')
-        << "\n\"B2\"=hex:01,\\";   // a continuation that never comes
+        << "\n\"B2\"=hex:01,\\"; // a continuation that never comes
     EXPECT_EQ(ReadRegistryString(CU, "Software\\Good", "A"), "1");
     TRegistry reg(CU);
     ASSERT_TRUE(reg.OpenKey("Software\\Good", true));
@@ -214,7 +229,7 @@ TEST(Registry, TwoProgramsWritingAtOnceLoseNothing)
                 TRegistry reg(CU);
                 reg.OpenKey("Software\\Race", true);
                 for (int i = 0; i < kValues; ++i)
-                    reg.WriteString("w" + std::to_string(writer) + "_" + std::to_string(i), std::to_string(i * 7));
+                    reg.WriteString(RaceValueName(writer, i), std::to_string(i * 7));
             } catch (...) {
                 status = 1;
             }
@@ -232,8 +247,9 @@ TEST(Registry, TwoProgramsWritingAtOnceLoseNothing)
     EXPECT_EQ(store.ValueNames(CU, "Software\\Race").size(), 2u * kValues);
     for (int writer = 0; writer < 2; ++writer)
         for (int i = 0; i < kValues; ++i)
-            EXPECT_EQ(store.Value(CU, "Software\\Race", "w" + std::to_string(writer) + "_" + std::to_string(i)),
+            EXPECT_EQ(store.Value(CU, "Software\\Race", RaceValueName(writer, i)),
                       std::to_string(i * 7));
     // The seeded values are still there.
-    EXPECT_TRUE(store.Value(CU, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Desktop"));
+    EXPECT_TRUE(store.Value(
+        CU, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Desktop"));
 }

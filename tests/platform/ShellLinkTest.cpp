@@ -1,5 +1,5 @@
-#include "Errors.h"
 #include "ShellLink.h"
+#include "Errors.h"
 #include "TempPrefix.h"
 #include "WinPath.h"
 
@@ -10,19 +10,23 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
-namespace {
+namespace
+{
 
 // Runs Debian's lnkinfo on a link file and returns the value of one of its report lines.
 std::string LnkInfoField(const fs::path& link, const std::string& field)
 {
     FILE* pipe = ::popen(("lnkinfo '" + link.string() + "' 2>&1").c_str(), "r");
-    if (!pipe) return "<lnkinfo did not start>";
+    if (!pipe)
+        return "<lnkinfo did not start>";
     std::string output;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
     ::pclose(pipe);
     const auto at = output.find("\t" + field);
-    if (at == std::string::npos) return "<no " + field + " in:\n" + output + ">";
+    if (at == std::string::npos)
+        return "<no " + field + " in:\n" + output + ">";
     const auto colon = output.find(": ", at);
     const auto end = output.find('\n', colon);
     return output.substr(colon + 2, end - colon - 2);
@@ -30,7 +34,8 @@ std::string LnkInfoField(const fs::path& link, const std::string& field)
 
 void PutU32(std::string& bytes, std::size_t offset, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = char((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((v >> (8 * i)) & 0xFF);
 }
 
 } // namespace
@@ -39,8 +44,10 @@ TEST(ShellLink, AnIndependentReaderSeesOurTargetAndWorkingFolder)
 {
     TempPrefix temp;
     const ShellLinkData cases[] = {
-        {"C:\\Program Files\\Korvel Software\\Trovik\\Trovik.exe", "C:\\Program Files\\Korvel Software\\Trovik"},
-        {"C:\\Pr\xc3\xb6gramme\\\xc3\xa9t\xc3\xa9\\UnInstall.exe", "C:\\Pr\xc3\xb6gramme\\\xc3\xa9t\xc3\xa9"},
+        {"C:\\Program Files\\Korvel Software\\Trovik\\Trovik.exe",
+         "C:\\Program Files\\Korvel Software\\Trovik"},
+        {"C:\\Pr\xc3\xb6gramme\\\xc3\xa9t\xc3\xa9\\UnInstall.exe",
+         "C:\\Pr\xc3\xb6gramme\\\xc3\xa9t\xc3\xa9"},
     };
     ASSERT_TRUE(fs::is_directory(temp.DriveC() / "users"));
     for (const auto& link : cases) {
@@ -66,8 +73,9 @@ TEST(ShellLink, WithoutWorkingFolder)
 
 TEST(ShellLink, DamagedFilesRaiseClearErrors)
 {
-    const std::string good = SerializeShellLink({"C:\\Program Files\\Trovik.exe", "C:\\Program Files"});
-    constexpr std::size_t kInfo = 0x4C;   // where the link information starts
+    const std::string good =
+        SerializeShellLink({"C:\\Program Files\\Trovik.exe", "C:\\Program Files"});
+    constexpr std::size_t kInfo = 0x4C; // where the link information starts
     auto with = [&](std::size_t offset, std::uint32_t v) {
         std::string bytes = good;
         PutU32(bytes, offset, v);
@@ -76,7 +84,7 @@ TEST(ShellLink, DamagedFilesRaiseClearErrors)
     std::string notLink = good;
     notLink[5] = 'X';
     std::string noEnd = good.substr(0, kInfo) + good.substr(kInfo, 0x24 + 0x11 + 5);
-    PutU32(noEnd, kInfo, std::uint32_t(noEnd.size() - kInfo));   // the path loses its NUL
+    PutU32(noEnd, kInfo, std::uint32_t(noEnd.size() - kInfo)); // the path loses its NUL
 
     const struct {
         const char* what;

@@ -1,5 +1,5 @@
-#include "Files.h"
 #include "Shell.h"
+#include "Files.h"
 #include "TempPrefix.h"
 #include "WinPath.h"
 
@@ -11,13 +11,15 @@
 namespace fs = std::filesystem;
 using namespace platform;
 
-namespace {
+namespace
+{
 
 // Waits for a file that a started program writes, up to a generous limit.
 std::string WaitForFile(const fs::path& file)
 {
     for (int i = 0; i < 200; ++i) {
-        if (auto text = ReadHostText(file); text && text->ends_with("end\n")) return *text;
+        if (auto text = ReadHostText(file); text && text->ends_with("end\n"))
+            return *text;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return "<nothing written>";
@@ -29,7 +31,8 @@ const char* const kRecorder =
     "{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; echo end; } > \"$TROVIK_SHELL_OUT.tmp\"\n"
     "mv \"$TROVIK_SHELL_OUT.tmp\" \"$TROVIK_SHELL_OUT\"\n";
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -56,10 +59,12 @@ TEST_F(ShellFixture, ProgramsStartInTheirFolderWithAnArgumentVector)
 {
     fs::create_directories(temp.DriveC() / "Work Folder");
     ShellRequest request{"open", "c:\\tools\\record.exe",
-                         "\"a b\" c x\\\"y \"C:\\dir\\\\\" $(touch${IFS}pwned);id", "C:\\work folder"};
+                         "\"a b\" c x\\\"y \"C:\\dir\\\\\" $(touch${IFS}pwned);id",
+                         "C:\\work folder"};
     ASSERT_TRUE(ShellExecute(request));
-    EXPECT_EQ(WaitForFile(out), (temp.DriveC() / "Work Folder").string() +
-                                    "\n[a b]\n[c]\n[x\"y]\n[C:\\dir\\]\n[$(touch${IFS}pwned);id]\nend\n");
+    EXPECT_EQ(WaitForFile(out),
+              (temp.DriveC() / "Work Folder").string() +
+                  "\n[a b]\n[c]\n[x\"y]\n[C:\\dir\\]\n[$(touch${IFS}pwned);id]\nend\n");
     EXPECT_FALSE(fs::exists(temp.DriveC() / "Work Folder/pwned"));
 }
 
@@ -73,13 +78,15 @@ TEST_F(ShellFixture, WithoutAFolderTheCurrentOneIsUsed)
 TEST_F(ShellFixture, AddressesAndDocumentsGoToTheDesktopOpener)
 {
     ASSERT_TRUE(ShellExecute({"open", "https://www.example.com/buy/?a=1&b=$(x)", "", ""}));
-    EXPECT_NE(WaitForFile(out).find("\n[https://www.example.com/buy/?a=1&b=$(x)]\nend\n"), std::string::npos);
+    EXPECT_NE(WaitForFile(out).find("\n[https://www.example.com/buy/?a=1&b=$(x)]\nend\n"),
+              std::string::npos);
     fs::remove(out);
 
     temp.Write("Pics/My Photo.jpg");
     ASSERT_TRUE(ShellExecute({"open", "C:\\pics\\my photo.JPG", "ignored", ""}));
-    EXPECT_NE(WaitForFile(out).find("\n[" + (temp.DriveC() / "Pics/My Photo.jpg").string() + "]\nend\n"),
-              std::string::npos);
+    EXPECT_NE(
+        WaitForFile(out).find("\n[" + (temp.DriveC() / "Pics/My Photo.jpg").string() + "]\nend\n"),
+        std::string::npos);
 }
 
 TEST_F(ShellFixture, RefusedRequestsStartNothing)

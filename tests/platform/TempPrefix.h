@@ -13,23 +13,27 @@
 inline std::optional<std::string> ReadHostText(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
 
-class TempPrefix {
+class TempPrefix
+{
 public:
     explicit TempPrefix(bool withUserPictures = false)
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "trovik-platform.XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "trovik-platform.XXXXXX").string();
         root_ = ::mkdtemp(tmpl.data());
         oldCwd_ = std::filesystem::current_path();
         oldHome_ = Get("HOME");
         oldPrefix_ = Get("KORVEL_PREFIX");
         std::filesystem::create_directories(Home());
-        if (withUserPictures) std::filesystem::create_directories(Home() / "Pictures");
+        if (withUserPictures)
+            std::filesystem::create_directories(Home() / "Pictures");
         ::setenv("HOME", Home().c_str(), 1);
         ::setenv("KORVEL_PREFIX", Prefix().c_str(), 1);
         platform::ResetPrefixForTests();

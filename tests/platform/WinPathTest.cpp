@@ -1,6 +1,6 @@
+#include "WinPath.h"
 #include "Files.h"
 #include "TempPrefix.h"
-#include "WinPath.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,8 @@ TEST(WinPath, HostPathFindsNamesRegardlessOfCase)
         {"C:\\\\TEMP\\\\Photo.JPG", c / "TEMP/Photo.JPG"},
         {"photo.jpg", c / "TEMP/Photo.JPG"},
         {"C:\\temp\\new\\File.txt", c / "TEMP/new/File.txt"},
-        {"C:\\temp\\twin\\ab.TXT", c / "TEMP/TWIN/AB.txt"},   // first of two in byte order
-        {"C:\\TEMP\\Twin\\ab.txt", c / "TEMP/Twin/ab.txt"},   // the exact name first
+        {"C:\\temp\\twin\\ab.TXT", c / "TEMP/TWIN/AB.txt"}, // first of two in byte order
+        {"C:\\TEMP\\Twin\\ab.txt", c / "TEMP/Twin/ab.txt"}, // the exact name first
         {"C:\\", c},
         {"z:\\etc", "/etc"},
     };
@@ -75,7 +75,8 @@ TEST(WinPath, HostPathFindsNamesRegardlessOfCase)
 TEST(WinPath, UnknownDrivesAndNetworkPathsDoNotExist)
 {
     TempPrefix temp;
-    for (const char* path : {"Q:\\x", "q:\\", "\\\\server\\share", "\\\\server\\share\\x.jpg", ""}) {
+    for (const char* path :
+         {"Q:\\x", "q:\\", "\\\\server\\share", "\\\\server\\share\\x.jpg", ""}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(HostPath(path));
         EXPECT_FALSE(FileExists(path));

@@ -25,13 +25,14 @@ struct PathCase {
     const char* name;
     const char* folder;
     const char* ext;
-    const char* changed;   // ChangeFileExt(path, ".lnk")
+    const char* changed; // ChangeFileExt(path, ".lnk")
 };
 
 TEST(WinString, PathPieces)
 {
     const PathCase cases[] = {
-        {"C:\\Program Files\\Trovik.exe", "Trovik.exe", "C:\\Program Files\\", ".exe", "C:\\Program Files\\Trovik.lnk"},
+        {"C:\\Program Files\\Trovik.exe", "Trovik.exe", "C:\\Program Files\\", ".exe",
+         "C:\\Program Files\\Trovik.lnk"},
         {"C:\\a.b\\noext", "noext", "C:\\a.b\\", "", "C:\\a.b\\noext.lnk"},
         {"C:file.txt", "file.txt", "C:", ".txt", "C:file.lnk"},
         {"C:\\dir\\", "", "C:\\dir\\", "", "C:\\dir\\.lnk"},
@@ -62,11 +63,25 @@ TEST(WinString, StrToIntDef)
         const char* text;
         int expected;
     } cases[] = {
-        {"5", 5},          {" 7", 7},          {"-12", -12},      {"+3", 3},
-        {"0x1F", 31},      {"0X1f", 31},       {"$10", 16},       {"-0x10", -16},
-        {"$FFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"2147483648", -99}, {"0x100000000", -99}, {"abc", -99},  {"", -99},
-        {"7 ", -99},       {"1.5", -99},       {"0x", -99},       {"-", -99},
+        {"5", 5},
+        {" 7", 7},
+        {"-12", -12},
+        {"+3", 3},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"$10", 16},
+        {"-0x10", -16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", -99},
+        {"0x100000000", -99},
+        {"abc", -99},
+        {"", -99},
+        {"7 ", -99},
+        {"1.5", -99},
+        {"0x", -99},
+        {"-", -99},
         {"99999999999999999999", -99},
     };
     for (const auto& c : cases) {

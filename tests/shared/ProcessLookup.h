@@ -17,7 +17,8 @@ inline pid_t ProcessOf(const std::filesystem::path& exe)
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        const std::filesystem::path running = std::filesystem::read_symlink(entry.path() / "exe", ec);
+        const std::filesystem::path running =
+            std::filesystem::read_symlink(entry.path() / "exe", ec);
         if (!ec && running == exe)
             return static_cast<pid_t>(std::stoi(name));
     }

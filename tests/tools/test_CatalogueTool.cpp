@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Lines = std::vector<std::string>;
 
@@ -28,7 +29,7 @@ bool HasLineBreakOrNul(const std::string& line)
     return line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
-}   // namespace
+} // namespace
 
 TEST(CatalogueLines, SplitAsTheWizardReads)
 {
@@ -59,7 +60,7 @@ TEST(CatalogueConversion, RoundTripKeepsEveryLineAndNeverBreaksOne)
         "Nokia > - 6600",
         "  spaces at both ends  ",
         "\x01\x02\x03\x7f",                 // codes near 0
-        "\xe8\xea\xf2\xf4\xf5\xf7\xfe\xff",  // codes near 255 that scramble to harmless codes
+        "\xe8\xea\xf2\xf4\xf5\xf7\xfe\xff", // codes near 255 that scramble to harmless codes
         "\t\x0b\x0c",
     };
     const std::string shipped = ScrambleCatalogue(Join(plain, "\n"));
@@ -72,7 +73,8 @@ TEST(CatalogueConversion, RoundTripKeepsEveryLineAndNeverBreaksOne)
         EXPECT_FALSE(HasLineBreakOrNul(shippedLines[i]));
     }
     EXPECT_EQ(UnscrambleCatalogue(shipped), Join(plain, "\n"));
-    EXPECT_EQ(ScrambleCatalogue(Join(plain, "\n")), shipped) << "the same source must give the same file";
+    EXPECT_EQ(ScrambleCatalogue(Join(plain, "\n")), shipped)
+        << "the same source must give the same file";
 }
 
 TEST(CatalogueConversion, PlainTextWithCrLfGivesTheSameFile)
@@ -88,9 +90,9 @@ TEST(CatalogueConversion, RefusesWhatTheWizardCouldNotReadBack)
         std::string lineInMessage;
     };
     const std::vector<Case> cases = {
-        {"header\nok\nbad \xe9 line\n", "line 3"},   // scrambles to NUL
-        {"header\n\xf3\n", "line 2"},                 // scrambles to LF
-        {"header\nok\nok\n\xf6", "line 4"},           // scrambles to CR
+        {"header\nok\nbad \xe9 line\n", "line 3"}, // scrambles to NUL
+        {"header\n\xf3\n", "line 2"},              // scrambles to LF
+        {"header\nok\nok\n\xf6", "line 4"},        // scrambles to CR
         {std::string("header\nok\nN\0kia\n", 16), "line 3"},
     };
     for (const auto& c : cases) {
@@ -98,7 +100,8 @@ TEST(CatalogueConversion, RefusesWhatTheWizardCouldNotReadBack)
             ScrambleCatalogue(c.plain);
             ADD_FAILURE() << "accepted: " << c.plain;
         } catch (const CatalogueError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.lineInMessage), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.lineInMessage), std::string::npos)
+                << error.what();
         }
     }
     // The header is copied, not scrambled, so no code is forbidden there.
@@ -107,14 +110,16 @@ TEST(CatalogueConversion, RefusesWhatTheWizardCouldNotReadBack)
 
 TEST(CatalogueCommand, ScramblesAndUnscramblesFiles)
 {
-    const QString tool = QString::fromLocal8Bit(qgetenv("TROVIK_BINARY_DIR")) + "/bin/trovik-catalogue";
+    const QString tool =
+        QString::fromLocal8Bit(qgetenv("TROVIK_BINARY_DIR")) + "/bin/trovik-catalogue";
     ASSERT_TRUE(QFile::exists(tool)) << tool.toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString plain = dir.filePath("plain.txt");
     const QString shipped = dir.filePath("MobilePhone.txt");
     const QString back = dir.filePath("back.txt");
-    const QByteArray source = "header\n[START BRAND]\nNokia\n[END BRAND]\nFormat=176*208\nNokia > - 6600\n";
+    const QByteArray source =
+        "header\n[START BRAND]\nNokia\n[END BRAND]\nFormat=176*208\nNokia > - 6600\n";
     {
         QFile f(plain);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

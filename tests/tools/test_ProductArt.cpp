@@ -11,13 +11,15 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const QColor DarkBlue(13, 24, 131);
 
 int Distance(QColor a, QColor b)
 {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
 }
 
 QImage Load(const QString& resource)
@@ -33,22 +35,22 @@ struct Picture {
 struct Place {
     const char* resource;
     const char* name;
-    QRect rect;                  // in the picture's own pixels
-    const char* bare = nullptr;  // the same scene without this button, where there is one
+    QRect rect;                 // in the picture's own pixels
+    const char* bare = nullptr; // the same scene without this button, where there is one
 };
 
 const std::vector<Picture> pictures = {
-    {":/wizard/step1.png", 650, 650},          {":/wizard/step2.png", 650, 650},
-    {":/wizard/step3.png", 650, 650},          {":/wizard/step4.png", 650, 650},
-    {":/wizard/step5.png", 650, 650},          {":/wizard/step6.png", 650, 650},
-    {":/wizard/message_brand.png", 240, 240},  {":/wizard/message_model.png", 240, 240},
-    {":/wizard/message_image.png", 240, 240},  {":/wizard/message_internet.png", 240, 240},
-    {":/install/start.png", 400, 400},         {":/install/installing.png", 400, 400},
-    {":/install/done.png", 400, 400},          {":/uninstall/question.png", 400, 400},
+    {":/wizard/step1.png", 650, 650},         {":/wizard/step2.png", 650, 650},
+    {":/wizard/step3.png", 650, 650},         {":/wizard/step4.png", 650, 650},
+    {":/wizard/step5.png", 650, 650},         {":/wizard/step6.png", 650, 650},
+    {":/wizard/message_brand.png", 240, 240}, {":/wizard/message_model.png", 240, 240},
+    {":/wizard/message_image.png", 240, 240}, {":/wizard/message_internet.png", 240, 240},
+    {":/install/start.png", 400, 400},        {":/install/installing.png", 400, 400},
+    {":/install/done.png", 400, 400},         {":/uninstall/question.png", 400, 400},
     {":/uninstall/farewell.png", 400, 400},
 };
 
-}   // namespace
+} // namespace
 
 TEST(ProductArt, RoundPicturesOfTheirSizeWithClearCorners)
 {
@@ -57,9 +59,11 @@ TEST(ProductArt, RoundPicturesOfTheirSizeWithClearCorners)
         ASSERT_FALSE(image.isNull()) << p.resource;
         EXPECT_EQ(image.size(), QSize(p.width, p.height)) << p.resource;
         EXPECT_TRUE(QImage(p.resource).hasAlphaChannel()) << p.resource;
-        for (const QPoint corner : {QPoint(0, 0), QPoint(p.width - 1, 0), QPoint(0, p.height - 1),
-                                    QPoint(p.width - 1, p.height - 1), QPoint(p.width / 7, p.height / 7)})
-            EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << p.resource << " at " << corner.x() << "," << corner.y();
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(p.width - 1, 0), QPoint(0, p.height - 1),
+              QPoint(p.width - 1, p.height - 1), QPoint(p.width / 7, p.height / 7)})
+            EXPECT_EQ(qAlpha(image.pixel(corner)), 0)
+                << p.resource << " at " << corner.x() << "," << corner.y();
         EXPECT_EQ(qAlpha(image.pixel(p.width / 2, p.height / 2)), 255) << p.resource;
         // The window is cut to the picture's opaque pixels: the disc must reach its edges.
         EXPECT_EQ(qAlpha(image.pixel(p.width / 2, 2)), 255) << p.resource;
@@ -102,16 +106,20 @@ TEST(ProductArt, ButtonDrawnUnderEveryClickArea)
         const QImage image = Load(b.resource);
         // Across the middle of the area, from a quarter in to three quarters, the button shows.
         const int y = b.rect.center().y();
-        for (int x = b.rect.left() + b.rect.width() / 4; x <= b.rect.right() - b.rect.width() / 4; ++x)
-            ASSERT_GT(Distance(image.pixelColor(x, y), DarkBlue), 60) << b.resource << " " << b.name << " at " << x;
+        for (int x = b.rect.left() + b.rect.width() / 4; x <= b.rect.right() - b.rect.width() / 4;
+             ++x)
+            ASSERT_GT(Distance(image.pixelColor(x, y), DarkBlue), 60)
+                << b.resource << " " << b.name << " at " << x;
         // Just outside the area, left and right, the scene shows again: the button is no wider.
         // Where the scene there is the ring, the same scene without the button tells.
         const QImage bare = b.bare ? Load(b.bare) : QImage();
         for (const int x : {b.rect.left() - 3, b.rect.right() + 3}) {
             if (b.bare) {
-                EXPECT_EQ(image.pixel(x, y), bare.pixel(x, y)) << b.resource << " " << b.name << " beside, at " << x;
+                EXPECT_EQ(image.pixel(x, y), bare.pixel(x, y))
+                    << b.resource << " " << b.name << " beside, at " << x;
             } else {
-                EXPECT_LT(Distance(image.pixelColor(x, y), DarkBlue), 60) << b.resource << " " << b.name << " beside, at " << x;
+                EXPECT_LT(Distance(image.pixelColor(x, y), DarkBlue), 60)
+                    << b.resource << " " << b.name << " beside, at " << x;
             }
         }
     }
@@ -123,7 +131,7 @@ TEST(ProductArt, RoomLeftPlainForTheLiveControls)
         const char* resource;
         const char* name;
         QRect rect;
-        QColor colour;   // invalid: any one colour
+        QColor colour; // invalid: any one colour
     };
     const std::vector<Live> places = {
         // The lists are flat dark blue themselves and must melt into the picture.
@@ -135,7 +143,8 @@ TEST(ProductArt, RoomLeftPlainForTheLiveControls)
     };
     for (const Live& live : places) {
         const QImage image = Load(live.resource);
-        const QColor expected = live.colour.isValid() ? live.colour : image.pixelColor(live.rect.topLeft());
+        const QColor expected =
+            live.colour.isValid() ? live.colour : image.pixelColor(live.rect.topLeft());
         int stray = 0;
         for (int y = live.rect.top(); y <= live.rect.bottom(); ++y)
             for (int x = live.rect.left(); x <= live.rect.right(); ++x)
@@ -167,6 +176,7 @@ TEST(ProductArt, SoundIconsFitTheirPlace)
     int red = 0;
     for (int y = 0; y < 33; ++y)
         for (int x = 0; x < 19; ++x)
-            red += off.pixelColor(x, y).red() > 180 && off.pixelColor(x, y).green() < 90 && on.pixel(x, y) != off.pixel(x, y);
+            red += off.pixelColor(x, y).red() > 180 && off.pixelColor(x, y).green() < 90 &&
+                   on.pixel(x, y) != off.pixel(x, y);
     EXPECT_GT(red, 10);
 }

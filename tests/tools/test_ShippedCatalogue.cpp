@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string SourceFile(const std::string& relative)
 {
@@ -98,21 +99,23 @@ Catalogue ReadPlainCatalogue(const std::vector<std::string>& lines)
     return c;
 }
 
-}   // namespace
+} // namespace
 
 TEST(ShippedCatalogue, UnscramblesToItsPlainSource)
 {
     const std::string shipped = SourceFile("assets/MobilePhone.txt");
     const std::string plain = SourceFile("assets/catalogue/MobilePhone.plain.txt");
     ASSERT_FALSE(plain.empty());
-    EXPECT_EQ(UnscrambleCatalogue(shipped), plain) << "run: trovik-catalogue scramble "
-                                                      "assets/catalogue/MobilePhone.plain.txt assets/MobilePhone.txt";
+    EXPECT_EQ(UnscrambleCatalogue(shipped), plain)
+        << "run: trovik-catalogue scramble "
+           "assets/catalogue/MobilePhone.plain.txt assets/MobilePhone.txt";
     EXPECT_EQ(SplitCatalogueLines(shipped).size(), SplitCatalogueLines(plain).size());
 }
 
 TEST(ShippedCatalogue, SourceIsWellFormed)
 {
-    const auto c = ReadPlainCatalogue(SplitCatalogueLines(SourceFile("assets/catalogue/MobilePhone.plain.txt")));
+    const auto c = ReadPlainCatalogue(
+        SplitCatalogueLines(SourceFile("assets/catalogue/MobilePhone.plain.txt")));
     for (const auto& p : c.problems)
         ADD_FAILURE() << p;
     EXPECT_GE(c.brands.size(), 15u);
@@ -121,7 +124,8 @@ TEST(ShippedCatalogue, SourceIsWellFormed)
     std::map<std::string, int> modelsOfBrand;
     std::set<std::string> modelTexts;
     for (const auto& m : c.models) {
-        EXPECT_NE(std::find(c.brands.begin(), c.brands.end(), m.brand), c.brands.end()) << m.line << ": unknown brand";
+        EXPECT_NE(std::find(c.brands.begin(), c.brands.end(), m.brand), c.brands.end())
+            << m.line << ": unknown brand";
         EXPECT_LT(m.width, m.height) << m.line << ": sizes are written portrait, width first";
         // A "format" anywhere in a line makes the wizard read it as a screen size.
         EXPECT_FALSE(Contains(m.line, "format")) << m.line;

@@ -16,7 +16,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 int Refuse(const std::string& message)
 {
@@ -34,15 +35,14 @@ bool IsHostName(const std::string& host)
 
 bool IsDecimal(const std::string& text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The first line of standard input, without echo when it is a terminal.
 std::string ReadPassword()
 {
-    termios saved {};
+    termios saved{};
     const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
         std::cerr << "FTP password: " << std::flush;
@@ -113,8 +113,8 @@ int main(int argc, char* argv[])
     if (!parser.positionalArguments().isEmpty())
         return Refuse("unexpected argument " + parser.positionalArguments().first().toStdString());
 
-    const QCommandLineOption* const changing[] = {&ftpHost,  &ftpPort,   &ftpUser,
-                                                  &pushHost, &productId, &makerPage,
+    const QCommandLineOption* const changing[] = {&ftpHost,       &ftpPort,     &ftpUser,
+                                                  &pushHost,      &productId,   &makerPage,
                                                   &passwordStdin, &passwordFile};
     const auto value = [&](const QCommandLineOption& o) { return parser.value(o).toStdString(); };
     try {
@@ -159,13 +159,12 @@ int main(int argc, char* argv[])
                 if (!WriteKeyringPassword(password, error))
                     return Refuse("the desktop keyring cannot keep the password (" + error +
                                   "); use --password-file");
-                settings.FtpPasswordFile.clear();   // the keyring holds it now
+                settings.FtpPasswordFile.clear(); // the keyring holds it now
             }
         }
-        const bool changed = std::any_of(
-            std::begin(changing), std::end(changing), [&](const QCommandLineOption* o) {
-                return parser.isSet(*o);
-            });
+        const bool changed =
+            std::any_of(std::begin(changing), std::end(changing),
+                        [&](const QCommandLineOption* o) { return parser.isSet(*o); });
         if (changed)
             settings.Save();
         if (parser.isSet(show))

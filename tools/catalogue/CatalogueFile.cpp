@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 std::string HexCode(unsigned char c)
 {
@@ -25,12 +26,13 @@ void CheckShippable(std::string_view plainLine, std::size_t lineNumber)
         const auto c = static_cast<unsigned char>(ch);
         const auto scrambled = static_cast<unsigned char>(c + CatalogueOffset);
         if (BreaksLine(scrambled))
-            throw CatalogueError("line " + std::to_string(lineNumber) + ": character " + HexCode(c)
-                                 + " cannot be shipped: scrambled it becomes a line break or NUL");
+            throw CatalogueError("line " + std::to_string(lineNumber) + ": character " +
+                                 HexCode(c) +
+                                 " cannot be shipped: scrambled it becomes a line break or NUL");
     }
 }
 
-}   // namespace
+} // namespace
 
 std::vector<std::string> SplitCatalogueLines(std::string_view text)
 {
@@ -56,8 +58,10 @@ std::string ScrambleCatalogue(std::string_view plainText)
 {
     if (const auto nul = plainText.find('\0'); nul != std::string_view::npos) {
         // The NUL's line is the one that a character in its place would end up in.
-        const auto lineNumber = SplitCatalogueLines(std::string(plainText.substr(0, nul)) + 'x').size();
-        throw CatalogueError("line " + std::to_string(lineNumber) + ": NUL character in the plain catalogue");
+        const auto lineNumber =
+            SplitCatalogueLines(std::string(plainText.substr(0, nul)) + 'x').size();
+        throw CatalogueError("line " + std::to_string(lineNumber) +
+                             ": NUL character in the plain catalogue");
     }
     const auto lines = SplitCatalogueLines(plainText);
     std::string shipped;

@@ -10,7 +10,8 @@
 #include <vector>
 
 // A catalogue that cannot be converted; the message names the line (counting from 1).
-class CatalogueError : public std::runtime_error {
+class CatalogueError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };

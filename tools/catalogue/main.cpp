@@ -8,7 +8,8 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string ReadWholeFile(const std::string& path)
 {
@@ -28,7 +29,8 @@ void WriteWholeFile(const std::string& path, const std::string& text)
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
+        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) ||
+            !out.flush()) {
             std::remove(temporary.c_str());
             throw std::runtime_error("cannot write " + path);
         }
@@ -48,7 +50,7 @@ int Usage()
     return 2;
 }
 
-}   // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,7 +61,8 @@ int main(int argc, char** argv)
         return Usage();
     try {
         const std::string input = ReadWholeFile(argv[2]);
-        WriteWholeFile(argv[3], command == "scramble" ? ScrambleCatalogue(input) : UnscrambleCatalogue(input));
+        WriteWholeFile(argv[3], command == "scramble" ? ScrambleCatalogue(input)
+                                                      : UnscrambleCatalogue(input));
     } catch (const std::exception& error) {
         std::cerr << "trovik-catalogue: " << error.what() << '\n';
         return 1;
