@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev libqt6multimedia6
   qt6-qpa-plugins libgl-dev qtkeychain-qt6-dev
   libjpeg62-turbo-dev libexif-dev libcurl4-openssl-dev zlib1g-dev
+  libqrencode-dev libmicrohttpd-dev
   libgtest-dev libbenchmark-dev
   # runtime: sound through GStreamer, fonts for the pictures and controls
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
@@ -16,6 +17,7 @@ PACKAGES=(
   # tests, demo and benchmarks
   xvfb xauth xdotool imagemagick liblnk-utils python3 python3-pyftpdlib
   libjpeg-turbo-progs libvips-tools x11-utils tesseract-ocr tesseract-ocr-eng
+  zbar-tools desktop-file-utils libglib2.0-bin xdg-user-dirs curl
 )
 
 missing=()
