@@ -1,6 +1,9 @@
-// One card's load and first draw of a large JPEG against djpeg decoding the same file at one
-// eighth with the same fast settings, in the same run. Prints medians and the ratio.
+// One card's load and first draw of a camera-like JPEG against the floor: libjpeg-turbo called
+// in this process with the card's settings (one eighth, fast transform, no fancy upsampling, no
+// block smoothing, 32-bit pixels), and beside it djpeg with the same settings as a process of
+// its own, whose start-up alone is measured too. Interleaved runs, medians and ratios.
 #include "BenchSupport.h"
+#include "CameraPhoto.h"
 #include "CardParts.h"
 #include "CardPicture.h"
 #include "ImageCard.h"
@@ -15,6 +18,35 @@ namespace
 {
 
 constexpr int kRuns = 15;
+
+// The least a one-eighth decode with the card's settings can cost: libjpeg-turbo straight.
+double RunFloor(const fs::path& file)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, in);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 8;
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.do_fancy_upsampling = FALSE;
+    cinfo.do_block_smoothing = FALSE;
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    std::vector<JSAMPLE> pixels(std::size_t(cinfo.output_width) * cinfo.output_height * 4);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels.data() + std::size_t(cinfo.output_scanline) * cinfo.output_width * 4;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(in);
+    return MsSince(start);
+}
 
 double RunDjpeg(const fs::path& file)
 {
@@ -53,14 +85,15 @@ double RunCard(QWidget& host, const std::string& winFile, bool& tooLarge)
     card->SetHighQuality(false);
     card->setGeometry(10, 10, 100, 100);
     card->setVisible(true);
-    for (int i = 0; i < 50; ++i) {
-        QApplication::processEvents();
-        if (card->Failed())
-            break;
-        if (card->PictureView() && card->PictureView()->Picture() &&
-            card->PictureView()->Picture()->Decoded())
-            break;
-    }
+    // Until the picture is drawn (the decode may end on another thread) or the card failed.
+    const auto drawn = [card] {
+        return card->Failed() || (card->PictureView() && card->PictureView()->Picture() &&
+                                  card->PictureView()->Picture()->Decoded());
+    };
+    QApplication::processEvents();
+    while (!drawn() && MsSince(start) < 10000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
     const double ms = MsSince(start);
     tooLarge = card->Failed();
     delete card;
@@ -88,30 +121,41 @@ int main(int argc, char** argv)
         {"12 MP 4000x3000", 4000, 3000},
         {"24 MP 6000x4000", 6000, 4000},
     };
-    std::printf("%-42s %10s %10s %10s %8s %8s\n", "picture", "djpeg ms", "decode ms", "card ms",
-                "dec/dj", "card/dj");
+    // djpeg's start-up and exit alone: the same command on a picture of 16 x 16.
+    const fs::path tiny = folder / "tiny.jpg";
+    camera_photo::Write(tiny, 16, 16, 1);
+    std::vector<double> startup;
+    for (int i = 0; i < 2 * kRuns; ++i)
+        startup.push_back(RunDjpeg(tiny));
+    std::printf("djpeg start-up and exit: %.1f ms (median of %d)\n\n", Median(startup), 2 * kRuns);
+
+    std::printf("%-42s %8s %8s %8s %8s %9s %9s %9s\n", "picture", "floor", "decode", "card",
+                "djpeg", "dec/floor", "card/flr", "djpeg/flr");
     for (const Size& s : sizes) {
         const fs::path file = folder / (std::to_string(s.w) + "x" + std::to_string(s.h) + ".jpg");
-        WritePhoto(file, s.w, s.h);
+        camera_photo::Write(file, s.w, s.h, 7);
         const std::string win = platform::WinPathFromHost(file);
-        // Warm the file cache and both code paths once.
+        // Warm the file cache and every code path once.
+        RunFloor(file);
         RunDjpeg(file);
         RunDecodeUnit(file);
         bool tooLarge = false;
         RunCard(host, win, tooLarge);
 
-        std::vector<double> dj, dec, card;
+        std::vector<double> floor, dj, dec, card;
         for (int i = 0; i < kRuns; ++i) {
+            floor.push_back(RunFloor(file));
             dj.push_back(RunDjpeg(file));
             dec.push_back(RunDecodeUnit(file));
             card.push_back(RunCard(host, win, tooLarge));
         }
-        const double mdj = Median(dj), mdec = Median(dec), mcard = Median(card);
-        std::printf("%-42s %10.1f %10.1f %10.1f %8.2f %8s  (%.1f MB file)%s\n", s.label, mdj, mdec,
-                    mcard, mdec / mdj,
-                    tooLarge ? "-" : std::to_string(mcard / mdj).substr(0, 4).c_str(),
+        const double mf = Median(floor), mdj = Median(dj), mdec = Median(dec), mcard = Median(card);
+        std::printf("%-42s %8.1f %8.1f %8.1f %8.1f %9.2f %9s %9.2f  (%.1f MB)%s\n", s.label, mf,
+                    mdec, mcard, mdj, mdec / mf,
+                    tooLarge ? "-" : std::to_string(mcard / mf).substr(0, 4).c_str(), mdj / mf,
                     double(fs::file_size(file)) / 1e6,
-                    tooLarge ? "  card: \"Too large\" after the header, in the card column" : "");
+                    tooLarge ? "  card: \"Too large\" after the header" : "");
     }
+    std::printf("times in ms, medians of %d; camera-like photos, 4:2:0, quality 90\n", kRuns);
     return 0;
 }
