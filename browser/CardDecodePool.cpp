@@ -119,6 +119,12 @@ std::size_t CardDecodePool::Waiting() const
     return queue_.Size();
 }
 
+std::size_t CardDecodePool::Running() const
+{
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
 CardDecodePool::Ticket CardDecodePool::Submit(QWidget* card, Work work, Done done)
 {
     const Ticket ticket = ++lastTicket_;
@@ -154,6 +160,7 @@ void CardDecodePool::WorkerLoop()
         if (stopping_)
             return;
         auto job = queue_.TakeNearest();
+        ++running_;
         lock.unlock();
         try {
             job->second();
@@ -162,6 +169,7 @@ void CardDecodePool::WorkerLoop()
         }
         job->second = nullptr; // what the work holds goes here, outside the lock
         lock.lock();
+        --running_;
         const bool ring = finished_.empty();
         finished_.push_back(job->first);
         if (ring) {

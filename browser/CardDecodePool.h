@@ -52,8 +52,9 @@ public:
     int Workers() const { return int(threads_.size()); }
     // Jobs not yet delivered nor cancelled.
     std::size_t Unfinished() const { return pending_.size(); }
-    // Jobs that no worker has taken yet.
+    // Jobs that no worker has taken yet, and jobs that a worker runs now.
     std::size_t Waiting() const;
+    std::size_t Running() const;
     // Stops the workers after the jobs they run and starts `workers` new ones; the benchmark
     // compares the pool with decoding on the GUI thread (0 workers) this way.
     void SetWorkers(int workers);
@@ -85,6 +86,7 @@ private:
     std::condition_variable wake_;
     CardDecodeQueue queue_;
     std::vector<Ticket> finished_;
+    std::size_t running_ = 0;
     bool stopping_ = false;
 
     std::vector<std::thread> threads_;

@@ -30,3 +30,22 @@ print(" ".join(sorted(names)))')
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   (cd build-asan && ctest --output-on-failure --no-tests=error -j"$jobs" -LE 'xvfb|nosan')
 fi
+
+# The threads of the card decodes under ThreadSanitizer: the pool's own tests and the card tests
+# that run it (label tsan). Qt is not built for it; tests/tsan.supp names the reports that come
+# from inside Qt alone. Any other report fails the run.
+if [ "${TROVIK_SKIP_TSAN:-0}" != 1 ]; then
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTROVIK_TSAN=ON >/dev/null
+  targets=$(cd build-tsan && ctest -N -L tsan --show-only=json-v1 | /usr/bin/python3 -c '
+import json, os, sys
+build = os.path.realpath(".")
+names = set()
+for test in json.load(sys.stdin)["tests"]:
+    for arg in test.get("command", []):
+        if os.path.realpath(arg).startswith(build + os.sep):
+            names.add(os.path.basename(arg))
+print(" ".join(sorted(names)))')
+  cmake --build build-tsan -j"$jobs" --target $targets
+  export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+  (cd build-tsan && ctest --output-on-failure --no-tests=error -j"$jobs" -L tsan)
+fi

@@ -220,9 +220,11 @@ TEST_F(PoolTest, ACardDestroyedWhileItsDecodeRunsGetsNothing)
         },
         [&] { delivered = true; });
     started.get_future().wait();
+    EXPECT_EQ(pool.Running(), 1u);
     delete card;
+    EXPECT_EQ(pool.Unfinished(), 0u);
     release.set_value();
-    ASSERT_TRUE(WaitFor([&] { return pool.Unfinished() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return pool.Running() == 0; }));
     Settle();
     EXPECT_FALSE(delivered);
 }
