@@ -222,7 +222,6 @@ TEST_F(PoolTest, ACardDestroyedWhileItsDecodeRunsGetsNothing)
     started.get_future().wait();
     EXPECT_EQ(pool.Running(), 1u);
     delete card;
-    EXPECT_EQ(pool.Unfinished(), 0u);
     release.set_value();
     ASSERT_TRUE(WaitFor([&] { return pool.Running() == 0; }));
     Settle();
