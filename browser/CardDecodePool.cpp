@@ -127,12 +127,12 @@ std::size_t CardDecodePool::Running() const
 
 CardDecodePool::Ticket CardDecodePool::Submit(QWidget* card, Work work, Done done)
 {
-    const Ticket ticket = ++lastTicket_;
     if (threads_.empty()) {
         work();
         done();
-        return ticket;
+        return 0;
     }
+    const Ticket ticket = ++lastTicket_;
     pending_.emplace(ticket, Pending{card, std::move(done)});
     WatchAround(card);
     const int distance = DistanceToView(card);

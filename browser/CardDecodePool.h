@@ -41,7 +41,8 @@ public:
 
     // GUI thread only. Queues `work` for `card`, ordered by the card's distance to the view;
     // `done` runs when the work has ended, never after Cancel(ticket) and never once the card
-    // is destroyed. Returns the ticket to cancel it by.
+    // is destroyed. Returns the ticket to cancel it by; 0 when there are no workers and the job
+    // has run already.
     Ticket Submit(QWidget* card, Work work, Done done);
     // GUI thread only. A waiting job will not run; a running one's result is dropped.
     void Cancel(Ticket ticket);

@@ -66,22 +66,26 @@ TPictureView::~TPictureView() = default;
 void TPictureView::SetPicture(std::unique_ptr<TCardPicture> picture)
 {
     picture_ = std::move(picture);
-    broken_ = false;
+    asked_ = false;
     update();
 }
 
 void TPictureView::paintEvent(QPaintEvent*)
 {
-    if (!picture_ || broken_)
+    if (!picture_)
+        return;
+    const QRect target = Stretch ? rect() : QRect(0, 0, picture_->Width(), picture_->Height());
+    if (target.isEmpty())
+        return;
+    if (!picture_->Decoded() && !asked_) {
+        asked_ = true;
+        emit PixelsWanted(target.size());
+    }
+    // Without workers the pixels may have come at once.
+    if (!picture_ || !picture_->Decoded())
         return;
     QPainter painter(this);
-    const QRect target = Stretch ? rect() : QRect(0, 0, picture_->Width(), picture_->Height());
-    try {
-        picture_->Draw(painter, target, Transparent);
-    } catch (const std::exception&) {
-        broken_ = true;
-        emit DrawFailed();
-    }
+    picture_->Draw(painter, target);
 }
 
 void TPictureView::mousePressEvent(QMouseEvent* event)

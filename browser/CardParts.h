@@ -37,7 +37,8 @@ private:
 };
 
 // Holds a picture and draws it stretched to its bounds; reports clicks, double clicks and
-// presses of the right button, and a picture that could not be decoded when first drawn.
+// presses of the right button. At its first draw it asks for the picture's pixels, which
+// arrive later from the decode pool; until then it draws nothing.
 class TPictureView : public QWidget
 {
     Q_OBJECT
@@ -55,7 +56,9 @@ signals:
     void Clicked();
     void DoubleClicked();
     void RightPressed();
-    void DrawFailed();
+    // The picture is to be drawn in a place of `target` and has no pixels yet. Asked once per
+    // picture; the card answers by decoding it.
+    void PixelsWanted(QSize target);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +68,6 @@ protected:
 
 private:
     std::unique_ptr<TCardPicture> picture_;
-    bool broken_ = false;
+    bool asked_ = false;
     bool pressed_ = false;
 };

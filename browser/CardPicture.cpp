@@ -178,48 +178,57 @@ std::unique_ptr<TCardPicture> TCardPicture::Open(const std::string& winPath)
         new TCardPicture(*host, decoder->format, DecodedGifSize(*host, decoder->format, size)));
 }
 
-QImage TCardPicture::Decode(QSize target) const
+std::function<TCardPixels()> TCardPicture::DecodeJob(QSize target, bool transparent) const
 {
-    if (format_ == Format::Jpeg) {
-        int denom = 8;
-        if (!fastJpeg_) {
-            // Quality mode: the smallest reduction that still covers the place it is drawn in.
-            while (denom > 1 && ((size_.width() + denom - 1) / denom < target.width() ||
-                                 (size_.height() + denom - 1) / denom < target.height()))
-                denom /= 2;
-        }
+    return [file = file_, format = format_, size = size_, fast = fastJpeg_, target, transparent] {
+        TCardPixels pixels;
         try {
-            return DecodeJpegScaled(file_, denom, fastJpeg_);
-        } catch (const JpegError& e) {
-            throw std::runtime_error(e.what());
+            QImage full;
+            if (format == Format::Jpeg) {
+                int denom = 8;
+                if (!fast) {
+                    // Quality mode: the smallest reduction that still covers its place.
+                    while (denom > 1 && ((size.width() + denom - 1) / denom < target.width() ||
+                                         (size.height() + denom - 1) / denom < target.height()))
+                        denom /= 2;
+                }
+                full = DecodeJpegScaled(file, denom, fast);
+            } else {
+                CheckComplete(format, file);
+                QImageReader reader(QtPath(file), QtFormat(format));
+                reader.setAutoTransform(false);
+                full = reader.read();
+                if (full.isNull())
+                    throw std::runtime_error(reader.errorString().toStdString());
+            }
+            pixels.DecodedSize = full.size();
+            if (transparent && format == Format::Bmp)
+                full = WithBottomLeftTransparent(full);
+            // Keep no more pixels than the card shows.
+            if (full.width() > target.width() || full.height() > target.height())
+                full = full.scaled(target.boundedTo(full.size()), Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
+            pixels.Kept = std::move(full);
+        } catch (const std::exception&) {
+            pixels = TCardPixels{};
+            pixels.Failed = true;
         }
-    }
-    CheckComplete(format_, file_);
-    QImageReader reader(QtPath(file_), QtFormat(format_));
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        throw std::runtime_error(file_.string() + ": " + reader.errorString().toStdString());
-    return image;
+        return pixels;
+    };
 }
 
-void TCardPicture::Draw(QPainter& painter, const QRect& target, bool transparent)
+void TCardPicture::Accept(TCardPixels pixels)
 {
-    if (target.isEmpty())
+    decoded_ = true;
+    if (format_ == Format::Jpeg && fastJpeg_)
+        size_ = pixels.DecodedSize;
+    kept_ = std::move(pixels.Kept);
+}
+
+void TCardPicture::Draw(QPainter& painter, const QRect& target) const
+{
+    if (target.isEmpty() || !decoded_)
         return;
-    if (!decoded_) {
-        QImage full = Decode(target.size());
-        decoded_ = true;
-        if (format_ == Format::Jpeg && fastJpeg_)
-            size_ = full.size();
-        if (transparent && format_ == Format::Bmp)
-            full = WithBottomLeftTransparent(full);
-        // Keep no more pixels than the card shows.
-        if (full.width() > target.width() || full.height() > target.height())
-            full = full.scaled(target.size().boundedTo(full.size()), Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
-        kept_ = std::move(full);
-    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, kept_);
 }

@@ -4,11 +4,20 @@
 #include <QImage>
 #include <QRect>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 class QPainter;
+
+// What a decode gives a card: the pixels it keeps, never larger than it draws them, and the
+// size the decoder made.
+struct TCardPixels {
+    QImage Kept;
+    QSize DecodedSize;
+    bool Failed = false; // the pixels could not be decoded
+};
 
 class TCardPicture
 {
@@ -20,8 +29,8 @@ public:
     // header that the decoder does not accept.
     static std::unique_ptr<TCardPicture> Open(const std::string& winPath);
 
-    // The picture's size: the header's (upright) size until the first draw; for a JPEG in fast
-    // mode the size decoded at one eighth after it.
+    // The picture's size: the header's (upright) size until the pixels are taken; for a JPEG in
+    // fast mode the size decoded at one eighth after that.
     int Width() const { return size_.width(); }
     int Height() const { return size_.height(); }
     Format PictureFormat() const { return format_; }
@@ -29,16 +38,21 @@ public:
     // JPEG options: fast mode decodes at one eighth with the fastest settings.
     void SetFastJpeg(bool fast) { fastJpeg_ = fast; }
 
-    // Draws the picture stretched to `target`, decoding it first if this is the first draw.
-    // Raises std::runtime_error when the pixels cannot be decoded.
-    void Draw(QPainter& painter, const QRect& target, bool transparent);
+    // The decode of this picture for a place of `target`: it reads the file again, decodes it (a
+    // JPEG in fast mode at one eighth, upright), makes a bitmap's bottom-left colour transparent
+    // when asked, and shrinks the result to `target`. The job holds copies only, so it can run
+    // on any thread while the picture lives on or goes; it never throws.
+    std::function<TCardPixels()> DecodeJob(QSize target, bool transparent) const;
+    // Takes the pixels of a finished decode.
+    void Accept(TCardPixels pixels);
+    // Draws the kept pixels stretched to `target`; nothing before a decode was accepted.
+    void Draw(QPainter& painter, const QRect& target) const;
 
     bool Decoded() const { return decoded_; }
     qsizetype KeptBytes() const { return kept_.sizeInBytes(); }
 
 private:
     TCardPicture(std::filesystem::path file, Format format, QSize size);
-    QImage Decode(QSize target) const;
 
     std::filesystem::path file_;
     Format format_;

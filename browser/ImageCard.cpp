@@ -1,5 +1,6 @@
 #include "ImageCard.h"
 
+#include "CardDecodePool.h"
 #include "CardGeometry.h"
 #include "CardParts.h"
 #include "CardPicture.h"
@@ -60,6 +61,7 @@ TClientImageCard::TClientImageCard(QWidget* owner) : QWidget(owner)
 
 TClientImageCard::~TClientImageCard()
 {
+    CancelDecode();
     hide();
     delete view_;
     view_ = nullptr;
@@ -145,6 +147,7 @@ bool TClientImageCard::CanFocus() const
 
 void TClientImageCard::DestroyPictureView()
 {
+    CancelDecode();
     delete view_;
     view_ = nullptr;
 }
@@ -168,8 +171,7 @@ void TClientImageCard::CreateParts()
     view_ = new TPictureView(inner_);
     view_->setGeometry(0, 0, 1600, 1200);
     view_->Stretch = true;
-    connect(view_, &TPictureView::DrawFailed, this, &TClientImageCard::PictureDrawFailed,
-            Qt::QueuedConnection);
+    connect(view_, &TPictureView::PixelsWanted, this, &TClientImageCard::StartDecode);
     if (selected_)
         SetSelected(true);
     inner_->show();
@@ -189,6 +191,7 @@ void TClientImageCard::LoadPicture()
             try {
                 view_->Stretch = true;
                 view_->Transparent = true;
+                CancelDecode();
                 view_->SetPicture(TCardPicture::Open(filename_));
                 TCardPicture* picture = view_->Picture();
                 if (static_cast<long long>(picture->Width()) * picture->Height() >
@@ -234,6 +237,44 @@ void TClientImageCard::PictureDrawFailed()
         ShowLoadError(false);
         update();
     }
+}
+
+void TClientImageCard::StartDecode(QSize target)
+{
+    const TCardPicture* picture = view_ ? view_->Picture() : nullptr;
+    if (!picture || failed_)
+        return;
+    CancelDecode();
+    auto job = picture->DecodeJob(target, view_->Transparent);
+    auto pixels = std::make_shared<TCardPixels>();
+    decodePool_ = &CardDecodePool::Shared();
+    decodeTicket_ = decodePool_->Submit(
+        this, [job = std::move(job), pixels] { *pixels = job(); },
+        [this, picture, pixels] {
+            decodeTicket_ = 0;
+            DecodeEnded(picture, std::move(*pixels));
+        });
+}
+
+void TClientImageCard::DecodeEnded(const TCardPicture* picture, TCardPixels pixels)
+{
+    if (!view_ || view_->Picture() != picture)
+        return;
+    if (pixels.Failed) {
+        // The error state replaces the picture view, which may be painting right now.
+        QMetaObject::invokeMethod(this, &TClientImageCard::PictureDrawFailed, Qt::QueuedConnection);
+        return;
+    }
+    view_->Picture()->Accept(std::move(pixels));
+    view_->update();
+    update(); // the card's next paint fits the picture to its decoded size
+}
+
+void TClientImageCard::CancelDecode()
+{
+    if (decodeTicket_ && decodePool_)
+        decodePool_->Cancel(decodeTicket_);
+    decodeTicket_ = 0;
 }
 
 void TClientImageCard::FitPicture()

@@ -1,12 +1,16 @@
 #pragma once
 // The thumbnail card: one picture file shown small inside a coloured ring, with its name on a
 // white strip. The card reads its file only at its first paint.
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+class CardDecodePool;
 class QLabel;
+class TCardPicture;
+struct TCardPixels;
 class TImageCardList;
 class TInnerPanel;
 class TPictureView;
@@ -87,6 +91,11 @@ protected:
     // Ends a load that went wrong: the error word and its tooltip, and no picture.
     void ShowLoadError(bool tooLarge);
     void PictureDrawFailed();
+    // The picture's pixels are decoded on the decode pool, never on the GUI thread; the card
+    // shows them when they arrive. A new picture, or the card's end, cancels the decode.
+    void StartDecode(QSize target);
+    void DecodeEnded(const TCardPicture* picture, TCardPixels pixels);
+    void CancelDecode();
 
     TInnerPanel* inner_ = nullptr;
     TPictureView* view_ = nullptr;
@@ -102,6 +111,8 @@ private:
     bool parentColor_ = true;
     TColor color_ = 0;
     TImageCardList* ownerList_ = nullptr;
+    QPointer<CardDecodePool> decodePool_;
+    std::uint64_t decodeTicket_ = 0;
 };
 
 // The card that the system creates: a client card with its title label.

@@ -1,6 +1,7 @@
 // Resident memory after every card of a folder of 2,000 large JPEGs has been painted once.
 // The files are hard links to one photo of 4000 x 2880, the largest picture a card takes.
 #include "BenchSupport.h"
+#include "CardDecodePool.h"
 #include "CardParts.h"
 #include "CardPicture.h"
 #include "ImageCard.h"
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
         if (y >= bar->maximum())
             break;
     }
+    // The decodes that the pool still runs or holds end as the card shows them.
+    while (CardDecodePool::Shared().Unfinished() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double seconds = MsSince(start) / 1000.0;
 
     int painted = 0;

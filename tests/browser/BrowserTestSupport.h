@@ -1,16 +1,20 @@
 #pragma once
 // Helpers for the browser tests: the application object, folders on drive C of the test's
 // prefix, picture files made on the spot, and letting pending paints run.
+#include "CardDecodePool.h"
 #include "Prefix.h"
 #include "WinPath.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -133,9 +137,16 @@ inline void WriteImage(const fs::path& file, int w, int h, const char* format,
     image.save(QString::fromStdString(file.string()), format);
 }
 
-// Lets every pending event run, the paints of shown widgets included.
+// Lets every pending event run, the paints of shown widgets included, and waits for the cards'
+// decodes on the worker pool as for a paint.
 inline void Settle(int rounds = 4)
 {
-    for (int i = 0; i < rounds; ++i)
+    const QDeadlineTimer deadline(std::chrono::seconds(30));
+    for (int i = 0; i < rounds; ++i) {
         QApplication::processEvents();
+        while (CardDecodePool::Shared().Unfinished() > 0 && !deadline.hasExpired()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            QApplication::processEvents();
+        }
+    }
 }

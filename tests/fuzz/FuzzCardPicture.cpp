@@ -45,7 +45,11 @@ void DrawLikeCard(const std::string& winPath)
         QImage card(96, 72, QImage::Format_ARGB32_Premultiplied);
         card.fill(Qt::white);
         QPainter painter(&card);
-        picture->Draw(painter, QRect(4, 4, 88, 64), true);
+        TCardPixels pixels = picture->DecodeJob(QSize(88, 64), true)();
+        if (pixels.Failed)
+            return;
+        picture->Accept(std::move(pixels));
+        picture->Draw(painter, QRect(4, 4, 88, 64));
     } catch (const std::runtime_error&) {
         // A damaged picture shows as an error card, never a crash.
     }
