@@ -1,7 +1,9 @@
 // One card's load and first draw of a camera-like JPEG against the floor: libjpeg-turbo called
 // in this process with the card's settings (one eighth, fast transform, no fancy upsampling, no
 // block smoothing, 32-bit pixels), and beside it djpeg with the same settings as a process of
-// its own, whose start-up alone is measured too. Interleaved runs, medians and ratios.
+// its own, whose start-up alone is measured too. Interleaved runs; medians and ratios of CPU
+// time (of this process, the pool's workers included; of djpeg's process), which other work on
+// the machine shakes far less than wall time, and of wall time.
 #include "BenchSupport.h"
 #include "CameraPhoto.h"
 #include "CardParts.h"
@@ -10,6 +12,7 @@
 #include "JpegThumbnail.h"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -19,10 +22,40 @@ namespace
 
 constexpr int kRuns = 15;
 
-// The least a one-eighth decode with the card's settings can cost: libjpeg-turbo straight.
-double RunFloor(const fs::path& file)
+struct Cost {
+    double Cpu = 0, Wall = 0; // ms
+};
+
+double ProcessCpuMs()
 {
-    const auto start = std::chrono::steady_clock::now();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Times what runs in this process, on every thread of it.
+class Timer
+{
+public:
+    Cost Stop() const { return {ProcessCpuMs() - cpu_, MsSince(wall_)}; }
+
+private:
+    double cpu_ = ProcessCpuMs();
+    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
+};
+
+double MedianOf(const std::vector<Cost>& v, double Cost::*part)
+{
+    std::vector<double> values;
+    for (const Cost& c : v)
+        values.push_back(c.*part);
+    return Median(values);
+}
+
+// The least a one-eighth decode with the card's settings can cost: libjpeg-turbo straight.
+Cost RunFloor(const fs::path& file)
+{
+    const Timer timer;
     std::FILE* in = std::fopen(file.c_str(), "rb");
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
@@ -45,10 +78,10 @@ double RunFloor(const fs::path& file)
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     std::fclose(in);
-    return MsSince(start);
+    return timer.Stop();
 }
 
-double RunDjpeg(const fs::path& file)
+Cost RunDjpeg(const fs::path& file)
 {
     const std::string path = file.string();
     const char* args[] = {"djpeg",     "-scale",   "1/8",       "-dct",       "fast",
@@ -60,24 +93,27 @@ double RunDjpeg(const fs::path& file)
         std::exit(1);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    return MsSince(start);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return {ms(usage.ru_utime) + ms(usage.ru_stime), MsSince(start)};
 }
 
-double RunDecodeUnit(const fs::path& file)
+Cost RunDecodeUnit(const fs::path& file)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const Timer timer;
     ReadJpegHeader(file);
     const QImage eighth = DecodeJpegScaled(file, 8, true);
-    const double ms = MsSince(start);
+    const Cost cost = timer.Stop();
     if (eighth.isNull())
         std::exit(1);
-    return ms;
+    return cost;
 }
 
 // A new card on a shown window: from its creation to the end of its first draw.
-double RunCard(QWidget& host, const std::string& winFile, bool& tooLarge)
+Cost RunCard(QWidget& host, const std::string& winFile, bool& tooLarge)
 {
+    const Timer timer;
     const auto start = std::chrono::steady_clock::now();
     auto* card = new TImageCard(&host);
     card->setVisible(false);
@@ -94,10 +130,10 @@ double RunCard(QWidget& host, const std::string& winFile, bool& tooLarge)
     while (!drawn() && MsSince(start) < 10000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
-    const double ms = MsSince(start);
+    const Cost cost = timer.Stop();
     tooLarge = card->Failed();
     delete card;
-    return ms;
+    return cost;
 }
 
 } // namespace
@@ -124,13 +160,12 @@ int main(int argc, char** argv)
     // djpeg's start-up and exit alone: the same command on a picture of 16 x 16.
     const fs::path tiny = folder / "tiny.jpg";
     camera_photo::Write(tiny, 16, 16, 1);
-    std::vector<double> startup;
+    std::vector<Cost> startup;
     for (int i = 0; i < 2 * kRuns; ++i)
         startup.push_back(RunDjpeg(tiny));
-    std::printf("djpeg start-up and exit: %.1f ms (median of %d)\n\n", Median(startup), 2 * kRuns);
+    std::printf("djpeg start-up and exit: %.1f ms cpu, %.1f ms wall (medians of %d)\n",
+                MedianOf(startup, &Cost::Cpu), MedianOf(startup, &Cost::Wall), 2 * kRuns);
 
-    std::printf("%-42s %8s %8s %8s %8s %9s %9s %9s\n", "picture", "floor", "decode", "card",
-                "djpeg", "dec/floor", "card/flr", "djpeg/flr");
     for (const Size& s : sizes) {
         const fs::path file = folder / (std::to_string(s.w) + "x" + std::to_string(s.h) + ".jpg");
         camera_photo::Write(file, s.w, s.h, 7);
@@ -142,19 +177,24 @@ int main(int argc, char** argv)
         bool tooLarge = false;
         RunCard(host, win, tooLarge);
 
-        std::vector<double> floor, dj, dec, card;
+        std::vector<Cost> floor, dj, dec, card;
         for (int i = 0; i < kRuns; ++i) {
             floor.push_back(RunFloor(file));
             dj.push_back(RunDjpeg(file));
             dec.push_back(RunDecodeUnit(file));
             card.push_back(RunCard(host, win, tooLarge));
         }
-        const double mf = Median(floor), mdj = Median(dj), mdec = Median(dec), mcard = Median(card);
-        std::printf("%-42s %8.1f %8.1f %8.1f %8.1f %9.2f %9s %9.2f  (%.1f MB)%s\n", s.label, mf,
-                    mdec, mcard, mdj, mdec / mf,
-                    tooLarge ? "-" : std::to_string(mcard / mf).substr(0, 4).c_str(), mdj / mf,
-                    double(fs::file_size(file)) / 1e6,
-                    tooLarge ? "  card: \"Too large\" after the header" : "");
+        std::printf("\n%s (%.1f MB)%s\n", s.label, double(fs::file_size(file)) / 1e6,
+                    tooLarge ? ": the card shows \"Too large\" after the header" : "");
+        std::printf("  %-5s %8s %8s %8s %8s %10s %10s %10s\n", "", "floor", "decode", "card",
+                    "djpeg", "dec/floor", "card/floor", "djpeg/floor");
+        for (double Cost::*part : {&Cost::Cpu, &Cost::Wall}) {
+            const double mf = MedianOf(floor, part), mdj = MedianOf(dj, part),
+                         mdec = MedianOf(dec, part), mcard = MedianOf(card, part);
+            std::printf("  %-5s %8.1f %8.1f %8.1f %8.1f %10.2f %10s %10.2f\n",
+                        part == &Cost::Cpu ? "cpu" : "wall", mf, mdec, mcard, mdj, mdec / mf,
+                        tooLarge ? "-" : std::to_string(mcard / mf).substr(0, 4).c_str(), mdj / mf);
+        }
     }
     std::printf("times in ms, medians of %d; camera-like photos, 4:2:0, quality 90\n", kRuns);
     return 0;
