@@ -8,6 +8,7 @@
 // process, which other work on the machine disturbs less than wall time; wall medians beside.
 //
 //   bench_export_process [runs]        (the photos are made once under ~/.cache/trovik-bench)
+//   bench_export_process --stages PHOTO WIDTH HEIGHT FOLDER   (Windows paths; where it goes)
 #include "CameraPhoto.h"
 #include "CanvasRender.h"
 #include "ExportFiles.h"
@@ -88,12 +89,43 @@ void Export(const std::string& picture, int width, int height, const std::string
     ConvertBmpToJpeg(bmp);
 }
 
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Where the time of one export goes, in this process: the render, the BMP, the JPEG.
+void Stages(const std::string& picture, int width, int height, const std::string& folder)
+{
+    std::vector<Cost> render, bmp, jpeg;
+    for (int i = 0; i < 9; ++i) {
+        double t = ProcessCpuMs();
+        const QImage canvas = RenderPictureCanvas(picture, width, height);
+        render.push_back({ProcessCpuMs() - t, 0});
+        t = ProcessCpuMs();
+        SaveBmp(canvas, folder + "\\bench.bmp");
+        bmp.push_back({ProcessCpuMs() - t, 0});
+        t = ProcessCpuMs();
+        ConvertBmpToJpeg(folder + "\\bench.bmp");
+        jpeg.push_back({ProcessCpuMs() - t, 0});
+    }
+    std::printf("render %.1f ms, BMP written %.1f ms, BMP read back and JPEG written %.1f ms "
+                "(cpu, medians of 9)\n",
+                Median(render, &Cost::Cpu), Median(bmp, &Cost::Cpu), Median(jpeg, &Cost::Cpu));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 6 && std::string(argv[1]) == "--one") { // one export in a process of its own
         Export(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+        return 0;
+    }
+    if (argc == 6 && std::string(argv[1]) == "--stages") {
+        Stages(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
         return 0;
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
