@@ -232,7 +232,8 @@ void RemoveDesktopEntries()
     const fs::path applications = ApplicationsFolder();
     RemoveFile(applications / kMenuEntryName);
     RemoveFile(applications / kUninstallEntryName);
-    const bool hadVerbEntry = fs::exists(applications / kSendToMobileEntryName);
+    std::error_code ec;
+    const bool hadVerbEntry = fs::exists(applications / kSendToMobileEntryName, ec);
     RemoveFile(applications / kSendToMobileEntryName);
     if (hadVerbEntry)
         RefreshMimeCache();
