@@ -6,14 +6,14 @@
 
 #include <QImage>
 
-#include <filesystem>
 #include <optional>
+#include <string>
 
-// Decodes `file` at full size, turned upright by its EXIF orientation, and stretches it onto a
-// white canvas of canvasWidth x canvasHeight at the place FitPictureToCanvas gives: the same
-// pixels as decoding the whole picture and stretching it. Gives nothing for CMYK pictures,
-// which go through Qt's reader instead. Raises platform::Error naming the file when the file
-// cannot be read or is damaged, and when the canvas size is no picture size.
-std::optional<QImage> RenderJpegCanvas(const std::filesystem::path& file,
-                                       const std::string& displayName, int canvasWidth,
+// Decodes the plain file at a Windows path at full size, turned upright by its EXIF
+// orientation, and stretches it onto a white canvas of canvasWidth x canvasHeight at the place
+// FitPictureToCanvas gives: the same pixels as decoding the whole picture and stretching it.
+// Gives nothing for CMYK pictures, which go through the whole decode instead. Raises
+// PictureDamaged for a damaged or cut file, PictureError when the file cannot be opened or the
+// canvas size is no picture size. The caller has checked the picture's size.
+std::optional<QImage> RenderJpegCanvas(const std::string& winPath, int canvasWidth,
                                        int canvasHeight);

@@ -1,53 +1,16 @@
-#include "PictureDecoder.h"
+#include "PictureFile.h"
 
-#include "Errors.h"
-#include "JpegThumbnail.h"
-#include "WinPath.h"
+#include "JpegDecode.h"
+#include "PictureErrors.h"
+#include "PictureInput.h"
+#include "PictureLimits.h"
+#include "QtPictures.h"
 #include "WinString.h"
 
-#include <QImageReader>
 #include <QPainter>
-
-#include <filesystem>
 
 namespace
 {
-
-// The largest picture decoded, in bytes of 32-bit pixels: far above any camera's, low enough
-// that a damaged header cannot claim more memory than the machine has.
-constexpr qint64 kMaxPixelBytes = qint64(1) << 30;
-
-[[noreturn]] void Fail(const std::string& winPath, const std::string& cause)
-{
-    throw platform::Error("Cannot read the picture \"" + winPath + "\": " + cause);
-}
-
-std::filesystem::path HostFile(const std::string& winPath)
-{
-    const auto host = platform::HostPath(winPath);
-    if (!host)
-        Fail(winPath, "the drive does not exist");
-    return *host;
-}
-
-QImage LoadJpeg(const std::string& winPath)
-{
-    const std::filesystem::path file = HostFile(winPath);
-    try {
-        const JpegHeaderInfo header = ReadJpegHeader(file);
-        if (qint64(header.Width) * header.Height * 4 > kMaxPixelBytes)
-            Fail(winPath, "the picture is too large (" + std::to_string(header.Width) + " x " +
-                              std::to_string(header.Height) + " pixels)");
-        return DecodeJpegScaled(file, 1, false);
-    } catch (const JpegError& e) {
-        // The decoder names the host file first; the user knows the picture by its own name.
-        std::string cause = e.what();
-        const std::string prefix = file.string() + ": ";
-        if (cause.rfind(prefix, 0) == 0)
-            cause.erase(0, prefix.size());
-        Fail(winPath, cause);
-    }
-}
 
 // Pixels with transparency are laid on white, as they would show on the white canvas.
 QImage OnWhite(const QImage& image)
@@ -61,24 +24,49 @@ QImage OnWhite(const QImage& image)
     return flat;
 }
 
-QImage LoadWithQt(const std::string& winPath)
-{
-    QImageReader reader(QString::fromStdString(HostFile(winPath).string()));
-    const QImage image = reader.read();
-    if (image.isNull())
-        Fail(winPath, reader.errorString().toStdString());
-    return OnWhite(image);
-}
-
 } // namespace
 
-bool IsJpegFileName(const std::string& winPath)
+void CheckPictureSize(const std::string& winPath, int width, int height)
 {
-    const std::string ext = platform::UpperCase(platform::ExtractFileExt(winPath));
-    return ext == ".JPG" || ext == ".JPEG" || ext == ".JPE" || ext == ".JFIF";
+    if (PictureSizeAllowed(width, height))
+        return;
+    std::string cause = "the picture is too large (";
+    cause.append(std::to_string(width)).append(" x ").append(std::to_string(height));
+    cause.append(" pixels; at most ").append(std::to_string(kMaxPicturePixels));
+    cause.append(" pixels, 4000 x 2880, can be made into a wallpaper)");
+    throw PictureTooLarge(CannotReadPicture(winPath, cause));
+}
+
+PictureHeader ReadPictureHeader(const std::string& winPath)
+{
+    const auto format = PictureFormatOf(winPath);
+    if (!format) {
+        std::string cause = "Unknown picture file extension (";
+        cause.append(platform::ExtractFileExt(winPath)).append(")");
+        throw PictureError(CannotReadPicture(winPath, cause));
+    }
+    if (*format == PictureFormat::Jpeg) {
+        const JpegHeaderInfo info = ReadJpegHeader(winPath);
+        return PictureHeader{*format, info.Width, info.Height};
+    }
+    const QSize size = ReadQtPictureSize(winPath, *format);
+    return PictureHeader{*format, size.width(), size.height()};
+}
+
+QImage DecodePicture(const std::string& winPath, PictureFormat format, int jpegScaleDenom,
+                     bool fastJpeg)
+{
+    if (format == PictureFormat::Jpeg)
+        return DecodeJpegScaled(winPath, jpegScaleDenom, fastJpeg);
+    return DecodeQtPicture(winPath, format);
 }
 
 QImage LoadPicture(const std::string& winPath)
 {
-    return IsJpegFileName(winPath) ? LoadJpeg(winPath) : LoadWithQt(winPath);
+    const PictureHeader header = ReadPictureHeader(winPath);
+    CheckPictureSize(winPath, header.Width, header.Height);
+    const QImage image = DecodePicture(winPath, header.Format, 1, false);
+    // A reader that gives more than its header promised is held to the same limit.
+    CheckPictureSize(winPath, image.width(), image.height());
+    return OnWhite(image);
 }

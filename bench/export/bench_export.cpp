@@ -8,7 +8,6 @@
 //   bench_export [runs]          (KORVEL_PREFIX may point at a scratch prefix)
 #include "CanvasRender.h"
 #include "ExportFiles.h"
-#include "PictureDecoder.h"
 #include "SYS_KORVEL.h"
 #include "WinPath.h"
 
