@@ -30,10 +30,10 @@ void CheckPictureSize(const std::string& winPath, int width, int height)
 {
     if (PictureSizeAllowed(width, height))
         return;
-    std::string cause = "the picture is too large (";
+    std::string cause = "the picture is too large: ";
     cause.append(std::to_string(width)).append(" x ").append(std::to_string(height));
-    cause.append(" pixels; at most ").append(std::to_string(kMaxPicturePixels));
-    cause.append(" pixels, 4000 x 2880, can be made into a wallpaper)");
+    cause.append(" pixels, where a wallpaper is made of at most 4000 x 2880 (");
+    cause.append(std::to_string(kMaxPicturePixels)).append(")");
     throw PictureTooLarge(CannotReadPicture(winPath, cause));
 }
 
