@@ -63,6 +63,10 @@ bool JpegDataComplete(const jpeg_decompress_struct& cinfo, const JpegErrors& err
 {
     if (errors.MadeUpData)
         return false;
+    // The arithmetic decoder fills in zeros past the end without a word, so for it a file that
+    // ends early can only be taken as cut.
+    if (cinfo.arith_code && errors.EndOfFile)
+        return false;
     if (cinfo.progressive_mode && cinfo.coef_bits) {
         // -1: no scan has given this component's DC coefficient, so it is all filler.
         for (int c = 0; c < cinfo.num_components; ++c)

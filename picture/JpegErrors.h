@@ -35,6 +35,7 @@ void UseJpegScanLimit(jpeg_decompress_struct& cinfo, jpeg_progress_mgr& progress
 // marker passes: libjpeg stands in a marker of its own once all the picture data is read. A
 // file cut inside its picture data does not: libjpeg fills the rest with made-up values, and a
 // progressive file whose first scan never reached a colour component has none of its pixels.
+// An arithmetic-coded file that ends early is taken as cut: its decoder makes up data silently.
 // Call after all the data wanted has been read.
 bool JpegDataComplete(const jpeg_decompress_struct& cinfo, const JpegErrors& errors);
 

@@ -92,6 +92,19 @@ TEST_F(PictureFileTest, JpegWithoutItsEndMarkerDecodesOneCutInItsDataDoesNot)
     }
 }
 
+// The arithmetic decoder gives no sign of made-up data: such a file must be whole.
+TEST_F(PictureFileTest, ArithmeticJpegThatEndsEarlyIsDamaged)
+{
+    WriteJpeg(folder_.Host("baseline.jpg"), 320, 240, 1, 90);
+    ASSERT_TRUE(RunTool("jpegtran -arithmetic -outfile '" + Host("arith.jpg") + "' '" +
+                        Host("baseline.jpg") + "'"));
+    const std::string bytes = ReadBytes(folder_.Host("arith.jpg"));
+    WriteBytes(folder_.Host("arith-cut.jpg"), bytes.substr(0, bytes.size() * 3 / 5));
+    EXPECT_EQ(RenderRaises(Win("arith.jpg")), "");
+    EXPECT_EQ(RenderRaises(Win("arith-cut.jpg")), "damaged");
+    EXPECT_EQ(Raised([&] { DecodeJpegScaled(Win("arith-cut.jpg"), 8, true); }), "damaged");
+}
+
 // The render decodes only the rows it draws, yet a file cut below the last of them is damaged
 // there as it is on its card.
 TEST_F(PictureFileTest, RenderReadsTheDataBelowItsLastRow)
