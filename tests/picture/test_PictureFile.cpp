@@ -153,6 +153,15 @@ TEST_F(PictureFileTest, DataThatDoesNotCoverItsPictureIsDamaged)
     }
 }
 
+TEST_F(PictureFileTest, CutPngIsDamaged)
+{
+    WriteImage(folder_.Host("whole.png"), 300, 200, "PNG");
+    const std::string bytes = ReadBytes(folder_.Host("whole.png"));
+    WriteBytes(folder_.Host("cut.png"), bytes.substr(0, bytes.size() / 2));
+    EXPECT_EQ(RenderRaises(Win("whole.png")), "");
+    EXPECT_EQ(RenderRaises(Win("cut.png")), "damaged");
+}
+
 TEST(PictureCompleteness, GifFrameMustHaveDataForItsPixels)
 {
     // 8 x 8 frame, two-bit codes: one data byte is four codes at most, ten pixels at most.
