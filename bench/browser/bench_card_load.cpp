@@ -4,7 +4,8 @@
 #include "CardParts.h"
 #include "CardPicture.h"
 #include "ImageCard.h"
-#include "JpegThumbnail.h"
+#include "JpegDecode.h"
+#include "WinPath.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,9 +35,10 @@ double RunDjpeg(const fs::path& file)
 
 double RunDecodeUnit(const fs::path& file)
 {
+    const std::string winFile = platform::WinPathFromHost(file);
     const auto start = std::chrono::steady_clock::now();
-    ReadJpegHeader(file);
-    const QImage eighth = DecodeJpegScaled(file, 8, true);
+    ReadJpegHeader(winFile);
+    const QImage eighth = DecodeJpegScaled(winFile, 8, true);
     const double ms = MsSince(start);
     if (eighth.isNull())
         std::exit(1);
