@@ -1,13 +1,9 @@
 #pragma once
-// The arithmetic of the card area: fitting a picture into a card and the grid of cards.
-#include <QPoint>
-#include <QRect>
-#include <optional>
+// The arithmetic of the card area: the grid of cards, and (from the picture library) the fit
+// of a picture inside a card.
+#include "CardFit.h"
 
-// Where a picture of pw x ph pixels goes inside an inner panel of W x H: scaled so that its
-// long side matches, shrunk by 1 % steps until it is smaller than the panel, then centred.
-// Gives nothing for a picture of height 0 (the picture stays where it is).
-std::optional<QRect> FitPictureRect(int pw, int ph, int W, int H);
+#include <QPoint>
 
 // Cards are 100 x 100 on a 105-pixel grid with a 10-pixel margin.
 constexpr int kCardSize = 100;

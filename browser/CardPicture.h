@@ -1,12 +1,13 @@
 #pragma once
 // The picture that a card shows. Opening it reads only the file's header; the pixels are
-// decoded at the first draw and kept no larger than they are drawn.
+// decoded later, on the card decode pool, and kept no larger than they are drawn. The reading
+// itself is the picture library's (PictureFile.h), the same that the wallpaper render uses.
+#include "PictureFile.h"
+
 #include <QImage>
 #include <QRect>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 class QPainter;
@@ -22,11 +23,11 @@ struct TCardPixels {
 class TCardPicture
 {
 public:
-    enum class Format { Jpeg, Bmp, Gif, Png, Icon };
+    using Format = ::PictureFormat;
 
     // Opens a picture file given by its Windows path; the extension chooses the decoder.
-    // Raises std::runtime_error for an unknown extension, a missing or unreadable file, or a
-    // header that the decoder does not accept.
+    // Raises PictureError (a std::runtime_error) for an unknown extension, a missing or
+    // unreadable file, or a header that the decoder does not accept.
     static std::unique_ptr<TCardPicture> Open(const std::string& winPath);
 
     // The picture's size: the header's (upright) size until the pixels are taken; for a JPEG in
@@ -52,9 +53,9 @@ public:
     qsizetype KeptBytes() const { return kept_.sizeInBytes(); }
 
 private:
-    TCardPicture(std::filesystem::path file, Format format, QSize size);
+    TCardPicture(std::string file, Format format, QSize size);
 
-    std::filesystem::path file_;
+    std::string file_; // Windows path
     Format format_;
     QSize size_;
     bool fastJpeg_ = false;

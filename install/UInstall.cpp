@@ -1,6 +1,7 @@
 #include "UInstall.h"
 
 #include "ClickArea.h"
+#include "DesktopEntries.h"
 #include "Dialogs.h"
 #include "Files.h"
 #include "InstallPictures.h"
@@ -164,12 +165,17 @@ void TForm1::InstallFiles()
         Image1->repaint();
     }
 
+    // Each shortcut and the verb get their twin on the Linux desktop, which reads neither.
     CreateShortcut(installFolder_ + "Trovik.exe", slProgramGroup, "Trovik");
     CreateShortcut(installFolder_ + "Uninstall.exe", slProgramGroup, "Trovik");
+    InstallProductIcons();
+    WriteMenuEntries(installFolder_);
     CreateShortcut(installFolder_ + "Trovik.exe", slDesktop, "");
+    WriteDesktopLauncher(installFolder_);
 
     for (const char* extension : kVerbExtensions)
         RegisterSendToMobile(extension);
+    WriteSendToMobileEntry(installFolder_);
 
     ShowState(TInstallState::Done);
 }

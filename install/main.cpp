@@ -1,5 +1,6 @@
 // The installer: copies the wallpaper wizard and its companions into an install folder.
 #include "FontSubstitutes.h"
+#include "ProductIcon.h"
 #include "SYS_KORVEL.h"
 #include "UInstall.h"
 #include "UInstallBuffer.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     InstallFontSubstitutes();
     InitStartFolder();
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(ProductIcon());
     TForm2 form2;
     TForm1 form1(&form2);
     form1.show();

@@ -9,8 +9,6 @@ target_link_libraries(trovik_settings PUBLIC trovik_platform Qt6::Core
   PRIVATE Qt6Keychain::Qt6Keychain)
 
 target_sources(trovik_main PRIVATE
-  FitToScreen.h FitToScreen.cpp CanvasRender.h CanvasRender.cpp
-  PictureDecoder.h PictureDecoder.cpp JpegCanvas.h JpegCanvas.cpp ExportFiles.h ExportFiles.cpp
   IdFTP.h IdFTP.cpp PushPageAddress.h PushPageAddress.cpp UShareWireIE.h UShareWireIE.cpp)
-target_link_libraries(trovik_main PUBLIC trovik_settings trovik_browser
-  Qt6::WebEngineWidgets CURL::libcurl JPEG::JPEG)
+target_link_libraries(trovik_main PUBLIC trovik_settings trovik_browser trovik_picture
+  Qt6::WebEngineWidgets CURL::libcurl)

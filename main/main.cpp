@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "FontSubstitutes.h"
+#include "ProductIcon.h"
 #include "SYS_KORVEL.h"
 #include "UDialog.h"
 #include "UDialogImageBuffer.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(ProductIcon());
     InitWizardResources();
     InstallFontSubstitutes();
     InitStartFolder();

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "DesktopFolders.h"
 #include "WinPath.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ struct SeamState {
     std::vector<std::string> shown;
     std::vector<std::string> captions;
     std::vector<std::string> startFolders;
+    std::vector<std::string> openedAt;
     int beeps = 0;
 };
 
@@ -106,6 +108,19 @@ std::optional<std::filesystem::path> ExistingFolder(const std::string& winPath)
     return host;
 }
 
+// Where the folder browser opens: the folder to preselect, else the root, else the desktop, as
+// the shell's browser starts at the desktop when its root names nothing.
+std::filesystem::path BrowserStartFolder(const std::string& directory, const std::string& root)
+{
+    if (auto start = ExistingFolder(directory))
+        return *start;
+    if (auto start = ExistingFolder(root))
+        return *start;
+    if (auto desktop = DesktopFolder())
+        return *desktop;
+    return QDir::homePath().toStdString();
+}
+
 } // namespace
 
 int MessageDlg(const std::string& text, MsgDlgType type, int buttons)
@@ -163,6 +178,7 @@ bool SelectDirectory(const std::string& caption, const std::string& root, std::s
     if (seam.enabled) {
         seam.captions.push_back(caption);
         seam.startFolders.push_back(directory);
+        seam.openedAt.push_back(BrowserStartFolder(directory, root).string());
         if (seam.directories.empty())
             return false;
         const auto answer = seam.directories.front();
@@ -179,10 +195,7 @@ bool SelectDirectory(const std::string& caption, const std::string& root, std::s
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
-    auto start = ExistingFolder(directory);
-    if (!start)
-        start = ExistingFolder(root);
-    dialog.setDirectory(start ? Q(start->string()) : QDir::homePath());
+    dialog.setDirectory(Q(BrowserStartFolder(directory, root).string()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
 
@@ -233,6 +246,10 @@ std::vector<std::string>& DialogSeam::BrowserCaptions()
 std::vector<std::string>& DialogSeam::BrowserStartFolders()
 {
     return Seam().startFolders;
+}
+std::vector<std::string>& DialogSeam::BrowserOpenedAt()
+{
+    return Seam().openedAt;
 }
 int& DialogSeam::Beeps()
 {

@@ -44,7 +44,8 @@ struct DialogSeam {
     static std::vector<std::string>& Shown(); // texts of message boxes and error reports
     static std::vector<std::string>& BrowserCaptions();
     static std::vector<std::string>& BrowserStartFolders();
-    static int& Beeps(); // counts MessageBeep calls (always)
+    static std::vector<std::string>& BrowserOpenedAt(); // host folders the browser opened at
+    static int& Beeps();                                // counts MessageBeep calls (always)
     static void Reset(); // clears the queues, the records and the count; on/off stays
 };
 

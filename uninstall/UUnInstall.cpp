@@ -1,6 +1,7 @@
 #include "UUnInstall.h"
 
 #include "ClickArea.h"
+#include "DesktopEntries.h"
 #include "Dialogs.h"
 #include "Files.h"
 #include "SYS_KORVEL.h"
@@ -112,6 +113,7 @@ void TForm1::RemoveInstallation()
     DeleteShortcut(InstallPath + "Trovik.exe", slDesktop);
     DeleteShortcut(InstallPath + "Trovik.exe", slProgramGroup); // takes Uninstall.lnk along
     DeleteShortcut(InstallPath + "Uninstall.exe", slProgramGroup);
+    RemoveDesktopEntries(); // the shortcuts' twins on the Linux desktop, and the icon
     platform::DeleteFile("C:\\Temp\\UnInstall.ini");
 
     Image2->hide();

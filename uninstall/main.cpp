@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "Files.h"
 #include "FontSubstitutes.h"
+#include "ProductIcon.h"
 #include "SYS_KORVEL.h"
 #include "UUnInstall.h"
 #include "UUnInstallBuffer.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     InstallFontSubstitutes();
     InitStartFolder();
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(ProductIcon());
 
     const std::string own = platform::ExeFolder();
     if (!IsSecondRun(own)) {

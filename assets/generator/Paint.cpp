@@ -177,7 +177,7 @@ void DrawRoundScene(QPainter& p, QSize size, qreal ringWidth, Ring ring)
     p.drawEllipse(c, Rin, Rin);
     // A soft shadow under the ring's inner edge.
     QRadialGradient inner(c, Rin);
-    inner.setColorAt(1.0 - 9.0 / Rin, QColor(0, 0, 0, 0));
+    inner.setColorAt(std::max<qreal>(0.0, 1.0 - 9.0 / Rin), QColor(0, 0, 0, 0));
     inner.setColorAt(1.0, QColor(0, 0, 30, 120));
     p.setBrush(inner);
     p.drawEllipse(c, Rin, Rin);

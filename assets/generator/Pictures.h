@@ -14,3 +14,5 @@ enum class InstallState { Start, Installing, Done };
 QImage InstallPicture(InstallState state);
 // The uninstaller's question and farewell pictures, 400 x 400.
 QImage UninstallPicture(bool farewell);
+// The product icon, square, at one of the sizes of the icon theme (16 ... 256).
+QImage ProductIconPicture(int size);

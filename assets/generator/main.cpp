@@ -2,7 +2,8 @@
 //
 //   trovik_assetgen <assets folder> [--overlays <folder>] [--pictures-only | --samples-only]
 //
-// The pictures go to <assets folder>/wizard, /install and /uninstall, the photos to /samples.
+// The pictures go to <assets folder>/wizard, /install and /uninstall, the product icon to /icons,
+// the photos to /samples.
 // With --overlays, every picture is also written over a checkerboard with its click areas
 // (magenta) and live controls (yellow) outlined, for checking the buttons against their places.
 #include "Layout.h"
@@ -95,6 +96,9 @@ std::vector<Output> AllPictures()
     outputs.push_back({QStringLiteral("uninstall/farewell.png"),
                        UninstallPicture(true),
                        {{"Image4", layout::UninstallExit}}});
+    for (int size : {16, 32, 48, 64, 128, 256})
+        outputs.push_back(
+            {QStringLiteral("icons/trovik-%1.png").arg(size), ProductIconPicture(size), {}});
     return outputs;
 }
 

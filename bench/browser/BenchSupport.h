@@ -1,12 +1,15 @@
 #pragma once
 // What the browser benchmarks share: a scratch prefix, photo-like JPEG files, clocks, medians
 // and the resident memory of this process.
+#include "ExportFiles.h"
 #include "Prefix.h"
 #include "WinPath.h"
 
 #include <QApplication>
+#include <QImage>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,8 +18,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace fs = std::filesystem;
 
@@ -52,38 +53,22 @@ private:
 // A photo-like JPEG: smooth colour fields with fine grain, at quality 90 as a camera writes.
 inline void WritePhoto(const fs::path& file, int w, int h)
 {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = static_cast<JDIMENSION>(w);
-    cinfo.image_height = static_cast<JDIMENSION>(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
+    QImage photo(w, h, QImage::Format_RGB32);
     std::mt19937 rng(42);
     std::uniform_int_distribution<int> grain(-12, 12);
-    std::vector<JSAMPLE> row(size_t(w) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const int r = 128 + int(100 * std::sin(x * 0.0031 + y * 0.0017));
             const int g = 128 + int(90 * std::sin(y * 0.0043 - x * 0.0011));
             const int b = 128 + int(80 * std::cos((x + y) * 0.0023));
-            row[size_t(x) * 3 + 0] = JSAMPLE(std::clamp(r + grain(rng), 0, 255));
-            row[size_t(x) * 3 + 1] = JSAMPLE(std::clamp(g + grain(rng), 0, 255));
-            row[size_t(x) * 3 + 2] = JSAMPLE(std::clamp(b + grain(rng), 0, 255));
+            const int gr = std::clamp(r + grain(rng), 0, 255);
+            const int gg = std::clamp(g + grain(rng), 0, 255);
+            row[x] = qRgb(gr, gg, std::clamp(b + grain(rng), 0, 255));
         }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(out);
+    const QByteArray jpeg = EncodeJpeg(photo);
+    std::ofstream(file, std::ios::binary).write(jpeg.constData(), jpeg.size());
 }
 
 inline double MsSince(std::chrono::steady_clock::time_point start)

@@ -9,7 +9,8 @@
 #include "CardParts.h"
 #include "CardPicture.h"
 #include "ImageCard.h"
-#include "JpegThumbnail.h"
+#include "JpegDecode.h"
+#include "WinPath.h"
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -101,9 +102,10 @@ Cost RunDjpeg(const fs::path& file)
 
 Cost RunDecodeUnit(const fs::path& file)
 {
+    const std::string winFile = platform::WinPathFromHost(file);
     const Timer timer;
-    ReadJpegHeader(file);
-    const QImage eighth = DecodeJpegScaled(file, 8, true);
+    ReadJpegHeader(winFile);
+    const QImage eighth = DecodeJpegScaled(winFile, 8, true);
     const Cost cost = timer.Stop();
     if (eighth.isNull())
         std::exit(1);

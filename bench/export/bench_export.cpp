@@ -1,14 +1,13 @@
-// Render and export of a 24-megapixel JPEG (decode, fit, BMP, JPEG) onto a modern phone's and
-// an old phone's screen, against ImageMagick, libvips and the floor of one full djpeg decode
-// plus one cjpeg encode of the canvas. Every contender runs as its own process on the same
-// file; the median of several runs is printed, with the ratios, from one run of this program.
-// Times are CPU time (user + system) of the process, which a busy machine disturbs far less
-// than wall-clock time; the wall-clock medians are printed beside them.
+// Render and export of a large JPEG (decode, fit, BMP, JPEG; by default 4000 x 2880, the largest
+// the render takes) onto a modern phone's and an old phone's screen, against ImageMagick, libvips
+// and the floor of one full djpeg decode plus one cjpeg encode of the canvas. Every contender runs
+// as its own process on the same file; the median of several runs is printed, with the ratios, from
+// one run of this program. Times are CPU time (user + system) of the process, which a busy machine
+// disturbs far less than wall-clock time; the wall-clock medians are printed beside them.
 //
-//   bench_export [runs]          (KORVEL_PREFIX may point at a scratch prefix)
+//   bench_export [runs] [WIDTHxHEIGHT]   (KORVEL_PREFIX may point at a scratch prefix)
 #include "CanvasRender.h"
 #include "ExportFiles.h"
-#include "PictureDecoder.h"
 #include "SYS_KORVEL.h"
 #include "WinPath.h"
 
@@ -115,14 +114,21 @@ int main(int argc, char** argv)
         return 0;
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // The largest photo the render takes (the card's "Too large" limit), unless told otherwise.
+    int photoW = 4000, photoH = 2880;
+    if (argc > 2 && std::sscanf(argv[2], "%dx%d", &photoW, &photoH) != 2) {
+        std::fprintf(stderr, "usage: bench_export [runs] [WIDTHxHEIGHT]\n");
+        return 2;
+    }
+    const std::string photoSize = std::to_string(photoW) + "x" + std::to_string(photoH);
 
     const fs::path dir = fs::temp_directory_path() / ("trovik-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path photo = dir / "photo.jpg";
-    std::printf("Making a 6000 x 4000 photo-like JPEG ...\n");
+    std::printf("Making a %s photo-like JPEG ...\n", photoSize.c_str());
     std::fflush(stdout);
     Run({"/usr/bin/convert", "-seed", "7", "-size", "1500x1000", "plasma:fractal", "-resize",
-         "6000x4000!", "-attenuate", "0.4", "+noise", "Gaussian", "-quality", "92",
+         photoSize + "!", "-attenuate", "0.4", "+noise", "Gaussian", "-quality", "92",
          photo.string()});
     std::printf("photo: %.1f MB\n\n", double(fs::file_size(photo)) / 1e6);
 

@@ -1,7 +1,6 @@
 #pragma once
 // Helpers for the browser tests: the application object, folders on drive C of the test's
 // prefix, picture files made on the spot, and letting pending paints run.
-#include "CardDecodePool.h"
 #include "Prefix.h"
 #include "WinPath.h"
 
@@ -19,6 +18,12 @@
 
 #include <jpeglib.h>
 #include <libexif/exif-data.h>
+
+// The picture library's tests share these helpers without the browser and its decode pool.
+#if __has_include("CardDecodePool.h")
+#include "CardDecodePool.h"
+#define TROVIK_CARD_DECODE_POOL 1
+#endif
 
 namespace fs = std::filesystem;
 
@@ -141,12 +146,14 @@ inline void WriteImage(const fs::path& file, int w, int h, const char* format,
 // decodes on the worker pool as for a paint.
 inline void Settle(int rounds = 4)
 {
-    const QDeadlineTimer deadline(std::chrono::seconds(30));
     for (int i = 0; i < rounds; ++i) {
         QApplication::processEvents();
+#ifdef TROVIK_CARD_DECODE_POOL
+        const QDeadlineTimer deadline(std::chrono::seconds(30));
         while (CardDecodePool::Shared().Unfinished() > 0 && !deadline.hasExpired()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             QApplication::processEvents();
         }
+#endif
     }
 }

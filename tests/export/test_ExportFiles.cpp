@@ -13,7 +13,7 @@
 #include "Errors.h"
 #include "ExportFiles.h"
 #include "ExportTestSupport.h"
-#include "PictureDecoder.h"
+#include "PictureFile.h"
 #include "SYS_KORVEL.h"
 #include "WizardTestSupport.h"
 

@@ -88,6 +88,40 @@ TEST(ExportBmpPath, StampsTheNameWithTheLocalTime)
               "C:\\T\\241231235959late.bmp");
 }
 
+// The name part of a long picture name is shortened, never the time stamp or the extension,
+// and never inside a UTF-8 character, so that the file name fits the file system's 255 bytes
+// with room for the temporary name it is written under.
+TEST(ExportBmpPath, ShortensLongNamesOnACharacterBoundary)
+{
+    const QDateTime when(QDate(2005, 3, 12), QTime(14, 30, 5));
+    const std::string stamp = "050312143005";
+    const auto nameOf = [&](const std::string& picture) {
+        const std::string path = ExportBmpPath("C:\\T\\", "C:\\x\\" + picture, when);
+        return path.substr(5); // after "C:\\T\\"
+    };
+    const std::string e = "\xC3\xA9"; // é, two bytes
+    const struct {
+        std::string picture;
+        std::string expected;
+    } cases[] = {
+        {std::string(232, 'a') + ".jpg", stamp + std::string(232, 'a') + ".bmp"}, // fits as is
+        {std::string(233, 'a') + ".jpg", stamp + std::string(232, 'a') + ".bmp"},
+        {std::string(244, 'a') + ".jpg", stamp + std::string(232, 'a') + ".bmp"},
+        {std::string(251, 'a') + ".jpeg", stamp + std::string(232, 'a') + ".bmp"},
+        {std::string(231, 'a') + e + "b.gif", stamp + std::string(231, 'a') + ".bmp"},
+        {std::string(230, 'a') + e + "b.gif", stamp + std::string(230, 'a') + e + ".bmp"},
+        {std::string(300, 'a'), stamp + std::string(232, 'a') + ".bmp"}, // no extension
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture.size());
+        const std::string name = nameOf(c.picture);
+        EXPECT_EQ(name, c.expected);
+        EXPECT_LE(name.size(), kMaxExportNameBytes);
+        EXPECT_TRUE(QString::fromUtf8(name.c_str()).toUtf8().toStdString() == name);
+    }
+    EXPECT_EQ(kMaxExportNameBytes + 7, 255u); // the temporary name's ".XXXXXX"
+}
+
 TEST(PushPageAddress, EncodesTheNameAsOneQueryValue)
 {
     EXPECT_EQ(

@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "Dialogs.h"
 #include "ExportTestSupport.h"
@@ -22,6 +24,15 @@ namespace
 {
 
 const QColor kGround(128, 128, 128); // what PaintPreview paints under the preview
+
+// A committed picture fixture copied into a Windows folder under a name of its own.
+std::string Fixture(const std::string& winFolder, const std::string& fixture,
+                    const std::string& name)
+{
+    fs::copy(fs::path(std::getenv("TROVIK_SOURCE_DIR")) / "tests/data/browser" / fixture,
+             Host(winFolder + name));
+    return winFolder + name;
+}
 
 std::vector<std::string> FilesIn(const std::string& winFolder)
 {
@@ -130,34 +141,59 @@ TEST_P(RenderFailureTest, ReportsOnceShowsNothingAndLeavesNoFiles)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderFailureTest,
-    ::testing::Values(FailureCase{"damaged picture",
-                                  [](const std::string& p) {
-                                      WriteWinFile(p + "broken.jpg",
-                                                   std::string("\xFF\xD8\xFF\xE0 broken", 10));
-                                      return p + "broken.jpg";
-                                  },
-                                  176, 208, "broken.jpg"},
-                      FailureCase{"missing picture",
-                                  [](const std::string& p) { return p + "gone.gif"; }, 176, 208,
-                                  "gone.gif"},
-                      FailureCase{"program folder missing",
-                                  [](const std::string& p) {
-                                      SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
-                                      return p + "quarters.bmp";
-                                  },
-                                  176, 208, "quarters.bmp"},
-                      FailureCase{"jpeg cannot be written",
-                                  [](const std::string& p) {
-                                      SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
-                                      return p + "quarters.bmp";
-                                  },
-                                  176, 208, "quarters.jpg"},
-                      FailureCase{"phone without a screen size",
-                                  [](const std::string& p) {
-                                      SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
-                                      return p + "quarters.bmp";
-                                  },
-                                  0, 208, "0 x 208"}),
+    ::testing::Values(
+        FailureCase{"damaged picture",
+                    [](const std::string& p) {
+                        WriteWinFile(p + "broken.jpg", std::string("\xFF\xD8\xFF\xE0 broken", 10));
+                        return p + "broken.jpg";
+                    },
+                    176, 208, "broken.jpg"},
+        FailureCase{"missing picture", [](const std::string& p) { return p + "gone.gif"; }, 176,
+                    208, "gone.gif"},
+        FailureCase{"program folder missing",
+                    [](const std::string& p) {
+                        SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
+                        return p + "quarters.bmp";
+                    },
+                    176, 208, "quarters.bmp"},
+        FailureCase{"jpeg cannot be written",
+                    [](const std::string& p) {
+                        SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
+                        return p + "quarters.bmp";
+                    },
+                    176, 208, "quarters.jpg"},
+        FailureCase{"phone without a screen size",
+                    [](const std::string& p) {
+                        SavePicture(QuarterPicture(64, 48), p + "quarters.bmp");
+                        return p + "quarters.bmp";
+                    },
+                    0, 208, "0 x 208"},
+        // The card shows ERROR for these; the render refuses them alike.
+        FailureCase{
+            "renamed picture",
+            [](const std::string& p) { return Fixture(p, "holiday.JPG.txt", "holiday.JPG.txt"); },
+            176, 208, "holiday.JPG.txt"},
+        FailureCase{"cut bitmap",
+                    [](const std::string& p) { return Fixture(p, "truncated.bmp", "cut.bmp"); },
+                    176, 208, "cut.bmp"},
+        FailureCase{
+            "cut jpeg scan data",
+            [](const std::string& p) { return Fixture(p, "claims-more-progressive.jpg", "p.jpg"); },
+            176, 208, "p.jpg"},
+        FailureCase{
+            "frame without data",
+            [](const std::string& p) { return Fixture(p, "frame-without-data.gif", "f.gif"); }, 176,
+            208, "f.gif"},
+        FailureCase{
+            "too large",
+            [](const std::string& p) { return Fixture(p, "claims-huge-progressive.jpg", "h.jpg"); },
+            176, 208, "20000 x 20000"},
+        FailureCase{"pipe",
+                    [](const std::string& p) {
+                        ::mkfifo(Host(p + "x.bmp").c_str(), 0600);
+                        return p + "x.bmp";
+                    },
+                    176, 208, "x.bmp"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name)
@@ -165,3 +201,35 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
+
+// Pictures every viewer shows are exported: a JPEG that lacks only its end marker, a bitmap
+// stored top-down, and a picture whose name alone would make the export name too long.
+TEST_F(RenderPreviewTest, CompletePicturesOfEveryKindAreExported)
+{
+    const std::string longName = std::string(240, 'n') + ".jpg";
+    const struct {
+        std::string picture;
+        QColor top; // the colour at the top of the picture on the canvas
+    } cases[] = {
+        {Fixture(Pictures, "no-end-marker.jpg", "no-end.jpg"), QColor(255, 165, 0)},
+        {Fixture(Pictures, "top-down.bmp", "top-down.bmp"), QColor(255, 165, 0)},
+        {Fixture(Pictures, "no-end-marker.jpg", longName), QColor(255, 165, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        platform::DialogSeam::Shown().clear();
+        ShowPreview(c.picture, 176, 208);
+        EXPECT_TRUE(platform::DialogSeam::Shown().empty());
+        ASSERT_FALSE(form->FExportBmp.empty());
+        const std::string jpeg = form->FExportBmp.substr(0, form->FExportBmp.size() - 4) + ".jpg";
+        EXPECT_TRUE(WinFileExists(form->FExportBmp));
+        EXPECT_TRUE(WinFileExists(jpeg));
+        // 160 x 120 keeps its size: rows 44 to 163 of the canvas.
+        const QColor top = form->FPreview.pixelColor(88, 45);
+        EXPECT_LT(std::abs(top.red() - c.top.red()) + std::abs(top.green() - c.top.green()) +
+                      std::abs(top.blue() - c.top.blue()),
+                  60)
+            << top.name().toStdString();
+        EXPECT_EQ(form->FPreview.pixelColor(88, 43), QColor(Qt::white));
+    }
+}

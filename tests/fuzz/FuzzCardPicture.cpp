@@ -1,8 +1,11 @@
 // The picture of a thumbnail card on arbitrary bytes: the same file opened as a JPEG, a bitmap
 // and a GIF, as the card opens it (header first, size check) and draws it (JPEG at one eighth
-// with the fast settings), plus the EXIF orientation reader on the bytes themselves.
+// with the fast settings) and as the wallpaper render reads it, plus the EXIF orientation
+// reader on the bytes themselves.
+#include "CanvasRender.h"
 #include "CardPicture.h"
 #include "ExifOrientation.h"
+#include "PictureLimits.h"
 #include "WinPath.h"
 
 #include <QGuiApplication>
@@ -21,9 +24,6 @@
 namespace
 {
 
-// The card refuses pictures above this many pixels before decoding them.
-constexpr long long kMaxPicturePixels = 11520000;
-
 struct Scratch {
     std::filesystem::path jpeg; // the bytes under test, written once per input
     std::string winPaths[3];    // the same file as .jpg, .bmp and .gif
@@ -39,7 +39,8 @@ void DrawLikeCard(const std::string& winPath)
 {
     try {
         auto picture = TCardPicture::Open(winPath);
-        if (static_cast<long long>(picture->Width()) * picture->Height() > kMaxPicturePixels)
+        // The card refuses larger pictures before decoding them.
+        if (!PictureSizeAllowed(picture->Width(), picture->Height()))
             return;
         picture->SetFastJpeg(true);
         QImage card(96, 72, QImage::Format_ARGB32_Premultiplied);
@@ -101,7 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!f || ftruncate(fileno(f), 0) != 0 || std::fwrite(data, 1, size, f) != size)
         std::abort();
     std::fclose(f);
-    for (const auto& winPath : s.winPaths)
+    for (const auto& winPath : s.winPaths) {
         DrawLikeCard(winPath);
+        try {
+            RenderPictureCanvas(winPath, 48, 64);
+        } catch (const std::runtime_error&) {
+            // Refused with a message, never a crash or a hang.
+        }
+    }
     return 0;
 }

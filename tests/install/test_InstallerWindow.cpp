@@ -194,6 +194,19 @@ TEST_F(InstallerWindow, ChangeDirectoryTakesTheChosenFolderItself)
     EXPECT_EQ(DialogSeam::BrowserStartFolders()[2], "C:\\Apps");
 }
 
+TEST_F(InstallerWindow, ChangeDirectoryOpensAtTheDesktopWhileTheFolderIsMissing)
+{
+    const fs::path desktop = fs::path(std::getenv("HOME")) / "Desktop";
+    fs::create_directories(desktop);
+    fixture::MakeFolders("C:\\Apps");
+    DialogSeam::QueueDirectory("C:\\Apps");
+    Click(form->Image2); // the default folder does not exist, and nothing is named "Directory"
+    DialogSeam::QueueDirectory(std::nullopt);
+    Click(form->Image2);
+    EXPECT_EQ(DialogSeam::BrowserOpenedAt(),
+              (std::vector<std::string>{desktop.string(), fixture::Host("C:\\Apps").string()}));
+}
+
 TEST_F(InstallerWindow, GoInstallsEverythingAndShowsDone)
 {
     Click(form->Image3);

@@ -183,6 +183,7 @@ TEST(Dialogs, FolderBrowserStartsAtTheFolderAndAnswersWithAWindowsPath)
     App();
     TempPrefix temp;
     temp.Write("Pics/Summer/a.jpg");
+    fs::create_directories(temp.Home() / "Desktop"); // where the browser opens when all else fails
     const struct {
         std::string start, root;
         fs::path expectedStart;
@@ -193,7 +194,7 @@ TEST(Dialogs, FolderBrowserStartsAtTheFolderAndAnswersWithAWindowsPath)
         {"c:\\pics", "", temp.DriveC() / "Pics", temp.DriveC() / "Pics/Summer", true,
          "C:\\Pics\\Summer"},
         {"C:\\Missing", "C:\\", temp.DriveC(), temp.DriveC(), true, "C:\\"},
-        {"Q:\\x", "", temp.Home(), std::nullopt, false, "Q:\\x"},
+        {"Q:\\x", "Directory", temp.Home() / "Desktop", std::nullopt, false, "Q:\\x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);

@@ -180,3 +180,20 @@ TEST(ProductArt, SoundIconsFitTheirPlace)
                    on.pixel(x, y) != off.pixel(x, y);
     EXPECT_GT(red, 10);
 }
+
+TEST(ProductArt, TheIconAtEverySizeIsARoundBadgeWithThePhoneInItsMiddle)
+{
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QString resource = QStringLiteral(":/icons/trovik-%1.png").arg(size);
+        const QImage icon = Load(resource);
+        ASSERT_EQ(icon.size(), QSize(size, size)) << size;
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
+            EXPECT_EQ(qAlpha(icon.pixel(corner)), 0) << size;
+        // The ring at the edge, the dark disc inside it, and the phone's bright screen, which
+        // must stay clear of the disc's colour even at 16 pixels.
+        EXPECT_GT(qAlpha(icon.pixel(size / 2, 1)), 200) << size;
+        EXPECT_LT(Distance(icon.pixel(size / 5, size / 2), DarkBlue), 60) << size;
+        EXPECT_GT(Distance(icon.pixel(size / 2, size / 2), DarkBlue), 250) << size;
+    }
+}

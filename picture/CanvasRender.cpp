@@ -1,9 +1,10 @@
 #include "CanvasRender.h"
 
-#include "Errors.h"
 #include "JpegCanvas.h"
-#include "PictureDecoder.h"
-#include "WinPath.h"
+#include "PictureErrors.h"
+#include "PictureFile.h"
+#include "PictureInput.h"
+#include "PictureLimits.h"
 
 #include <QColor>
 
@@ -25,11 +26,6 @@ std::vector<int> CentreSamples(int count, int source)
         index[static_cast<std::size_t>(i)] =
             static_cast<int>((2 * std::int64_t(i) + 1) * source / (2 * std::int64_t(count)));
     return index;
-}
-
-std::string SizeText(int width, int height)
-{
-    return std::to_string(width) + " x " + std::to_string(height);
 }
 
 } // namespace
@@ -60,12 +56,10 @@ QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight)
     const auto fit =
         FitPictureToCanvas(canvasWidth, canvasHeight, picture.width(), picture.height());
     if (!fit)
-        throw platform::Error("A wallpaper of " + SizeText(canvasWidth, canvasHeight) +
-                              " pixels cannot be made: the phone's screen size is unknown.");
+        throw PictureError(NoScreenSizeText(canvasWidth, canvasHeight));
     QImage canvas(canvasWidth, canvasHeight, QImage::Format_RGB32);
     if (canvas.isNull())
-        throw platform::Error("A wallpaper of " + SizeText(canvasWidth, canvasHeight) +
-                              " pixels is too large to make.");
+        throw PictureError(CanvasTooLargeText(canvasWidth, canvasHeight));
     canvas.fill(Qt::white);
     const QImage source = picture.format() == QImage::Format_RGB32
                               ? picture
@@ -76,12 +70,12 @@ QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight)
 
 QImage RenderPictureCanvas(const std::string& winPath, int canvasWidth, int canvasHeight)
 {
-    if (IsJpegFileName(winPath)) {
-        const auto host = platform::HostPath(winPath);
-        if (!host)
-            throw platform::Error("Cannot read the picture \"" + winPath +
-                                  "\": the drive does not exist");
-        if (auto canvas = RenderJpegCanvas(*host, winPath, canvasWidth, canvasHeight))
+    // The header first: the decoder by the extension, and the size refused before any pixel
+    // memory is taken.
+    const PictureHeader header = ReadPictureHeader(winPath);
+    CheckPictureSize(winPath, header.Width, header.Height);
+    if (header.Format == PictureFormat::Jpeg) {
+        if (auto canvas = RenderJpegCanvas(winPath, canvasWidth, canvasHeight))
             return *canvas;
     }
     return RenderCanvas(LoadPicture(winPath), canvasWidth, canvasHeight);

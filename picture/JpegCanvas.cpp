@@ -1,19 +1,16 @@
 #include "JpegCanvas.h"
 
-#include "Errors.h"
 #include "ExifOrientation.h"
 #include "JpegErrors.h"
+#include "PictureErrors.h"
+#include "PictureInput.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include <jerror.h>
@@ -39,7 +36,7 @@ struct Job {
     QImage* Canvas = nullptr;
     int CanvasWidth = 0, CanvasHeight = 0;
     bool Cmyk = false;
-    bool Truncated = false;
+    bool Incomplete = false;
     bool NoFit = false;
     std::vector<std::uint32_t>* Row = nullptr; // one decoded row
     std::vector<int>* Across = nullptr;        // per canvas column or row: stored column
@@ -129,7 +126,7 @@ bool Decode(Job& job)
         const int y = int(cinfo.output_scanline);
         JSAMPROW row = reinterpret_cast<JSAMPROW>(job.Row->data());
         jpeg_read_scanlines(&cinfo, &row, 1);
-        if (errors.EndOfFile)
+        if (errors.MadeUpData)
             break; // the rest would be grey filler
         const std::uint32_t* in = job.Row->data();
         for (; next < along.size(); ++next) {
@@ -149,63 +146,51 @@ bool Decode(Job& job)
             }
         }
     }
-    job.Truncated = errors.EndOfFile;
-    jpeg_abort_decompress(&cinfo); // the rows below the last one needed are not wanted
+    // The rows below the last one drawn are not wanted, but their data is read all the same, so
+    // that a file cut there is damaged here as it is on its card. Skipped rows are still read
+    // from the file; only their pixels are never made.
+    if (!errors.MadeUpData && cinfo.output_scanline + 1 < cinfo.output_height)
+        jpeg_skip_scanlines(&cinfo, cinfo.output_height - 1 - cinfo.output_scanline);
+    while (!errors.MadeUpData && cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(job.Row->data());
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    job.Incomplete = !JpegDataComplete(cinfo, errors);
+    jpeg_abort_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
 
 } // namespace
 
-std::optional<QImage> RenderJpegCanvas(const std::filesystem::path& file,
-                                       const std::string& displayName, int canvasWidth,
+std::optional<QImage> RenderJpegCanvas(const std::string& winPath, int canvasWidth,
                                        int canvasHeight)
 {
-    const auto fail = [&](const std::string& cause) -> std::optional<QImage> {
-        throw platform::Error("Cannot read the picture \"" + displayName + "\": " + cause);
-    };
     QImage canvas(std::max(canvasWidth, 1), std::max(canvasHeight, 1), QImage::Format_RGB32);
     if (canvasWidth > 0 && canvasHeight > 0 && canvas.isNull())
-        throw platform::Error("A wallpaper of " + std::to_string(canvasWidth) + " x " +
-                              std::to_string(canvasHeight) + " pixels is too large to make.");
+        throw PictureError(CanvasTooLargeText(canvasWidth, canvasHeight));
     canvas.fill(Qt::white);
 
-    // Only a plain file: a pipe or a device would hang the window.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(std::strerror(errno));
-    struct stat info {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return fail("not a plain file");
-    }
-    std::FILE* stream = ::fdopen(fd, "rb");
-    if (!stream) {
-        ::close(fd);
-        return fail(std::strerror(errno));
-    }
+    std::optional<platform::PlainFile> file;
+    OpenPictureFile(file, winPath);
     std::vector<std::uint32_t> row;
     std::vector<int> across, along;
     Job job;
-    job.File = stream;
+    job.File = file->Stream();
     job.Canvas = &canvas;
     job.CanvasWidth = canvasWidth;
     job.CanvasHeight = canvasHeight;
     job.Row = &row;
     job.Across = &across;
     job.Along = &along;
-    const bool decoded = Decode(job);
-    std::fclose(stream);
-    if (!decoded)
-        return fail(job.Message);
+    if (!Decode(job))
+        throw PictureDamaged(CannotReadPicture(winPath, job.Message));
     if (job.Cmyk)
         return std::nullopt;
     if (job.NoFit)
-        throw platform::Error("A wallpaper of " + std::to_string(canvasWidth) + " x " +
-                              std::to_string(canvasHeight) +
-                              " pixels cannot be made: the phone's screen size is unknown.");
-    if (job.Truncated)
-        return fail("premature end of JPEG file");
+        throw PictureError(NoScreenSizeText(canvasWidth, canvasHeight));
+    if (job.Incomplete)
+        throw PictureDamaged(
+            CannotReadPicture(winPath, "the file ends before its picture is complete"));
     return canvas;
 }

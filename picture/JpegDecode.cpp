@@ -1,41 +1,20 @@
-#include "JpegThumbnail.h"
+#include "JpegDecode.h"
 
 #include "ExifOrientation.h"
 #include "JpegErrors.h"
+#include "PictureErrors.h"
+#include "PictureInput.h"
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
 namespace
 {
-
-// Opens a plain file for reading. Anything else (a folder, a pipe that would block, a device)
-// is refused so that a thumbnail can never hang on it.
-std::FILE* OpenPlainFile(const std::filesystem::path& file)
-{
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw JpegError("cannot open " + file.string() + ": " + std::strerror(errno));
-    struct stat st {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw JpegError(file.string() + " is not a plain file");
-    }
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (!f) {
-        ::close(fd);
-        throw JpegError("cannot open " + file.string());
-    }
-    return f;
-}
 
 // What one pass over a file asks for and gives back. The libjpeg work below runs between a
 // setjmp and the decoder's error exit, so it keeps no objects with destructors of its own.
@@ -48,7 +27,7 @@ struct Job {
     int storedHeight = 0;
     int orientation = 1;
     QImage* out = nullptr;
-    bool truncated = false;
+    bool incomplete = false;
     JSAMPLE* cmykRow = nullptr; // freed on every way out of Run
     char message[JMSG_LENGTH_MAX] = {};
 };
@@ -133,11 +112,11 @@ bool Run(Job& job)
             JSAMPROW row = line;
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
-        if (err.EndOfFile)
+        if (err.MadeUpData)
             break; // the rest would be grey filler
     }
-    job.truncated = err.EndOfFile;
-    if (!job.truncated)
+    job.incomplete = !JpegDataComplete(cinfo, err);
+    if (!job.incomplete)
         jpeg_finish_decompress(&cinfo);
     std::free(job.cmykRow);
     job.cmykRow = nullptr;
@@ -145,28 +124,30 @@ bool Run(Job& job)
     return true;
 }
 
-void RunOnFile(const std::filesystem::path& file, Job& job)
+void RunOnFile(const std::string& winPath, Job& job)
 {
-    job.file = OpenPlainFile(file);
+    std::optional<platform::PlainFile> file;
+    OpenPictureFile(file, winPath);
+    job.file = file->Stream();
     const bool ok = Run(job);
-    std::fclose(job.file);
     if (!ok)
-        throw JpegError(file.string() + ": " + job.message);
-    if (job.truncated)
-        throw JpegError(file.string() + ": premature end of JPEG file");
+        throw PictureDamaged(CannotReadPicture(winPath, job.message));
+    if (job.incomplete)
+        throw PictureDamaged(
+            CannotReadPicture(winPath, "the file ends before its picture is complete"));
 }
 
 } // namespace
 
-JpegHeaderInfo ReadJpegHeader(const std::filesystem::path& file)
+JpegHeaderInfo ReadJpegHeader(const std::string& winPath)
 {
     Job job;
-    RunOnFile(file, job);
+    RunOnFile(winPath, job);
     const QSize upright = UprightSize(QSize(job.storedWidth, job.storedHeight), job.orientation);
     return JpegHeaderInfo{upright.width(), upright.height(), job.orientation};
 }
 
-QImage DecodeJpegScaled(const std::filesystem::path& file, int scaleDenom, bool fast)
+QImage DecodeJpegScaled(const std::string& winPath, int scaleDenom, bool fast)
 {
     QImage image;
     Job job;
@@ -174,6 +155,6 @@ QImage DecodeJpegScaled(const std::filesystem::path& file, int scaleDenom, bool 
     job.scaleDenom = scaleDenom;
     job.fast = fast;
     job.out = &image;
-    RunOnFile(file, job);
+    RunOnFile(winPath, job);
     return ApplyExifOrientation(image, job.orientation);
 }

@@ -1,7 +1,8 @@
 // JPEG headers, the one-eighth decode and the EXIF orientation of photos.
 #include "BrowserTestSupport.h"
 #include "ExifOrientation.h"
-#include "JpegThumbnail.h"
+#include "JpegDecode.h"
+#include "PictureErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -58,19 +59,13 @@ TEST(ExifOrientation, ReadsTheTagAndIgnoresWhatIsNotExif)
 class JpegFiles : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("trovik-jpeg-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    TestFolder folder_{"Jpeg"};
 };
 
 TEST_F(JpegFiles, EighthDecodeRoundsUpAndKeepsColours)
 {
-    const fs::path file = dir_ / "p.jpg";
-    WriteJpeg(file, 641, 479);
+    const std::string file = folder_.Win("p.jpg");
+    WriteJpeg(folder_.Host("p.jpg"), 641, 479);
     const JpegHeaderInfo info = ReadJpegHeader(file);
     EXPECT_EQ(info.Width, 641);
     EXPECT_EQ(info.Height, 479);
@@ -84,8 +79,8 @@ TEST_F(JpegFiles, EighthDecodeRoundsUpAndKeepsColours)
 
 TEST_F(JpegFiles, OrientationSixIsTurnedAndSizedUpright)
 {
-    const fs::path file = dir_ / "turned.jpg";
-    WriteJpeg(file, 640, 480, 6);
+    const std::string file = folder_.Win("turned.jpg");
+    WriteJpeg(folder_.Host("turned.jpg"), 640, 480, 6);
     const JpegHeaderInfo info = ReadJpegHeader(file);
     EXPECT_EQ(info.Orientation, 6);
     EXPECT_EQ(info.Width, 480);
@@ -99,9 +94,8 @@ TEST_F(JpegFiles, OrientationSixIsTurnedAndSizedUpright)
 
 TEST_F(JpegFiles, DamagedFilesRaiseInsteadOfEndingTheProgram)
 {
-    const fs::path good = dir_ / "good.jpg";
-    WriteJpeg(good, 320, 240);
-    const std::string bytes = ReadBytes(good);
+    WriteJpeg(folder_.Host("good.jpg"), 320, 240);
+    const std::string bytes = ReadBytes(folder_.Host("good.jpg"));
     struct Case {
         const char* name;
         std::string content;
@@ -114,16 +108,16 @@ TEST_F(JpegFiles, DamagedFilesRaiseInsteadOfEndingTheProgram)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path file = dir_ / c.name;
-        WriteBytes(file, c.content);
+        const std::string file = folder_.Win(c.name);
+        WriteBytes(folder_.Host(c.name), c.content);
         if (c.headerReadable)
             EXPECT_NO_THROW(ReadJpegHeader(file));
         else
-            EXPECT_THROW(ReadJpegHeader(file), JpegError);
-        EXPECT_THROW(DecodeJpegScaled(file, 8, true), JpegError);
+            EXPECT_THROW(ReadJpegHeader(file), PictureDamaged);
+        EXPECT_THROW(DecodeJpegScaled(file, 8, true), PictureDamaged);
     }
-    EXPECT_THROW(ReadJpegHeader(dir_ / "missing.jpg"), JpegError);
-    EXPECT_THROW(ReadJpegHeader(dir_), JpegError); // a folder
+    EXPECT_THROW(ReadJpegHeader(folder_.Win("missing.jpg")), PictureError);
+    EXPECT_THROW(ReadJpegHeader(folder_.Win()), PictureError); // a folder
 }
 
 } // namespace

@@ -21,9 +21,19 @@ constexpr int kMaxScans = 500;
 void OnMessage(j_common_ptr cinfo, int level)
 {
     if (level >= 0)
-        return;
-    if (cinfo->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<JpegErrors*>(cinfo->err)->EndOfFile = true;
+        return; // trace messages
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF: // the source ran dry and stood in an end marker
+        errors->EndOfFile = true;
+        break;
+    case JWRN_HIT_MARKER: // the decoder needed bits past the data and used zeros
+    case JWRN_MUST_RESYNC:
+        errors->MadeUpData = true;
+        break;
+    default:
+        break;
+    }
     cinfo->err->num_warnings++;
 }
 
@@ -36,9 +46,9 @@ void OnProgress(j_common_ptr cinfo)
 
 } // namespace
 
-void UseJpegErrors(jpeg_decompress_struct& cinfo, JpegErrors& errors)
+void UseJpegErrors(j_common_ptr cinfo, JpegErrors& errors)
 {
-    cinfo.err = jpeg_std_error(&errors.Manager);
+    cinfo->err = jpeg_std_error(&errors.Manager);
     errors.Manager.error_exit = OnFatal;
     errors.Manager.emit_message = OnMessage;
 }
@@ -47,6 +57,23 @@ void UseJpegScanLimit(jpeg_decompress_struct& cinfo, jpeg_progress_mgr& progress
 {
     progress.progress_monitor = OnProgress;
     cinfo.progress = &progress;
+}
+
+bool JpegDataComplete(const jpeg_decompress_struct& cinfo, const JpegErrors& errors)
+{
+    if (errors.MadeUpData)
+        return false;
+    // The arithmetic decoder fills in zeros past the end without a word, so for it a file that
+    // ends early can only be taken as cut.
+    if (cinfo.arith_code && errors.EndOfFile)
+        return false;
+    if (cinfo.progressive_mode && cinfo.coef_bits) {
+        // -1: no scan has given this component's DC coefficient, so it is all filler.
+        for (int c = 0; c < cinfo.num_components; ++c)
+            if (cinfo.coef_bits[c][0] < 0)
+                return false;
+    }
+    return true;
 }
 
 void FailJpegDecode(jpeg_decompress_struct& cinfo, int messageCode)

@@ -1,0 +1,29 @@
+#pragma once
+// The exported wallpaper files beside the program: their names and the BMP and JPEG writers.
+#include <QDateTime>
+#include <QImage>
+
+#include <string>
+
+// The longest export file name, in bytes: the file system's 255 less the seven characters of
+// the temporary name (".XXXXXX") that the file is first written under.
+constexpr std::size_t kMaxExportNameBytes = 248;
+
+// The BMP's path: the program's folder, the render time as yyMMddhhmmss (local time, 24-hour
+// clock), then the picture's file name with its last extension replaced by ".bmp". A name too
+// long for the file system is shortened before its extension, on a UTF-8 character boundary,
+// so that the name with its time stamp and either extension (".bmp", ".jpg") always fits.
+std::string ExportBmpPath(const std::string& programFolder, const std::string& pictureFile,
+                          const QDateTime& when);
+
+// Writes the canvas as a 24-bit Windows bitmap at a Windows path. The file appears complete
+// or not at all. Raises PictureError naming the file and the cause when it cannot.
+void SaveBmp(const QImage& canvas, const std::string& winPath);
+
+// The canvas (Format_RGB32) as a JPEG with the encoder's defaults: quality 90, baseline, colour.
+// Raises PictureError when the encoder fails.
+QByteArray EncodeJpeg(const QImage& canvas);
+
+// Writes EncodeJpeg's result at a Windows path, complete or not at all. Raises PictureError
+// naming the file and the cause when it cannot.
+void SaveJpeg(const QImage& canvas, const std::string& winPath);

@@ -1,0 +1,72 @@
+#include "PictureFile.h"
+
+#include "JpegDecode.h"
+#include "PictureErrors.h"
+#include "PictureInput.h"
+#include "PictureLimits.h"
+#include "QtPictures.h"
+#include "WinString.h"
+
+#include <QPainter>
+
+namespace
+{
+
+// Pixels with transparency are laid on white, as they would show on the white canvas.
+QImage OnWhite(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    return flat;
+}
+
+} // namespace
+
+void CheckPictureSize(const std::string& winPath, int width, int height)
+{
+    if (PictureSizeAllowed(width, height))
+        return;
+    std::string cause = "the picture is too large: ";
+    cause.append(std::to_string(width)).append(" x ").append(std::to_string(height));
+    cause.append(" pixels, where a wallpaper is made of at most 4000 x 2880 (");
+    cause.append(std::to_string(kMaxPicturePixels)).append(")");
+    throw PictureTooLarge(CannotReadPicture(winPath, cause));
+}
+
+PictureHeader ReadPictureHeader(const std::string& winPath)
+{
+    const auto format = PictureFormatOf(winPath);
+    if (!format) {
+        std::string cause = "Unknown picture file extension (";
+        cause.append(platform::ExtractFileExt(winPath)).append(")");
+        throw PictureError(CannotReadPicture(winPath, cause));
+    }
+    if (*format == PictureFormat::Jpeg) {
+        const JpegHeaderInfo info = ReadJpegHeader(winPath);
+        return PictureHeader{*format, info.Width, info.Height};
+    }
+    const QSize size = ReadQtPictureSize(winPath, *format);
+    return PictureHeader{*format, size.width(), size.height()};
+}
+
+QImage DecodePicture(const std::string& winPath, PictureFormat format, int jpegScaleDenom,
+                     bool fastJpeg)
+{
+    if (format == PictureFormat::Jpeg)
+        return DecodeJpegScaled(winPath, jpegScaleDenom, fastJpeg);
+    return DecodeQtPicture(winPath, format);
+}
+
+QImage LoadPicture(const std::string& winPath)
+{
+    const PictureHeader header = ReadPictureHeader(winPath);
+    CheckPictureSize(winPath, header.Width, header.Height);
+    const QImage image = DecodePicture(winPath, header.Format, 1, false);
+    // A reader that gives more than its header promised is held to the same limit.
+    CheckPictureSize(winPath, image.width(), image.height());
+    return OnWhite(image);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A picture file by its Windows path, read the one way that card and render share: the
+// extension chooses the decoder (PictureFormatOf), only plain files are opened, every format
+// has the same size limit and the same rule that its data must cover its picture.
+#include "PictureFormat.h"
+
+#include <QImage>
+
+#include <string>
+
+struct PictureHeader {
+    PictureFormat Format = PictureFormat::Jpeg;
+    int Width = 0;  // upright width (a GIF: the canvas its frame is drawn on)
+    int Height = 0; // upright height
+};
+
+// The format and size from the file's header; no pixels are decoded and the size is not
+// checked. Raises PictureError for an extension without a decoder or a file that cannot be
+// opened, PictureDamaged for a header that its decoder does not take.
+PictureHeader ReadPictureHeader(const std::string& winPath);
+
+// The pixels of a picture whose header was read: a JPEG at 1/jpegScaleDenom (1, 2, 4 or 8)
+// with the fast settings when `fastJpeg`, any other format whole. Raises PictureDamaged for
+// data that is broken or stops short, PictureError when the file cannot be opened.
+QImage DecodePicture(const std::string& winPath, PictureFormat format, int jpegScaleDenom,
+                     bool fastJpeg);
+
+// The whole picture at full size in Format_RGB32, transparent pixels laid on white as on the
+// white canvas. Raises PictureTooLarge, before decoding anything, for a picture above
+// kMaxPicturePixels, and otherwise as ReadPictureHeader and DecodePicture do.
+QImage LoadPicture(const std::string& winPath);

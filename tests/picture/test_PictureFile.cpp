@@ -1,0 +1,228 @@
+// The picture library's one way of reading a file, as card and render both use it: the decoder
+// chosen by the extension, plain files only, one size limit for every format, and data that
+// must cover the picture its header declares.
+#include "CanvasRender.h"
+#include "JpegDecode.h"
+#include "PictureErrors.h"
+#include "PictureFile.h"
+#include "PictureLimits.h"
+#include "PictureTestSupport.h"
+#include "QtPictures.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace
+{
+
+class PictureFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App(); // Qt's GIF and icon readers are plugins
+        CopyPictureFixtures(folder_);
+    }
+    std::string Win(const std::string& name) const { return folder_.Win(name); }
+    std::string Host(const std::string& name) const { return folder_.Host(name).string(); }
+
+    TestFolder folder_{"Pictures"};
+};
+
+// The error type a call raises: "" when it raises none.
+template <class Call> std::string Raised(Call call)
+{
+    try {
+        call();
+        return "";
+    } catch (const PictureTooLarge&) {
+        return "too large";
+    } catch (const PictureDamaged&) {
+        return "damaged";
+    } catch (const PictureError&) {
+        return "error";
+    }
+}
+
+std::string RenderRaises(const std::string& winPath)
+{
+    return Raised([&] { RenderPictureCanvas(winPath, 176, 208); });
+}
+
+TEST(PictureLimits, FourThousandByTwoThousandEightHundredAndEightyIsTheLargest)
+{
+    EXPECT_EQ(kMaxPicturePixels, 4000LL * 2880);
+    EXPECT_TRUE(PictureSizeAllowed(4000, 2880));
+    EXPECT_TRUE(PictureSizeAllowed(2880, 4000));
+    EXPECT_FALSE(PictureSizeAllowed(4001, 2880));
+    EXPECT_FALSE(PictureSizeAllowed(65500, 65500));
+    EXPECT_FALSE(PictureSizeAllowed(-1, 5));
+    EXPECT_TRUE(PictureSizeAllowed(0, 0));
+}
+
+// Baseline, progressive and with restart markers: a file that lacks only its end marker is
+// the whole picture; a file cut inside its picture data is damaged, in the card's decode at one
+// eighth, the full decode and the render alike.
+TEST_F(PictureFileTest, JpegWithoutItsEndMarkerDecodesOneCutInItsDataDoesNot)
+{
+    WriteJpeg(folder_.Host("baseline.jpg"), 320, 240, 1, 90);
+    ASSERT_TRUE(RunTool("jpegtran -progressive -outfile '" + Host("progressive.jpg") + "' '" +
+                        Host("baseline.jpg") + "'"));
+    ASSERT_TRUE(RunTool("jpegtran -restart 1 -outfile '" + Host("restart.jpg") + "' '" +
+                        Host("baseline.jpg") + "'"));
+    for (const std::string kind : {"baseline", "progressive", "restart"}) {
+        SCOPED_TRACE(kind);
+        const std::string whole = Win(kind + ".jpg");
+        const std::string bytes = ReadBytes(folder_.Host(kind + ".jpg"));
+        ASSERT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
+        WriteBytes(folder_.Host(kind + "-no-end.jpg"), bytes.substr(0, bytes.size() - 2));
+        WriteBytes(folder_.Host(kind + "-cut.jpg"), bytes.substr(0, bytes.size() * 3 / 5));
+
+        const std::string noEnd = Win(kind + "-no-end.jpg");
+        EXPECT_EQ(DecodeJpegScaled(noEnd, 8, true), DecodeJpegScaled(whole, 8, true));
+        EXPECT_EQ(LoadPicture(noEnd), LoadPicture(whole));
+        EXPECT_EQ(RenderPictureCanvas(noEnd, 176, 208), RenderPictureCanvas(whole, 176, 208));
+
+        const std::string cut = Win(kind + "-cut.jpg");
+        EXPECT_EQ(Raised([&] { DecodeJpegScaled(cut, 8, true); }), "damaged");
+        EXPECT_EQ(Raised([&] { LoadPicture(cut); }), "damaged");
+        EXPECT_EQ(RenderRaises(cut), "damaged");
+    }
+}
+
+// The arithmetic decoder gives no sign of made-up data: such a file must be whole.
+TEST_F(PictureFileTest, ArithmeticJpegThatEndsEarlyIsDamaged)
+{
+    WriteJpeg(folder_.Host("baseline.jpg"), 320, 240, 1, 90);
+    ASSERT_TRUE(RunTool("jpegtran -arithmetic -outfile '" + Host("arith.jpg") + "' '" +
+                        Host("baseline.jpg") + "'"));
+    const std::string bytes = ReadBytes(folder_.Host("arith.jpg"));
+    WriteBytes(folder_.Host("arith-cut.jpg"), bytes.substr(0, bytes.size() * 3 / 5));
+    EXPECT_EQ(RenderRaises(Win("arith.jpg")), "");
+    EXPECT_EQ(RenderRaises(Win("arith-cut.jpg")), "damaged");
+    EXPECT_EQ(Raised([&] { DecodeJpegScaled(Win("arith-cut.jpg"), 8, true); }), "damaged");
+}
+
+// The render decodes only the rows it draws, yet a file cut below the last of them is damaged
+// there as it is on its card.
+TEST_F(PictureFileTest, RenderReadsTheDataBelowItsLastRow)
+{
+    WriteJpeg(folder_.Host("tall.jpg"), 64, 2400, 1, 90);
+    const std::string bytes = ReadBytes(folder_.Host("tall.jpg"));
+    WriteBytes(folder_.Host("tall-cut.jpg"), bytes.substr(0, bytes.size() - 200));
+    EXPECT_EQ(RenderRaises(Win("tall.jpg")), "");
+    EXPECT_EQ(Raised([&] { RenderPictureCanvas(Win("tall-cut.jpg"), 20, 30); }), "damaged");
+    EXPECT_EQ(Raised([&] { DecodeJpegScaled(Win("tall-cut.jpg"), 8, true); }), "damaged");
+}
+
+TEST_F(PictureFileTest, EveryFormatIsHeldToTheSameLimitBeforeAnythingIsDecoded)
+{
+    // A bitmap header claiming 5000 x 5000 pixels and no pixels at all.
+    std::string bmp = ReadBytes(folder_.Host("top-down.bmp")).substr(0, 54);
+    bmp.replace(18, 8, std::string("\x88\x13\x00\x00\x88\x13\x00\x00", 8));
+    WriteBytes(folder_.Host("claims-huge.bmp"), bmp);
+    for (const char* name :
+         {"huge-header.jpg", "claims-huge-progressive.jpg", "wide-canvas.gif", "claims-huge.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(RenderRaises(Win(name)), "too large");
+        EXPECT_EQ(Raised([&] { LoadPicture(Win(name)); }), "too large");
+        const PictureHeader header = ReadPictureHeader(Win(name));
+        EXPECT_FALSE(PictureSizeAllowed(header.Width, header.Height));
+    }
+    try {
+        RenderPictureCanvas(Win("claims-huge-progressive.jpg"), 176, 208);
+    } catch (const PictureTooLarge& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("claims-huge-progressive.jpg"), std::string::npos) << text;
+        EXPECT_NE(text.find("20000 x 20000"), std::string::npos) << text;
+    }
+}
+
+TEST_F(PictureFileTest, DataThatDoesNotCoverItsPictureIsDamaged)
+{
+    for (const char* name :
+         {"claims-more-baseline.jpg", "claims-more-progressive.jpg", "truncated.jpg",
+          "truncated.bmp", "truncated.gif", "frame-without-data.gif"}) {
+        SCOPED_TRACE(name);
+        const PictureHeader header = ReadPictureHeader(Win(name));
+        EXPECT_TRUE(PictureSizeAllowed(header.Width, header.Height));
+        EXPECT_EQ(Raised([&] { DecodePicture(Win(name), header.Format, 8, true); }), "damaged");
+        EXPECT_EQ(RenderRaises(Win(name)), "damaged");
+    }
+}
+
+TEST_F(PictureFileTest, CutPngIsDamaged)
+{
+    WriteImage(folder_.Host("whole.png"), 300, 200, "PNG");
+    const std::string bytes = ReadBytes(folder_.Host("whole.png"));
+    WriteBytes(folder_.Host("cut.png"), bytes.substr(0, bytes.size() / 2));
+    EXPECT_EQ(RenderRaises(Win("whole.png")), "");
+    EXPECT_EQ(RenderRaises(Win("cut.png")), "damaged");
+}
+
+TEST(PictureCompleteness, GifFrameMustHaveDataForItsPixels)
+{
+    // 8 x 8 frame, two-bit codes: one data byte is four codes at most, ten pixels at most.
+    const auto gif = [](int size, const std::string& data) {
+        std::string g("GIF89a\x08\x00\x08\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
+        g += std::string("\x2c\x00\x00\x00\x00", 5);
+        g += char(size) + std::string("\x00", 1) + char(size) + std::string("\x00\x00\x02", 3);
+        g += char(data.size()) + data + std::string("\x00;", 2);
+        return QByteArray::fromStdString(g);
+    };
+    EXPECT_FALSE(GifDataComplete(gif(8, "\x44")));
+    EXPECT_TRUE(GifDataComplete(gif(4, std::string(8, '\x44'))));
+    QByteArray noTrailer = gif(4, std::string(8, '\x44'));
+    noTrailer.chop(1);
+    EXPECT_FALSE(GifDataComplete(noTrailer));
+}
+
+TEST_F(PictureFileTest, DecoderIsChosenByTheExtensionAlone)
+{
+    fs::copy(PictureFixtures() / "holiday.JPG.txt", folder_.Host("holiday.jpe"));
+    fs::copy(PictureFixtures() / "holiday.JPG.txt", folder_.Host("holiday.jfif"));
+    fs::copy(PictureFixtures() / "holiday.JPG.txt", folder_.Host("holiday.JPEG"));
+    for (const char* name : {"holiday.JPG.txt", "holiday.jpe", "holiday.jfif", "gif-inside.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(Raised([&] { ReadPictureHeader(Win(name)); }), "");
+        EXPECT_NE(RenderRaises(Win(name)), "");
+    }
+    EXPECT_EQ(RenderRaises(Win("holiday.JPEG")), "");
+    EXPECT_EQ(ReadPictureHeader(Win("holiday.JPEG")).Format, PictureFormat::Jpeg);
+}
+
+TEST_F(PictureFileTest, TopDownBitmapIsAPictureTheRightWayUp)
+{
+    const PictureHeader header = ReadPictureHeader(Win("top-down.bmp"));
+    EXPECT_EQ(header.Width, 160);
+    EXPECT_EQ(header.Height, 120);
+    const QImage image = LoadPicture(Win("top-down.bmp"));
+    ASSERT_EQ(image.size(), QSize(160, 120));
+    EXPECT_GT(qRed(image.pixel(80, 0)), 200);    // orange at the top
+    EXPECT_GT(qBlue(image.pixel(80, 119)), 100); // navy at the bottom
+    EXPECT_LT(qRed(image.pixel(80, 119)), 40);
+    EXPECT_EQ(RenderRaises(Win("top-down.bmp")), "");
+}
+
+TEST_F(PictureFileTest, PipesAndDevicesAreRefusedWithoutWaiting)
+{
+    for (const char* name : {"x.bmp", "x.gif", "x.jpg"})
+        ASSERT_EQ(::mkfifo(folder_.Host(name).c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder_.Host("zero-device.bmp"));
+    for (const char* name : {"x.bmp", "x.gif", "x.jpg", "zero-device.bmp"}) {
+        SCOPED_TRACE(name);
+        try {
+            RenderPictureCanvas(Win(name), 176, 208);
+            ADD_FAILURE() << "rendered";
+        } catch (const PictureError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(Win(name)), std::string::npos) << text;
+            EXPECT_NE(text.find("not a file"), std::string::npos) << text;
+        }
+        EXPECT_EQ(Raised([&] { ReadPictureHeader(Win(name)); }), "error");
+    }
+}
+
+} // namespace
