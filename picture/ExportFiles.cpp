@@ -59,12 +59,19 @@ void SaveBmp(const QImage& canvas, const std::string& winPath)
 {
     // Qt writes a 32-bit picture without alpha as a 24-bit bitmap with the 54-byte header.
     QByteArray bytes;
+    // Room for the whole file at once: the headers and three bytes a pixel, rows padded to four.
+    bytes.reserve(54 + qsizetype(canvas.width() * 3 + 3) / 4 * 4 * canvas.height());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
     if (!writer.write(canvas.convertToFormat(QImage::Format_RGB32)))
         FailWrite(winPath, writer.errorString().toStdString());
     WriteWhole(winPath, bytes);
+}
+
+void SaveJpegBytes(const QByteArray& jpeg, const std::string& winPath)
+{
+    WriteWhole(winPath, jpeg);
 }
 
 void SaveJpeg(const QImage& canvas, const std::string& winPath)

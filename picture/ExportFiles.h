@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <string>
+#include <string_view>
 
 // The longest export file name, in bytes: the file system's 255 less the seven characters of
 // the temporary name (".XXXXXX") that the file is first written under.
@@ -27,3 +28,13 @@ QByteArray EncodeJpeg(const QImage& canvas);
 // Writes EncodeJpeg's result at a Windows path, complete or not at all. Raises PictureError
 // naming the file and the cause when it cannot.
 void SaveJpeg(const QImage& canvas, const std::string& winPath);
+
+// The JPEG of a bitmap file such as SaveBmp writes (24 bits, uncompressed, rows from the bottom
+// up), encoded from the rows as they lie in the file's bytes, with no picture made of them: the
+// same bytes as EncodeJpeg of the picture they hold. Empty for any other bitmap, and for one
+// whose data does not cover its rows. Raises PictureError when the encoder fails.
+QByteArray EncodeBmpFileJpeg(std::string_view bmp);
+
+// Writes a JPEG's bytes at a Windows path, complete or not at all. Raises PictureError naming
+// the file and the cause when it cannot.
+void SaveJpegBytes(const QByteArray& jpeg, const std::string& winPath);

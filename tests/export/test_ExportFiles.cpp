@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "CanvasRender.h"
 #include "Errors.h"
 #include "ExportFiles.h"
 #include "ExportTestSupport.h"
+#include "PictureErrors.h"
 #include "PictureFile.h"
 #include "SYS_KORVEL.h"
 #include "WizardTestSupport.h"
@@ -234,6 +236,40 @@ TEST_F(ExportFilesTest, JpegIsBaselineQuality90ColourOfTheSamePixels)
         }
     EXPECT_LT(double(difference) / (canvas.width() * canvas.height() * 3), 4.0);
     EXPECT_TRUE(Near(written.pixel(20, 60), Qt::red));
+}
+
+// The JPEG made from the exported bitmap is byte for byte the JPEG of the canvas itself, whether
+// the bitmap's rows are taken as they lie in the file (the export's own 24-bit bitmaps, rows
+// padded or not) or read by the bitmap reader first (any other bitmap).
+TEST_F(ExportFilesTest, JpegOfTheBitmapIsTheJpegOfTheCanvas)
+{
+    for (const int width : {176, 175, 1}) {
+        SCOPED_TRACE(width);
+        QImage canvas(width, 37, QImage::Format_RGB32);
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                canvas.setPixel(x, y, qRgb((x * 7 + y) & 255, (y * 13) & 255, (x * y) & 255));
+        SaveBmp(canvas, Folder + "own.bmp");
+        ConvertBmpToJpeg(Folder + "own.bmp");
+        const QByteArray expected = EncodeJpeg(canvas);
+        EXPECT_EQ(FileBytes(Host(Folder + "own.jpg")),
+                  std::string(expected.constData(), std::size_t(expected.size())));
+
+        // A bitmap with a colour table goes through the bitmap reader.
+        const QImage indexed = canvas.convertToFormat(QImage::Format_Indexed8);
+        ASSERT_TRUE(indexed.save(QString::fromStdString(Host(Folder + "table.bmp").string())));
+        ASSERT_EQ(FileBytes(Host(Folder + "table.bmp"))[28], 8);
+        ConvertBmpToJpeg(Folder + "table.bmp");
+        const QByteArray fromTable = EncodeJpeg(indexed.convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(FileBytes(Host(Folder + "table.jpg")),
+                  std::string(fromTable.constData(), std::size_t(fromTable.size())));
+    }
+    // Rows cut short: damaged, and no JPEG.
+    std::string cut = FileBytes(Host(Folder + "own.bmp"));
+    cut.resize(cut.size() - 3);
+    std::ofstream(Host(Folder + "cut.bmp"), std::ios::binary) << cut;
+    EXPECT_THROW(ConvertBmpToJpeg(Folder + "cut.bmp"), PictureDamaged);
+    EXPECT_FALSE(std::filesystem::exists(Host(Folder + "cut.jpg")));
 }
 
 TEST_F(ExportFilesTest, WriteFailuresNameTheFileAndLeaveNothingBehind)
