@@ -112,6 +112,7 @@ private:
     void EnterStep(int step);
     void ShapeToStepPicture(const QPixmap& picture);
     void CreateExplorePane();
+    void ShowExplorePane();
     void TakeSelectedPicture();
     bool SelectedCardExists() const;
     bool SelectedModelCanMakeWallpaper() const;

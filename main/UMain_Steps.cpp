@@ -89,6 +89,8 @@ void TForm1::EnterStep(int step)
         PaintBox1->hide();
         if (!FExplore)
             CreateExplorePane();
+        else
+            ShowExplorePane();
         Panel1->show();
         ListBox1->hide();
         pbExit->show();
@@ -125,6 +127,15 @@ void TForm1::CreateExplorePane()
             [this](QObject*) { RunHandler([this] { ExploreDblClick(); }); });
     FExplore->show();
     FExplore->StartOnFolder(FPictureFolder);
+#endif
+}
+
+void TForm1::ShowExplorePane()
+{
+#ifdef TROVIK_HAVE_EXPLORE
+    // Escape at step 4 hides the pane; every entry to the step shows it again, with its folder,
+    // cards and selection as they were.
+    FExplore->show();
 #endif
 }
 

@@ -388,7 +388,7 @@ TEST_F(ExploreTest, EscapeHidesAndKeepsFolderAndSelection)
     pane_->CardList->CardClicked(Card(1));
     Key(pane_, Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_FALSE(pane_->isVisible());
-    pane_->show();
+    // Showing it again is the wizard's, at its next entry to the picture step.
     EXPECT_EQ(pane_->CardList->SelectedCard(), Card(1));
     EXPECT_EQ(pane_->CurrentFolder(), pics.Win() + "\\");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollArea>
 #include <QTest>
 
 #include "ImageCard.h"
@@ -131,6 +132,30 @@ TEST_F(WizardSteps, EveryReachableMoveShowsItsStep)
     EXPECT_EQ(List("ListBox1")->SelectedIndex(), RowOf("ListBox1", "Nokia"));
     EXPECT_EQ(Reports(), std::vector<std::string>{});
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(WizardSteps, EscapeHidesThePaneAndTheNextVisitShowsItsCardsAgain)
+{
+    OpenForms();
+    GoToModelStep("Nokia");
+    ClickEntry("ListBox2", RowOf("ListBox2", "6600"));
+    Click("S2Next");
+    ClickFirstCard();
+    TImageCard* card = form->FExplore->CardList->Cards(0);
+    ASSERT_TRUE(card->Selected());
+
+    QTest::keyClick(form->FExplore->sbImageView, Qt::Key_Escape); // the card area's keys
+    EXPECT_EQ(form->FStep, 4);
+    EXPECT_FALSE(form->FExplore->isVisible());
+    Click("Back");
+    Click("S2Next");
+    ExpectLook(4);
+    EXPECT_TRUE(form->FExplore->isVisible());
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(form->FExplore->CardList->SelectedCard(), card);
+    Click("S2Next");
+    EXPECT_EQ(form->FStep, 5);
+    EXPECT_EQ(form->FPictureFile, Pictures + "meadow.jpg");
 }
 
 TEST_F(WizardSteps, StartPictureAndNextBothLeadToTheBrandStep)
