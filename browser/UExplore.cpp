@@ -6,6 +6,7 @@
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "Files.h"
+#include "HostFile.h"
 #include "ImageCard.h"
 #include "ImageCardList.h"
 #include "IniFile.h"
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <fstream>
 
 namespace
 {
@@ -373,17 +373,10 @@ void TFExplore::sbImageViewResize()
 
 std::string TFExplore::LookupAlbumName(const std::string& folderName)
 {
+    // A file that cannot be read (missing, locked, no access) gives no album name.
     const auto host = platform::HostPath(JoinPath(StartFolder, "Album.krv"));
-    if (!host)
-        return {};
-    std::ifstream in(*host, std::ios::binary);
-    if (!in)
-        return {};
-    std::string record(kAlbumRecordSize, '\0');
-    while (in.read(record.data(), static_cast<std::streamsize>(record.size())))
-        if (auto name = MatchAlbumRecord(record, folderName))
-            return *name;
-    return {}; // no match; a short record at the end is no record
+    const auto records = host ? platform::ReadHostFile(*host) : std::nullopt;
+    return records ? AlbumNameFromRecords(*records, folderName) : std::string();
 }
 
 void TFExplore::SetAlbumTitle(const std::string& albumName)
