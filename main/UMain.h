@@ -113,6 +113,7 @@ private:
     void ShapeToStepPicture(const QPixmap& picture);
     void CreateExplorePane();
     void ShowExplorePane();
+    void BackAfterRenderFailure();
     void TakeSelectedPicture();
     bool SelectedCardExists() const;
     bool SelectedModelCanMakeWallpaper() const;
