@@ -1,6 +1,7 @@
 #include "WizardListBox.h"
 
 #include <QCollator>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -119,4 +120,15 @@ void WizardListBox::mouseDoubleClickEvent(QMouseEvent* event)
     QListWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit DblClick();
+}
+
+void WizardListBox::keyPressEvent(QKeyEvent* event)
+{
+    // Enter chooses as a double click does: the wizard goes on with the selected entry.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit DblClick();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
