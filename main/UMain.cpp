@@ -78,6 +78,12 @@ void TForm1::ConnectHandlers()
     handle(ListBox1, &WizardListBox::DblClick, &TForm1::ListBox1DblClick);
     handle(ListBox2, &WizardListBox::DblClick, &TForm1::ListBox2DblClick);
 
+    // The window has no title bar: dragging the round picture, or the preview lying over it at
+    // step 5, moves it.
+    auto* drag = new WindowDrag(this);
+    drag->Watch(Image5);
+    drag->Watch(PaintBox1);
+
     PaintBox1->OnPaint = [this](QPainter& painter) {
         const bool rendering = FRenderPending;
         try {
