@@ -1,5 +1,6 @@
 // The installer: copies the wallpaper wizard and its companions into an install folder.
 #include "FontSubstitutes.h"
+#include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UInstall.h"
 #include "UInstallBuffer.h"
@@ -10,7 +11,8 @@ int main(int argc, char** argv)
 {
     InstallFontSubstitutes();
     InitStartFolder();
-    QApplication app(argc, argv);
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     TForm2 form2;
     TForm1 form1(&form2);
     form1.show();

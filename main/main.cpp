@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "FontSubstitutes.h"
+#include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UDialog.h"
 #include "UDialogImageBuffer.h"
@@ -16,7 +17,8 @@ int main(int argc, char* argv[])
     // start; a value set by the user is kept.
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     InitWizardResources();
     InstallFontSubstitutes();
     InitStartFolder();

@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "Files.h"
 #include "FontSubstitutes.h"
+#include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UUnInstall.h"
 #include "UUnInstallBuffer.h"
@@ -13,7 +14,8 @@ int main(int argc, char** argv)
 {
     InstallFontSubstitutes();
     InitStartFolder();
-    QApplication app(argc, argv);
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.Count(), qtArguments.Values());
 
     const std::string own = platform::ExeFolder();
     if (!IsSecondRun(own)) {

@@ -6,9 +6,12 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+
+#include <filesystem>
 
 #include "ImageCard.h"
 #include "ImageCardList.h"
@@ -244,6 +247,73 @@ TEST_F(WizardInput, DraggingThePictureMovesTheWindowAndAClickStaysAClick)
     EXPECT_EQ(form->FStep, 5);
     ClickArea("S2Next"); // the click areas still answer after the moves
     EXPECT_EQ(form->FStep, 6);
+}
+
+// The program itself, started with options that Qt would act on if it saw them: a right-to-left
+// layout, a style sheet, a place and size, another platform. It looks and behaves exactly as
+// when started without them.
+TEST_F(WizardInput, ArgumentsChangeNothing)
+{
+    const std::filesystem::path folder = *platform::HostPath(Folder);
+    const std::string program = std::string(std::getenv("TROVIK_BINARY_DIR")) + "/bin/Trovik";
+    std::filesystem::copy_file(program, folder / "Trovik");
+    WriteWinFile(Folder + "red.qss", "* { background: red; color: red; }");
+
+    struct Seen {
+        QString geometry;
+        QImage brands;
+    };
+    const auto run = [&](const QStringList& arguments) {
+        Seen seen;
+        QProcess wizard;
+        wizard.setWorkingDirectory(QString::fromStdString(folder.string()));
+        wizard.start(QString::fromStdString((folder / "Trovik").string()), arguments);
+        EXPECT_TRUE(wizard.waitForStarted());
+        QString window;
+        WaitFor([&] {
+            QProcess search;
+            search.start("xdotool",
+                         {"search", "--onlyvisible", "--pid", QString::number(wizard.processId())});
+            search.waitForFinished();
+            window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first();
+            return !window.isEmpty();
+        });
+        EXPECT_FALSE(window.isEmpty()) << "no window";
+        if (!window.isEmpty()) {
+            QProcess geometry;
+            geometry.start("xdotool", {"getwindowgeometry", window});
+            geometry.waitForFinished();
+            // Its place and size, without the first line, which names the window.
+            const QString described = QString::fromLatin1(geometry.readAllStandardOutput());
+            seen.geometry = described.mid(described.indexOf('\n') + 1).simplified();
+            const QRegularExpressionMatch at =
+                QRegularExpression("Position: (\\d+),(\\d+)").match(seen.geometry);
+            const QPoint origin(at.captured(1).toInt(), at.captured(2).toInt());
+            const QPoint next = origin + QPoint(320, 556);
+            Xdo({"mousemove", QString::number(next.x()), QString::number(next.y()), "click", "1"});
+            QTest::qWait(1500); // the brand step, its catalogue read and its list drawn
+            const QString shot = QString::fromStdString((folder / "brands.png").string());
+            QProcess::execute("import", {"-window", window, shot});
+            seen.brands = QImage(shot);
+        }
+        wizard.kill();
+        wizard.waitForFinished();
+        return seen;
+    };
+
+    const Seen plain = run({});
+    EXPECT_TRUE(plain.geometry.contains("660x685")) << plain.geometry.toStdString();
+    ASSERT_FALSE(plain.brands.isNull());
+    const QString sheet = QString::fromStdString((folder / "red.qss").string());
+    for (const QStringList& options :
+         {QStringList{"-reverse", "-stylesheet", sheet, "-geometry", "200x150+0+0", "-style",
+                      "windows", "-title", "Other"},
+          QStringList{"-platform", "offscreen"}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const Seen given = run(options);
+        EXPECT_EQ(given.geometry.toStdString(), plain.geometry.toStdString());
+        EXPECT_TRUE(given.brands == plain.brands);
+    }
 }
 
 } // namespace
