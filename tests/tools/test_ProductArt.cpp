@@ -20,6 +20,7 @@
 #include "WizardResources.h"
 
 using art::DarkBlue;
+using art::Distance;
 using art::Load;
 
 namespace
