@@ -74,6 +74,7 @@ void TForm1::EnterStep(int step)
         }
         Image5->setCursor(Qt::ArrowCursor);
         ListBox1->show();
+        ListBox1->setFocus(); // the arrow keys and Enter work in the list at once
         pbExit->hide();
         Back->hide();
         ListBox2->hide();
@@ -84,6 +85,7 @@ void TForm1::EnterStep(int step)
         Back->show();
         ListBox1->hide();
         ListBox2->show();
+        ListBox2->setFocus();
         break;
     case 4:
         ListBox2->hide();

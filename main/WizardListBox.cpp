@@ -130,5 +130,12 @@ void WizardListBox::keyPressEvent(QKeyEvent* event)
         emit DblClick();
         return;
     }
+    // In a list where nothing is chosen yet, the first arrow press chooses the first entry.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && SelectedIndex() < 0 && count() > 0) {
+        event->accept();
+        SelectAtTop(0);
+        return;
+    }
     QListWidget::keyPressEvent(event);
 }

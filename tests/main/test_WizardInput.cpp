@@ -146,6 +146,23 @@ TEST_F(WizardInput, EnterInTheListsAndOnACardGoesOnAsADoubleClickDoes)
     EXPECT_EQ(Messages(), std::vector<int>{1});
 }
 
+TEST_F(WizardInput, TheBrandAndModelStepsNeedNoMouse)
+{
+    WriteSettings("[mobile]\r\nbrand=1\r\n[image]\r\npath=" + Pictures + "\r\n");
+    Open();
+    ClickArea("S2Next");
+    Press("Return"); // the remembered brand, Nokia
+    ASSERT_EQ(form->FStep, 3);
+    EXPECT_EQ(form->FCurrentBrand, "Nokia");
+    Press("Down"); // nothing was chosen: the first model
+    EXPECT_EQ(List("ListBox2")->SelectedIndex(), 0);
+    Press("Down");
+    Press("Return");
+    ASSERT_EQ(form->FStep, 4);
+    EXPECT_EQ(form->FSelectedPhone->ModelText(), "7650");
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(WizardInput, EnterInTheFolderTreeOpensTheFolderAndDoesNotGoOn)
 {
     Open();
