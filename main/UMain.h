@@ -112,6 +112,8 @@ private:
     void EnterStep(int step);
     void ShapeToStepPicture(const QPixmap& picture);
     void CreateExplorePane();
+    void ShowExplorePane();
+    void BackAfterRenderFailure();
     void TakeSelectedPicture();
     bool SelectedCardExists() const;
     bool SelectedModelCanMakeWallpaper() const;

@@ -4,6 +4,7 @@
 
 #include "FontSubstitutes.h"
 #include "ProductIcon.h"
+#include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UDialog.h"
 #include "UDialogImageBuffer.h"
@@ -17,7 +18,8 @@ int main(int argc, char* argv[])
     // start; a value set by the user is kept.
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     QApplication::setWindowIcon(ProductIcon());
     InitWizardResources();
     InstallFontSubstitutes();

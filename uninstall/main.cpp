@@ -3,6 +3,7 @@
 #include "Files.h"
 #include "FontSubstitutes.h"
 #include "ProductIcon.h"
+#include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UUnInstall.h"
 #include "UUnInstallBuffer.h"
@@ -14,7 +15,8 @@ int main(int argc, char** argv)
 {
     InstallFontSubstitutes();
     InitStartFolder();
-    QApplication app(argc, argv);
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     QApplication::setWindowIcon(ProductIcon());
 
     const std::string own = platform::ExeFolder();
