@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -151,4 +153,146 @@ TEST_F(FindFixture, EntriesDeletedDuringTheWalkAreSkipped)
     FindClose(rec);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(FindNext(rec), 18);
+}
+
+namespace
+{
+
+// The names a search reports, in the order it reports them.
+std::vector<std::string> Order(const std::string& pattern)
+{
+    std::vector<std::string> names;
+    TSearchRec rec;
+    for (int r = FindFirst(pattern, faAnyFile, rec); r == 0; r = FindNext(rec))
+        names.push_back(rec.Name);
+    FindClose(rec);
+    return names;
+}
+
+} // namespace
+
+TEST(FindOrder, NamesComeUpperCasedThenByteByByte)
+{
+    const struct {
+        const char* a;
+        const char* b;
+    } less[] = {
+        {"IMG_0198.jpg", "IMG_0412.jpg"},
+        {"img_0412.jpg", "IMG_0585.jpg"}, // case does not count first
+        {"a_.jpg", "B.jpg"},              // 'A' < 'B' once upper-cased
+        {"Zebra", "_under"},              // '_' (0x5F) after 'Z' (0x5A) once upper-cased
+        {"a", "A1"},
+        {"9", "A"},
+        {".hidden", "0"},
+        {"ABC", "abc"}, // twins: byte by byte, upper case first
+        {"Abc", "abc"},
+        {"Zed", "\xC3\x81rbol"},          // names outside ASCII come after every ASCII letter
+        {"\xC3\x81rbol", "\xC3\xA1rbol"}, // and are not folded
+        {"x10", "x9"},
+    };
+    for (const auto& c : less) {
+        SCOPED_TRACE(std::string(c.a) + " < " + c.b);
+        EXPECT_TRUE(NameOrderLess(c.a, c.b));
+        EXPECT_FALSE(NameOrderLess(c.b, c.a));
+    }
+    EXPECT_FALSE(NameOrderLess("same", "same"));
+}
+
+TEST(FindOrder, AFolderIsListedInNameOrderWithDotsFirst)
+{
+    TempPrefix temp;
+    // Made in scrambled order, so that the file system's own order shows if it leaks through.
+    const std::vector<std::string> made = {
+        "IMG_0585.jpg", "img_0198.JPG", "\xC3\xA9t\xC3\xA9.jpg",
+        "IMG_0412.jpg", "10.jpg",       ".dot.jpg",
+        "2.jpg",        "Beach.jpg",    "apple.jpg",
+        "APPLE.jpg",
+    };
+    for (const auto& name : made)
+        temp.Write("Pics/" + name);
+    const std::vector<std::string> expected = {
+        ".",
+        "..",
+        ".dot.jpg",
+        "10.jpg",
+        "2.jpg",
+        "APPLE.jpg",
+        "apple.jpg",
+        "Beach.jpg",
+        "img_0198.JPG",
+        "IMG_0412.jpg",
+        "IMG_0585.jpg",
+        "\xC3\xA9t\xC3\xA9.jpg",
+    };
+    EXPECT_EQ(Order("C:\\Pics\\*.*"), expected);
+    EXPECT_EQ(Order("C:\\Pics\\img*.jpg"),
+              (std::vector<std::string>{"img_0198.JPG", "IMG_0412.jpg", "IMG_0585.jpg"}));
+}
+
+TEST(FindDelete, AFoundEntryIsDeletedAsItselfNeverAsAWindowsPath)
+{
+    TempPrefix temp;
+    // Names that hold backslashes, as Windows zips unpacked on Linux leave them.
+    const fs::path install = temp.DriveC() / "Install";
+    const fs::path precious = temp.Write("users/me/Pictures/precious.jpg");
+    const fs::path inner = temp.Write("Install/sub/inner.jpg");
+    std::ofstream(install / "..\\users\\me\\Pictures\\precious.jpg") << "x";
+    std::ofstream(install / "sub\\inner.jpg") << "x";
+
+    TSearchRec rec;
+    std::vector<std::string> deleted;
+    for (int r = FindFirst("C:\\Install\\*.jpg", faAnyFile, rec); r == 0; r = FindNext(rec))
+        if (DeleteFoundFile(rec))
+            deleted.push_back(rec.Name);
+    FindClose(rec);
+
+    EXPECT_EQ(deleted, (std::vector<std::string>{"..\\users\\me\\Pictures\\precious.jpg",
+                                                 "sub\\inner.jpg"}));
+    EXPECT_TRUE(fs::exists(precious));
+    EXPECT_TRUE(fs::exists(inner));
+    EXPECT_FALSE(fs::exists(install / "sub\\inner.jpg"));
+}
+
+TEST(FindDelete, FoldersReadOnlyFilesAndDotsStayLinksGoAsLinks)
+{
+    TempPrefix temp;
+    const fs::path target = temp.Write("Elsewhere/target.jpg");
+    temp.Write("Box/sub/kept.jpg");
+    const fs::path locked = temp.Write("Box/locked.jpg");
+    fs::permissions(locked, fs::perms(0444));
+    fs::create_symlink(target, temp.DriveC() / "Box/link.jpg");
+    temp.Write("Box/plain.jpg");
+
+    TSearchRec rec;
+    std::map<std::string, bool> result;
+    for (int r = FindFirst("C:\\Box\\*.*", faAnyFile, rec); r == 0; r = FindNext(rec))
+        result[rec.Name] = DeleteFoundFile(rec);
+    FindClose(rec);
+    const std::map<std::string, bool> expected = {
+        {".", false},   {"..", false},         {"link.jpg", true},
+        {"sub", false}, {"locked.jpg", false}, {"plain.jpg", true},
+    };
+    EXPECT_EQ(result, expected);
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_TRUE(fs::exists(locked));
+    EXPECT_TRUE(fs::exists(temp.DriveC() / "Box/sub/kept.jpg"));
+
+    TSearchRec none;
+    EXPECT_FALSE(DeleteFoundFile(none));
+}
+
+TEST(FindDelete, TheSearchKeepsItsFolderWhenThePathIsSwapped)
+{
+    TempPrefix temp;
+    temp.Write("Box/a.jpg");
+    const fs::path other = temp.Write("Other/a.jpg");
+    TSearchRec rec;
+    ASSERT_EQ(FindFirst("C:\\Box\\*.jpg", faAnyFile, rec), 0);
+    // The searched folder is moved away and a link to another folder put in its place.
+    fs::rename(temp.DriveC() / "Box", temp.DriveC() / "Moved");
+    fs::create_directory_symlink(temp.DriveC() / "Other", temp.DriveC() / "Box");
+    EXPECT_TRUE(DeleteFoundFile(rec));
+    FindClose(rec);
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_FALSE(fs::exists(temp.DriveC() / "Moved/a.jpg"));
 }
