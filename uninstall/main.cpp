@@ -17,6 +17,9 @@ int main(int argc, char** argv)
 
     const std::string own = platform::ExeFolder();
     if (!IsSecondRun(own)) {
+        if (IsStartedCopy())
+            return 0; // a copy that does not know where it is starts nothing
+
         try {
             HandOverToTempCopy(own, platform::ExeName());
         } catch (const std::exception& e) {
