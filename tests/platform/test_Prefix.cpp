@@ -1,8 +1,14 @@
-#include "Prefix.h"
+#include "Errors.h"
 #include "HostFile.h"
+#include "Prefix.h"
+#include "Registry.h"
 #include "TempPrefix.h"
+#include "WinPath.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -77,4 +83,101 @@ TEST(Prefix, DefaultsToTheUsersDataFolder)
     ResetPrefixForTests();
     EXPECT_EQ(PrefixFolder(), temp.Home() / ".local/share/korvel");
     EXPECT_TRUE(fs::is_directory(temp.Home() / ".local/share/korvel/drive_c/TEMP"));
+}
+
+TEST(Prefix, MadeForItsUserAlone)
+{
+    TempPrefix temp;
+    ::umask(0); // a loose umask must not open a new prefix to others
+    PrefixFolder();
+    ::umask(022);
+    EXPECT_EQ(fs::status(temp.Prefix()).permissions(), fs::perms::owner_all);
+}
+
+TEST(Prefix, AHandMadePrefixGetsItsMissingShellFoldersOnEveryStart)
+{
+    TempPrefix temp;
+    const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    fs::create_directories(temp.Prefix() / "drive_c");
+    std::ofstream(temp.Prefix() / "registry.reg", std::ios::binary)
+        << "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\" << key
+        << "]\r\n\"Desktop\"=\"C:\\\\Elsewhere\"\r\n\r\n";
+    ResetPrefixForTests();
+    PrefixFolder();
+
+    const std::string home = "C:\\users\\" + UserName() + "\\";
+    auto value = [&](const char* name) {
+        const auto text = ReadHostFile(temp.Prefix() / "registry.reg");
+        return RegistryStore::Parse(*text).Value(RootKey::CurrentUser, key, name);
+    };
+    EXPECT_EQ(value("Desktop"), "C:\\Elsewhere"); // the user's own value stays
+    EXPECT_EQ(value("Programs"), home + "Start Menu\\Programs");
+    EXPECT_EQ(value("My Pictures"), home + "Pictures");
+    EXPECT_TRUE(fs::is_directory(temp.DriveC() / "users" / UserName() / "Start Menu/Programs"));
+    EXPECT_FALSE(fs::exists(temp.DriveC() / "users" / UserName() / "Desktop"));
+
+    // Removed again by hand: the next program start puts it back.
+    RegistryStore store = RegistryStore::Parse(*ReadHostFile(temp.Prefix() / "registry.reg"));
+    store.DeleteKey(RootKey::CurrentUser, key);
+    std::ofstream(temp.Prefix() / "registry.reg", std::ios::binary | std::ios::trunc)
+        << store.Serialize();
+    ResetPrefixForTests();
+    PrefixFolder();
+    EXPECT_EQ(value("Programs"), home + "Start Menu\\Programs");
+    EXPECT_EQ(value("Desktop"), home + "Desktop");
+}
+
+TEST(Prefix, APrefixOthersCouldChangeIsRefused)
+{
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        const char* says;
+    } cases[] = {
+        {"prefix writable by all", [](const fs::path& p) { fs::permissions(p, fs::perms(0777)); },
+         "may be changed by other users"},
+        {"prefix writable by its group",
+         [](const fs::path& p) { fs::permissions(p, fs::perms(0770)); },
+         "may be changed by other users"},
+        {"registry writable by all",
+         [](const fs::path& p) { fs::permissions(p / "registry.reg", fs::perms(0666)); },
+         "registry file"},
+        {"registry is a pipe",
+         [](const fs::path& p) {
+             fs::remove(p / "registry.reg");
+             ::mkfifo((p / "registry.reg").c_str(), 0600);
+         },
+         "not a plain file"},
+        {"prefix of another user",
+         [](const fs::path& p) {
+             if (::chown(p.c_str(), 65534, 65534) != 0)
+                 throw std::runtime_error("chown");
+         },
+         "belongs to another user"},
+        {"registry of another user",
+         [](const fs::path& p) {
+             if (::chown((p / "registry.reg").c_str(), 65534, 65534) != 0)
+                 throw std::runtime_error("chown");
+         },
+         "belongs to another user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!root && std::string(c.name).find("another user") != std::string::npos)
+            continue; // changing an owner needs root
+        TempPrefix temp;
+        PrefixFolder();
+        c.spoil(temp.Prefix());
+        ResetPrefixForTests();
+        for (int call = 0; call < 2; ++call) {
+            try {
+                PrefixFolder();
+                ADD_FAILURE() << "not refused";
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_THROW(HostPath("C:\\TEMP"), Error); // no file operation goes on in it
+    }
 }
