@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "Files.h"
 #include "FontSubstitutes.h"
+#include "Prefix.h"
 #include "SYS_KORVEL.h"
 #include "UUnInstall.h"
 #include "UUnInstallBuffer.h"
@@ -14,6 +15,12 @@ int main(int argc, char** argv)
     InstallFontSubstitutes();
     InitStartFolder();
     QApplication app(argc, argv);
+    try {
+        platform::PrefixFolder(); // a prefix that is not the user's alone is refused here
+    } catch (const std::exception& e) {
+        platform::ShowException(e);
+        return 1;
+    }
 
     const std::string own = platform::ExeFolder();
     if (!IsSecondRun(own)) {
