@@ -1,6 +1,6 @@
-#include "WinPath.h"
 #include "Files.h"
 #include "TempPrefix.h"
+#include "WinPath.h"
 
 #include <gtest/gtest.h>
 
