@@ -125,6 +125,8 @@ void SeedShellFolders(const fs::path& prefix)
 {
     const fs::path file = prefix / kRegistryFileName;
     const HostFileText current = ReadPlainHostFile(file, FileTrust::Ours);
+    if (current.status == HostRead::Folder)
+        return; // no registry can be written there; its writes report that
     if (current.status != HostRead::Ok && current.status != HostRead::Missing) {
         std::string message = "The registry file \"" + file.string() + "\" cannot be used: ";
         message += HostReadReason(current);
@@ -146,8 +148,13 @@ void SeedShellFolders(const fs::path& prefix)
             fs::create_directories(userFolder / below, ec);
         changed = true;
     }
-    if (changed)
+    if (!changed)
+        return;
+    try {
         WriteHostFileAtomically(file, store.Serialize(), 0600);
+    } catch (const Error&) {
+        // A prefix that cannot be written shows up as failing registry writes later.
+    }
 }
 
 // Lays out a fresh prefix: the two standard drives and drive C's folders. The registry's
