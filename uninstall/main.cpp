@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "Files.h"
 #include "FontSubstitutes.h"
+#include "Prefix.h"
 #include "ProductIcon.h"
 #include "QtArguments.h"
 #include "SYS_KORVEL.h"
@@ -18,9 +19,18 @@ int main(int argc, char** argv)
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.Count(), qtArguments.Values());
     QApplication::setWindowIcon(ProductIcon());
+    try {
+        platform::PrefixFolder(); // a prefix that is not the user's alone is refused here
+    } catch (const std::exception& e) {
+        platform::ShowException(e);
+        return 1;
+    }
 
     const std::string own = platform::ExeFolder();
     if (!IsSecondRun(own)) {
+        if (IsStartedCopy())
+            return 0; // a copy that does not know where it is starts nothing
+
         try {
             HandOverToTempCopy(own, platform::ExeName());
         } catch (const std::exception& e) {
