@@ -58,9 +58,15 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
     });
 }
 
+TfrmShareWireIE::TfrmShareWireIE(QWidget* parent) : TfrmShareWireIE({}, {}, parent) {}
+
 void TfrmShareWireIE::ShowPushPage(const std::string& fileName)
 {
-    const std::string address = PushPageAddress(pushPageHost_, productId_, fileName);
+    ShowPage(PushPageAddress(pushPageHost_, productId_, fileName));
+}
+
+void TfrmShareWireIE::ShowPage(const std::string& address)
+{
     if (ShowHandler()) {
         ShowHandler()(address);
         return;

@@ -13,10 +13,13 @@ class TfrmShareWireIE : public QDialog
 {
     Q_OBJECT
 public:
+    explicit TfrmShareWireIE(QWidget* parent = nullptr);
     TfrmShareWireIE(std::string pushPageHost, std::string productId, QWidget* parent = nullptr);
 
     // Opens the page for the uploaded file name and waits until the user closes the window.
     void ShowPushPage(const std::string& fileName);
+    // Opens the page at a ready address and waits until the user closes the window.
+    void ShowPage(const std::string& address);
 
     QWebEngineView* WebBrowser1 = nullptr;
 
