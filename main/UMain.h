@@ -16,6 +16,7 @@ class PaintBoxControl;
 class PictureControl;
 class WizardListBox;
 class TFExplore;
+struct InstallationSettings;
 
 class TForm1 : public QWidget
 {
@@ -93,8 +94,10 @@ public:
     // ---- Export and delivery ----
     void PaintBox1Paint(QPainter& painter);
     void RenderPreview();
-    // Sends the JPEG and shows the push page; true when the send succeeded.
+    // Sends the JPEG and shows the push page, or hands it off on the local network when no FTP
+    // server is set up; true when the send succeeded.
     virtual bool UploadAndShowPushPage();
+    bool HandOffWallpaper(const std::string& jpeg, const InstallationSettings& settings);
     void PaintBox2Click();
 
 protected:

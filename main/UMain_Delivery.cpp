@@ -16,6 +16,11 @@
 #include "ExportFiles.h"
 #include "Files.h"
 #include "FitToScreen.h"
+#include "HandOffAddress.h"
+#include "HandOffPage.h"
+#include "HandOffQrCode.h"
+#include "HandOffServer.h"
+#include "IdFTP.h"
 #include "InstallationSettings.h"
 #include "PaintBoxControl.h"
 #include "SYS_KORVEL.h"
@@ -139,8 +144,12 @@ bool TForm1::UploadAndShowPushPage()
     if (!platform::FileExists(jpeg))
         return false;
 
-    BusyCursor busy;
     const InstallationSettings settings = InstallationSettings::Load();
+    // With no FTP server set up, the wallpaper goes to the phone straight from here.
+    if (settings.FtpHost.empty())
+        return HandOffWallpaper(jpeg, settings);
+
+    BusyCursor busy;
     const SendResult sent =
         SendWallpaperByFtp(jpeg, settings, FtpSendOptions::Wizard(), RunBesideGuiThread);
     busy.Restore();
@@ -163,6 +172,40 @@ bool TForm1::UploadAndShowPushPage()
         // The page's problems are the browser's to show; the upload succeeded.
     }
     return true;
+}
+
+bool TForm1::HandOffWallpaper(const std::string& jpeg, const InstallationSettings& settings)
+{
+    HandOffServer server;
+    std::string html;
+    try {
+        std::string bytes = ReadFileToSend(jpeg);
+        const QImage wallpaper = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                                  static_cast<int>(bytes.size()));
+        const HandOffHost host =
+            ChooseHandOffHost(settings.HandOffHost,
+                              settings.HandOffHost.empty() ? LocalNetworkAddress() : std::nullopt);
+        server.Start(host.Address, settings.HandOffPort, platform::ExtractFileName(jpeg),
+                     std::move(bytes));
+        const QImage code = HandOffQrCode(server.Url(), kHandOffQrMaxSide);
+        if (code.isNull())
+            throw platform::Error("The download address is too long for a QR code.");
+        html = HandOffPageHtml({server.Url(), code, wallpaper, host.PhoneCanReach});
+    } catch (const std::exception&) {
+        // No port, an address that is not this machine's: the wallpaper did not leave.
+        server.Stop();
+        ShowUploadFailed();
+        return false;
+    }
+    try {
+        auto page = std::make_unique<TfrmShareWireIE>(this);
+        page->ShowHandOff(html, server);
+    } catch (const std::exception&) {
+        // The page's problems are the browser's to show; what counts is the download.
+    }
+    // Stopping waits for the server's thread, so a download that has just ended is counted.
+    server.Stop();
+    return server.CompletedDownloads() > 0;
 }
 
 void TForm1::PaintBox2Click()

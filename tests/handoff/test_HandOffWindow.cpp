@@ -1,0 +1,117 @@
+// The hand-off window under a real X server: the QR code read off a screenshot (zbarimg) is
+// the download address, a download turns the page to "Received" within a second without a
+// reload, and the page fits the window without scroll bars.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include "ExportTestSupport.h"
+#include "HandOffPage.h"
+#include "HandOffQrCode.h"
+#include "HandOffServer.h"
+#include "HttpClient.h"
+#include "UShareWireIE.h"
+
+namespace
+{
+
+std::string Scan(const QImage& image)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/shot.png");
+    image.save(file);
+    QProcess zbar;
+    zbar.start(QStringLiteral("/usr/bin/zbarimg"),
+               {QStringLiteral("--quiet"), QStringLiteral("--raw"), file});
+    zbar.waitForFinished(30000);
+    return zbar.readAllStandardOutput().trimmed().toStdString();
+}
+
+// Runs a script in the page and waits for its answer.
+QVariant Evaluate(QWebEngineView& view, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    view.page()->runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    (void)QTest::qWaitFor([&] { return done; }, 5000);
+    return result;
+}
+
+} // namespace
+
+TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
+{
+    ExportApp();
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QuarterPicture(176, 208).save(&buffer, "JPG", 90);
+    }
+    HandOffServer server;
+    server.Start("127.0.0.1", 0, "050312143005my holiday #1.jpg", jpeg.toStdString());
+    const std::string html =
+        HandOffPageHtml({server.Url(), HandOffQrCode(server.Url(), kHandOffQrMaxSide),
+                         QuarterPicture(176, 208), true});
+
+    std::string scanned, title;
+    HttpReply reply;
+    qint64 receivedAfterMs = -1;
+    bool fits = false;
+    QImage before, after;
+    QSize outer;
+    TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool ok) {
+        if (!ok)
+            return window.reject();
+        QTimer::singleShot(800, &window, [&] {
+            outer = window.frameGeometry().size();
+            before = window.screen()->grabWindow(window.winId()).toImage();
+            scanned = Scan(before);
+            fits = Evaluate(*window.WebBrowser1,
+                            QStringLiteral("document.documentElement.scrollHeight <= "
+                                           "window.innerHeight && "
+                                           "document.documentElement.scrollWidth <= "
+                                           "window.innerWidth"))
+                       .toBool();
+            reply = Fetch(scanned);
+            QElapsedTimer clock;
+            clock.start();
+            if (QTest::qWaitFor(
+                    [&] { return window.WebBrowser1->title() == QLatin1String(kReceivedTitle); },
+                    5000))
+                receivedAfterMs = clock.elapsed();
+            QTest::qWait(300);
+            after = window.screen()->grabWindow(window.winId()).toImage();
+            window.accept();
+        });
+    });
+    {
+        TfrmShareWireIE window;
+        window.ShowHandOff(html, server); // returns when the window closes
+    }
+    TfrmShareWireIE::SetLoadedHandlerForTests(nullptr);
+
+    EXPECT_EQ(outer, QSize(311, 530));
+    EXPECT_EQ(scanned, server.Url());
+    EXPECT_EQ(reply.Status, 200);
+    EXPECT_EQ(reply.Body, jpeg.toStdString());
+    EXPECT_TRUE(fits) << "the page needs scroll bars";
+    EXPECT_GE(receivedAfterMs, 0) << "the page never showed the download";
+    EXPECT_LE(receivedAfterMs, 1000);
+    server.Stop();
+    EXPECT_EQ(server.CompletedDownloads(), 1);
+    if (const char* out = std::getenv("TROVIK_SCREENSHOT_DIR")) {
+        before.save(QString::fromUtf8(out) + QStringLiteral("/handoff-waiting.png"));
+        after.save(QString::fromUtf8(out) + QStringLiteral("/handoff-received.png"));
+    }
+}
