@@ -96,7 +96,7 @@ public:
     void RenderPreview();
     // Sends the JPEG and shows the push page, or hands it off on the local network when no FTP
     // server is set up; true when the send succeeded.
-    virtual bool UploadAndShowPushPage();
+    bool UploadAndShowPushPage();
     bool HandOffWallpaper(const std::string& jpeg, const InstallationSettings& settings);
     void PaintBox2Click();
 
