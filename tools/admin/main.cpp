@@ -84,7 +84,9 @@ void Show(const InstallationSettings& s)
 // holds nothing that is read any more, since the file now decides.
 void ForgetKeyringPassword()
 {
-    std::string error;
+    std::string password, error;
+    if (!ReadKeyringPassword(password, error))
+        return; // no keyring, or nothing in it
     if (!DeleteKeyringPassword(error))
         std::cerr << "trovik-admin: the keyring entry could not be removed (" << error
                   << "); it is no longer used\n";
