@@ -220,7 +220,8 @@ TEST_F(InstallationSettingsTest, AdminToolSetsAndClearsTheHandOffAndClearsTheFtp
 
     for (const QStringList& bad :
          {QStringList{"--hand-off-port", "0"}, QStringList{"--hand-off-port", "65536"},
-          QStringList{"--hand-off-host", "a/b"}, QStringList{"--clear-ftp", "--ftp-host", "x"},
+          QStringList{"--hand-off-host", "a/b"}, QStringList{"--hand-off-host", "phone.example"},
+          QStringList{"--clear-ftp", "--ftp-host", "x"},
           QStringList{"--clear-hand-off", "--hand-off-port", "1"}}) {
         EXPECT_EQ(Admin(bad), 1) << bad.join(' ').toStdString();
         EXPECT_FALSE(Errors.empty());

@@ -115,3 +115,36 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
         after.save(QString::fromUtf8(out) + QStringLiteral("/handoff-received.png"));
     }
 }
+
+TEST(HandOffWindow, AHandOffWithoutRequestsStopsAndThePageSaysSo)
+{
+    ExportApp();
+    HandOffServer server;
+    HandOffLimits limits;
+    limits.ServeIdleSeconds = 1;
+    server.Start("127.0.0.1", 0, "050312143005x.jpg", "x", limits);
+    const int port = server.Port();
+    const std::string html = HandOffPageHtml(
+        {server.Url(), HandOffQrCode(server.Url(), kHandOffQrMaxSide), QImage(), true});
+
+    bool expired = false;
+    bool running = true;
+    TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool) {
+        QTimer::singleShot(0, &window, [&] {
+            expired = QTest::qWaitFor(
+                [&] { return window.WebBrowser1->title() == QLatin1String(kExpiredTitle); }, 5000);
+            running = server.Running();
+            window.accept();
+        });
+    });
+    {
+        TfrmShareWireIE window;
+        window.ShowHandOff(html, server);
+    }
+    TfrmShareWireIE::SetLoadedHandlerForTests(nullptr);
+
+    EXPECT_TRUE(expired);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(ConnectLoopback(port), -1);
+    EXPECT_EQ(server.CompletedDownloads(), 0);
+}

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -31,6 +32,15 @@ bool IsHostName(const std::string& host)
         return static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '\\' || c == '?' ||
                c == '#' || c == '@';
     });
+}
+
+// An IPv4 or IPv6 address in its usual text form: the hand-off listens on exactly that one.
+bool IsIpAddress(const std::string& text)
+{
+    in_addr v4{};
+    in6_addr v6{};
+    return inet_pton(AF_INET, text.c_str(), &v4) == 1 ||
+           inet_pton(AF_INET6, text.c_str(), &v6) == 1;
 }
 
 bool IsDecimal(const std::string& text)
@@ -196,8 +206,8 @@ int main(int argc, char* argv[])
         }
 
         if (parser.isSet(handOffHost)) {
-            if (!value(handOffHost).empty() && !IsHostName(value(handOffHost)))
-                return Refuse("--hand-off-host needs an address of this machine");
+            if (!value(handOffHost).empty() && !IsIpAddress(value(handOffHost)))
+                return Refuse("--hand-off-host needs an IP address of this machine");
             settings.HandOffHost = value(handOffHost);
         }
         if (parser.isSet(handOffPort)) {
