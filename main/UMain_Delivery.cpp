@@ -1,5 +1,6 @@
 // Export and delivery: the preview at step 5 with its exported BMP and JPEG, and Send it!, the
 // send of the JPEG and the push page.
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -62,6 +63,25 @@ const QImage& ScaledPreview(const QImage& canvas, const QSize& size)
     }
     return scaled;
 }
+
+// Keeps a window open while the send holds it: a close from the window system waits, as the
+// click of the user does, until the transfer is over.
+class CloseBlocker : public QObject
+{
+public:
+    explicit CloseBlocker(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+    ~CloseBlocker() override { window_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget* window_;
+};
 
 // Runs the transfer on a thread of its own while the GUI thread waits here, painting but
 // taking no input: the window stays alive for the desktop, and the wizard stays blocked as a
@@ -150,8 +170,11 @@ bool TForm1::UploadAndShowPushPage()
         return HandOffWallpaper(jpeg, settings);
 
     BusyCursor busy;
-    const SendResult sent =
-        SendWallpaperByFtp(jpeg, settings, FtpSendOptions::Wizard(), RunBesideGuiThread);
+    SendResult sent;
+    {
+        CloseBlocker staysOpen(this);
+        sent = SendWallpaperByFtp(jpeg, settings, FtpSendOptions::Wizard(), RunBesideGuiThread);
+    }
     busy.Restore();
     switch (sent.Outcome) {
     case SendOutcome::NothingToSend:

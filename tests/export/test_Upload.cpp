@@ -338,7 +338,8 @@ TEST_F(SendItTest, WindowKeepsPaintingWhileAStalledServerHoldsTheSend)
     SavePicture(QuarterPicture(320, 240), Pictures + "beach.bmp");
     ShowPreview(Pictures + "beach.bmp", 176, 208);
 
-    // While the send waits, ask for repaints; a blocked GUI thread would paint none of them.
+    // While the send waits, ask for repaints, and try to close the window; a blocked GUI thread
+    // would paint none of them.
     PaintCounter counter;
     form->PaintBox1->installEventFilter(&counter);
     bool busyCursorSeen = false;
@@ -348,6 +349,7 @@ TEST_F(SendItTest, WindowKeepsPaintingWhileAStalledServerHoldsTheSend)
             busyCursorSeen || (QGuiApplication::overrideCursor() &&
                                QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
         form->PaintBox1->repaint();
+        form->close(); // as the window system's close button would
     });
     ticker.start(200);
     form->GoToStep(6);
@@ -356,6 +358,7 @@ TEST_F(SendItTest, WindowKeepsPaintingWhileAStalledServerHoldsTheSend)
 
     EXPECT_GE(counter.Paints, 3);
     EXPECT_TRUE(busyCursorSeen);
+    EXPECT_TRUE(form->isVisible()); // the send held the window open
     ExpectFailedAndStayed();
     EXPECT_EQ(Lines(Log()), std::vector<std::string>{"USER demo"});
 }
