@@ -2,28 +2,15 @@
 // write) as the address, is sharp and fits the page; the page loads nothing from anywhere.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include "ExportTestSupport.h"
 #include "HandOffPage.h"
 #include "HandOffQrCode.h"
+#include "HandOffTestSupport.h"
 
 namespace
 {
-
-std::string Scan(const QImage& image)
-{
-    QTemporaryDir dir;
-    const QString file = dir.path() + QStringLiteral("/qr.png");
-    image.save(file);
-    QProcess zbar;
-    zbar.start(QStringLiteral("/usr/bin/zbarimg"),
-               {QStringLiteral("--quiet"), QStringLiteral("--raw"), file});
-    zbar.waitForFinished(30000);
-    return zbar.readAllStandardOutput().trimmed().toStdString();
-}
 
 // The width in pixels of the white border, and of one module (a finder pattern's top edge is
 // seven modules of black).
@@ -53,7 +40,7 @@ TEST(HandOffQrCode, ReadsBackAsTheAddressSharpWithItsQuietZone)
     for (const auto& url : cases) {
         const QImage code = HandOffQrCode(url, kHandOffQrMaxSide);
         ASSERT_FALSE(code.isNull()) << url;
-        EXPECT_EQ(Scan(code), url);
+        EXPECT_EQ(ScanQrCode(code), url);
         int quiet = 0, module = 0;
         Measure(code, quiet, module);
         EXPECT_GE(module, kQrMinModulePixels) << url;

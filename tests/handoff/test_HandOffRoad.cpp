@@ -7,7 +7,7 @@
 
 #include "ExportTestSupport.h"
 #include "HandOffServer.h"
-#include "HttpClient.h"
+#include "HandOffTestSupport.h"
 #include "InstallationSettings.h"
 #include "UDialog.h"
 #include "UMain.h"

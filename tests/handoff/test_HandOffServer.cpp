@@ -10,7 +10,7 @@
 
 #include "Errors.h"
 #include "HandOffServer.h"
-#include "HttpClient.h"
+#include "HandOffTestSupport.h"
 
 namespace
 {

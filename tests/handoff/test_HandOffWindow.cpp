@@ -5,9 +5,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -16,23 +14,11 @@
 #include "HandOffPage.h"
 #include "HandOffQrCode.h"
 #include "HandOffServer.h"
-#include "HttpClient.h"
+#include "HandOffTestSupport.h"
 #include "UShareWireIE.h"
 
 namespace
 {
-
-std::string Scan(const QImage& image)
-{
-    QTemporaryDir dir;
-    const QString file = dir.path() + QStringLiteral("/shot.png");
-    image.save(file);
-    QProcess zbar;
-    zbar.start(QStringLiteral("/usr/bin/zbarimg"),
-               {QStringLiteral("--quiet"), QStringLiteral("--raw"), file});
-    zbar.waitForFinished(30000);
-    return zbar.readAllStandardOutput().trimmed().toStdString();
-}
 
 // Runs a script in the page and waits for its answer.
 QVariant Evaluate(QWebEngineView& view, const QString& script)
@@ -76,7 +62,7 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
         QTimer::singleShot(800, &window, [&] {
             outer = window.frameGeometry().size();
             before = window.screen()->grabWindow(window.winId()).toImage();
-            scanned = Scan(before);
+            scanned = ScanQrCode(before);
             fits = Evaluate(*window.WebBrowser1,
                             QStringLiteral("document.documentElement.scrollHeight <= "
                                            "window.innerHeight && "

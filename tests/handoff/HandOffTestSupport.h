@@ -1,6 +1,8 @@
 #pragma once
-// A plain HTTP client for the hand-off tests (libcurl), and raw connections for the cases a
-// well-behaved client never makes.
+// What the hand-off tests see with: a plain HTTP client (libcurl), raw connections for the cases
+// a well-behaved client never makes, and a QR code reader we did not write (zbarimg).
+#include <QImage>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -20,3 +22,6 @@ int ConnectLoopback(int port);
 // Sends text on a connection and reads until the peer closes it (closed is then set) or
 // timeoutMs passes.
 std::string Exchange(int fd, const std::string& text, int timeoutMs, bool* closed = nullptr);
+
+// The text of the QR code in a picture, as zbarimg reads it; empty when it finds none.
+std::string ScanQrCode(const QImage& picture);

@@ -1,4 +1,7 @@
-#include "HttpClient.h"
+#include "HandOffTestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <curl/curl.h>
 
@@ -108,4 +111,16 @@ std::string Exchange(int fd, const std::string& text, int timeoutMs, bool* close
         answer.append(buffer, size_t(n));
     }
     return answer;
+}
+
+std::string ScanQrCode(const QImage& picture)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/code.png");
+    picture.save(file);
+    QProcess zbar;
+    zbar.start(QStringLiteral("/usr/bin/zbarimg"),
+               {QStringLiteral("--quiet"), QStringLiteral("--raw"), file});
+    zbar.waitForFinished(30000);
+    return zbar.readAllStandardOutput().trimmed().toStdString();
 }
