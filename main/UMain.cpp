@@ -106,7 +106,6 @@ void TForm1::ConnectHandlers()
 
 void TForm1::FormCreate()
 {
-    ConfigureUpload();
     MakeBorderlessPictureForm(this, QSize(660, 685));
     FPhoneList = TMobilePhoneList();
     ListBox1->clear();
