@@ -10,6 +10,8 @@
 class TDirectoryListBox : public QListWidget
 {
     Q_OBJECT
+    // A folder tree, though a list underneath: the house style leaves its font alone.
+    Q_CLASSINFO("HouseStyle", "own font")
 public:
     explicit TDirectoryListBox(QWidget* parent);
 

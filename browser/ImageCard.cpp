@@ -337,7 +337,7 @@ void TClientImageCard::mouseDoubleClickEvent(QMouseEvent* event)
 void TClientImageCard::DoCardClick()
 {
     if (ownerList_)
-        ownerList_->CardClicked(static_cast<TImageCard*>(this));
+        ownerList_->CardClicked(this);
     emit OnClick(this);
 }
 
@@ -346,7 +346,7 @@ void TClientImageCard::DoCardDblClick()
     // A card in a list goes to the list's handler (a direct call rather than a connection per
     // card keeps opening large folders quick); others to whoever listens.
     if (ownerList_)
-        ownerList_->CardDblClicked(static_cast<TImageCard*>(this));
+        ownerList_->CardDblClicked(this);
     emit OnDblClick(this);
 }
 

@@ -39,7 +39,7 @@ void TImageCardList::AddCard(TImageCard* card)
     card->SetOwnerList(this);
 }
 
-void TImageCardList::CardDblClicked(TImageCard* card)
+void TImageCardList::CardDblClicked(TClientImageCard* card)
 {
     emit OnCardDblClick(card);
 }
@@ -93,7 +93,7 @@ void TImageCardList::ClearSelection()
         card->SetSelected(false);
 }
 
-void TImageCardList::CardClicked(TImageCard* card)
+void TImageCardList::CardClicked(TClientImageCard* card)
 {
     if (!keepSelection_)
         ClearSelection();

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <vector>
 
+class TClientImageCard;
 class TImageCard;
 
 // The modifier keys of the last key event.
@@ -29,10 +30,10 @@ public:
 
     void SetShiftState(TShiftState state);
     void ClearSelection();
-    void CardClicked(TImageCard* card);
+    void CardClicked(TClientImageCard* card);
     void SelectAll();
     // The double-click handler that AddCard gives each card: raises OnCardDblClick.
-    void CardDblClicked(TImageCard* card);
+    void CardDblClicked(TClientImageCard* card);
 
     bool KeepSelection() const { return keepSelection_; }
     TShiftState ShiftState() const { return shiftState_; }

@@ -6,18 +6,19 @@
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "Files.h"
+#include "HostFile.h"
 #include "ImageCard.h"
 #include "ImageCardList.h"
 #include "IniFile.h"
 #include "SYS_KORVEL.h"
 #include "WinPath.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <fstream>
 
 namespace
 {
@@ -71,11 +72,9 @@ TShiftState ShiftOf(const QKeyEvent* event)
                        mods.testFlag(Qt::ControlModifier)};
 }
 
-bool IsPaneKey(const QKeyEvent* event)
+bool IsEnterKey(const QKeyEvent* event)
 {
-    const int key = event->key();
-    return key == Qt::Key_Escape || key == Qt::Key_F5 ||
-           (key == Qt::Key_A && event->modifiers().testFlag(Qt::ControlModifier));
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 // Closes a find-first search on every way out.
@@ -373,17 +372,10 @@ void TFExplore::sbImageViewResize()
 
 std::string TFExplore::LookupAlbumName(const std::string& folderName)
 {
+    // A file that cannot be read (missing, locked, no access) gives no album name.
     const auto host = platform::HostPath(JoinPath(StartFolder, "Album.krv"));
-    if (!host)
-        return {};
-    std::ifstream in(*host, std::ios::binary);
-    if (!in)
-        return {};
-    std::string record(kAlbumRecordSize, '\0');
-    while (in.read(record.data(), static_cast<std::streamsize>(record.size())))
-        if (auto name = MatchAlbumRecord(record, folderName))
-            return *name;
-    return {}; // no match; a short record at the end is no record
+    const auto records = host ? platform::ReadHostFile(*host) : std::nullopt;
+    return records ? AlbumNameFromRecords(*records, folderName) : std::string();
 }
 
 void TFExplore::SetAlbumTitle(const std::string& albumName)
@@ -391,9 +383,30 @@ void TFExplore::SetAlbumTitle(const std::string& albumName)
     setWindowTitle(QString::fromStdString(titleBase_ + " - Selected album: " + albumName));
 }
 
+bool TFExplore::IsPaneKey(const QKeyEvent* event) const
+{
+    const int key = event->key();
+    return key == Qt::Key_Escape || key == Qt::Key_F5 ||
+           (key == Qt::Key_A && event->modifiers().testFlag(Qt::ControlModifier)) ||
+           (IsEnterKey(event) && FocusInCardArea());
+}
+
+bool TFExplore::FocusInCardArea() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == this || focus == sbImageView || sbImageView->isAncestorOf(focus));
+}
+
 void TFExplore::FormKeyDown(QKeyEvent* event)
 {
     CardList->SetShiftState(ShiftOf(event));
+    // Enter among the cards goes on with the selected card, as a double click on it does; in
+    // the folder tree it keeps opening the folder.
+    if (IsEnterKey(event) && FocusInCardArea()) {
+        if (TImageCard* card = CardList->SelectedCard())
+            CardList->CardDblClicked(card);
+        return;
+    }
     if (event->key() == Qt::Key_A && event->modifiers().testFlag(Qt::ControlModifier))
         CardList->SelectAll();
     if (event->key() == Qt::Key_Escape)

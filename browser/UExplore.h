@@ -65,6 +65,9 @@ private:
     void FormDestroy();
     void FormKeyDown(QKeyEvent* event);
     void FormKeyUp(QKeyEvent* event);
+    // The keys that the pane acts on itself, and that go no further.
+    bool IsPaneKey(const QKeyEvent* event) const;
+    bool FocusInCardArea() const;
     void DriveComboBox1Change();
     void DirectoryListBox1Change();
     void sbImageViewResize();

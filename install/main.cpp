@@ -1,6 +1,7 @@
 // The installer: copies the wallpaper wizard and its companions into an install folder.
 #include "FontSubstitutes.h"
 #include "ProductIcon.h"
+#include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UInstall.h"
 #include "UInstallBuffer.h"
@@ -11,7 +12,8 @@ int main(int argc, char** argv)
 {
     InstallFontSubstitutes();
     InitStartFolder();
-    QApplication app(argc, argv);
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     QApplication::setWindowIcon(ProductIcon());
     TForm2 form2;
     TForm1 form1(&form2);

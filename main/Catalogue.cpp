@@ -4,7 +4,9 @@
 #include <charconv>
 #include <limits>
 
+#include "CatalogueCipher.h"
 #include "Errors.h"
+#include "UMobilePhoneList.h"
 #include "WinPath.h"
 #include "WinString.h"
 
@@ -111,4 +113,25 @@ bool NameHasBrand(const std::string& name, const std::string& brand)
     if (brand.empty())
         return false;
     return platform::UpperCase(name).find(platform::UpperCase(brand)) != std::string::npos;
+}
+
+void DescrambleLines(std::vector<std::string>& lines)
+{
+    if (lines.empty())
+        return;
+    lines.erase(lines.begin());
+    for (auto& line : lines)
+        line = DescrambleLine(line);
+}
+
+void BuildPhoneList(const std::vector<std::string>& lines, TMobilePhoneList& phones)
+{
+    ScreenSize size;
+    for (const auto& line : lines) {
+        const std::string trimmed = platform::Trim(line);
+        if (IsFormatLine(trimmed))
+            size = ParseFormatLine(trimmed);
+        else if (!trimmed.empty())
+            phones.Add(trimmed, size.Width, size.Height);
+    }
 }

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+class TMobilePhoneList;
+
 // Lines as the old string list read them: a line ends at CR LF, CR or LF, a final line break
 // adds no empty line, and a NUL ends the text.
 std::vector<std::string> SplitTextLines(std::string_view text);
@@ -37,3 +39,12 @@ std::vector<std::string> CollectBrands(const std::vector<std::string>& lines);
 // A model line is listed under a brand when the brand's name occurs in it, ignoring case;
 // an empty brand name occurs nowhere.
 bool NameHasBrand(const std::string& name, const std::string& brand);
+
+// The catalogue file's lines as the wizard reads them: the first line, the file's own header, is
+// dropped unread, and every other line is replaced by its descrambled text.
+void DescrambleLines(std::vector<std::string>& lines);
+
+// Appends one record per model line to `phones`, in line order: each line is trimmed, a format
+// line sets the screen size of the model lines after it (0 x 0 before the first), and empty
+// lines are skipped.
+void BuildPhoneList(const std::vector<std::string>& lines, TMobilePhoneList& phones);

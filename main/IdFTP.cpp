@@ -4,18 +4,20 @@
 #include "WinPath.h"
 #include "WinString.h"
 
-#include <QFile>
-
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
 
-CURL* Handle(void* session)
+CURL* CurlOf(void* session)
 {
     return static_cast<CURL*>(session);
 }
@@ -26,17 +28,16 @@ struct UrlDeleter {
 
 // The file being stored, handed to libcurl piece by piece.
 struct Upload {
-    QByteArray Bytes;
-    qsizetype Sent = 0;
+    const std::string& Bytes;
+    size_t Sent = 0;
 };
 
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* userData)
 {
     auto* upload = static_cast<Upload*>(userData);
-    const qsizetype left = upload->Bytes.size() - upload->Sent;
-    const size_t n = std::min(size * count, static_cast<size_t>(left));
-    std::memcpy(buffer, upload->Bytes.constData() + upload->Sent, n);
-    upload->Sent += static_cast<qsizetype>(n);
+    const size_t n = std::min(size * count, upload->Bytes.size() - upload->Sent);
+    std::memcpy(buffer, upload->Bytes.data() + upload->Sent, n);
+    upload->Sent += n;
     return n;
 }
 
@@ -83,7 +84,39 @@ std::string MaskProtocolLine(std::string_view line)
     return std::string(line);
 }
 
-TIdFTP::TIdFTP(QObject* parent) : QObject(parent)
+std::string ReadFileToSend(const std::string& localWinPath)
+{
+    const auto fail = [&](const std::string& cause) {
+        throw platform::Error("Cannot read \"" + localWinPath + "\": " + cause);
+    };
+    const auto host = platform::HostPath(localWinPath);
+    if (!host)
+        fail("the drive does not exist");
+    // Without blocking, and a plain file only: a pipe or device under the name never hangs.
+    const int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail(std::strerror(errno));
+    struct stat info {
+    };
+    std::string bytes;
+    std::string cause;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        cause = "it is not a file";
+    } else {
+        char buffer[65536];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, static_cast<size_t>(n));
+        if (n < 0)
+            cause = std::strerror(errno);
+    }
+    ::close(fd);
+    if (!cause.empty())
+        fail(cause);
+    return bytes;
+}
+
+TIdFTP::TIdFTP()
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
@@ -123,9 +156,9 @@ std::string TIdFTP::Url(const std::string& fileName) const
 void TIdFTP::Perform(const char* action)
 {
     char message[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(Handle(session_), CURLOPT_ERRORBUFFER, message);
-    const CURLcode code = curl_easy_perform(Handle(session_));
-    curl_easy_setopt(Handle(session_), CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(CurlOf(session_), CURLOPT_ERRORBUFFER, message);
+    const CURLcode code = curl_easy_perform(CurlOf(session_));
+    curl_easy_setopt(CurlOf(session_), CURLOPT_ERRORBUFFER, nullptr);
     if (code != CURLE_OK) {
         const std::string cause = message[0] ? message : curl_easy_strerror(code);
         Close();
@@ -169,23 +202,27 @@ void TIdFTP::Connect()
 
 void TIdFTP::Put(const std::string& localWinPath, const std::string& remoteName)
 {
+    std::string bytes;
+    try {
+        bytes = ReadFileToSend(localWinPath);
+    } catch (const platform::Error&) {
+        Close();
+        throw;
+    }
+    PutBytes(bytes, remoteName);
+}
+
+void TIdFTP::PutBytes(const std::string& bytes, const std::string& remoteName)
+{
     if (!Connected())
         throw platform::Error("Not connected to the FTP server.");
     if (!IsSafeRemoteName(remoteName)) {
         Close();
         throw platform::Error("The file name \"" + remoteName + "\" cannot be sent.");
     }
-    const auto host = platform::HostPath(localWinPath);
-    QFile file(host ? QString::fromStdString(host->string()) : QString());
-    Upload upload;
-    if (!host || !file.open(QIODevice::ReadOnly) ||
-        (upload.Bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
-        Close();
-        throw platform::Error("Cannot read \"" + localWinPath + "\".");
-    }
-
     const std::string url = Url(remoteName);
-    CURL* curl = Handle(session_);
+    CURL* curl = CurlOf(session_);
+    Upload upload{bytes};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
@@ -193,7 +230,7 @@ void TIdFTP::Put(const std::string& localWinPath, const std::string& remoteName)
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L); // binary
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.Bytes.size()));
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(bytes.size()));
     Perform("Sending the picture");
 
     long reply = 0;
@@ -202,13 +239,39 @@ void TIdFTP::Put(const std::string& localWinPath, const std::string& remoteName)
     curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
-    if (reply != 226 || sent != curl_off_t(upload.Bytes.size())) {
+    const std::string whole = std::to_string(bytes.size());
+    // 226 and 250 both complete a store (RFC 959); anything else, or bytes left unsent, is
+    // no success whatever the server says.
+    if ((reply != 226 && reply != 250) || sent != curl_off_t(bytes.size()) ||
+        upload.Sent != bytes.size()) {
         Close();
         throw platform::Error("The FTP server did not confirm the whole picture (reply " +
-                              std::to_string(reply) + ", " + std::to_string(sent) + " of " +
-                              std::to_string(upload.Bytes.size()) + " bytes).");
+                              std::to_string(reply) + ", " + std::to_string(sent) + " of " + whole +
+                              " bytes).");
     }
-    emit WorkEnd();
+    // A server may confirm a store it kept only part of: where it tells the stored size, that
+    // size must be the file's.
+    const long stored = StoredSize(url);
+    if (stored >= 0 && static_cast<unsigned long>(stored) != bytes.size()) {
+        Close();
+        throw platform::Error("The FTP server keeps " + std::to_string(stored) + " of " + whole +
+                              " bytes of the picture.");
+    }
+    if (OnWorkEnd)
+        OnWorkEnd();
+}
+
+long TIdFTP::StoredSize(const std::string& url)
+{
+    // With no body, libcurl asks the file's SIZE and stops; a server without SIZE leaves the
+    // length unknown (-1), and a file the server does not have is an error.
+    CURL* curl = CurlOf(session_);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    Perform("Checking the stored picture");
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    return static_cast<long>(length);
 }
 
 void TIdFTP::Disconnect()
@@ -219,7 +282,7 @@ void TIdFTP::Disconnect()
 void TIdFTP::Close()
 {
     if (session_) {
-        curl_easy_cleanup(Handle(session_)); // says QUIT when the server is still there
+        curl_easy_cleanup(CurlOf(session_)); // says QUIT when the server is still there
         session_ = nullptr;
     }
 }

@@ -1,21 +1,22 @@
 #pragma once
-// The FTP client of the main window: log in, store one file, log out, over libcurl.
-#include <QObject>
-
+// The FTP client of Send it!: log in, store one file, check it, log out, over libcurl.
 #include <functional>
 #include <string>
 #include <string_view>
 
 // A blocking FTP client with the old component's shape: Connect logs in, Put stores a local
-// file under a remote name (passive, binary, replacing), Disconnect logs out. WorkEnd fires
-// only after a transfer that the server confirmed complete with every byte sent. Failures
-// raise platform::Error and close the session. The password is sent only in the login.
-class TIdFTP : public QObject
+// file under a remote name (passive, binary, replacing), Disconnect logs out. OnWorkEnd runs
+// only after a store that the server confirmed (226 or 250) with every byte sent and, where
+// the server answers SIZE, with the stored size equal to the file's. Failures raise
+// platform::Error and close the session. The password is sent only in the login. One client
+// belongs to one thread at a time; it touches no Qt object, so that thread may be any.
+class TIdFTP
 {
-    Q_OBJECT
 public:
-    explicit TIdFTP(QObject* parent = nullptr);
-    ~TIdFTP() override;
+    TIdFTP();
+    ~TIdFTP();
+    TIdFTP(const TIdFTP&) = delete;
+    TIdFTP& operator=(const TIdFTP&) = delete;
 
     std::string Host;
     int Port = 21;
@@ -32,18 +33,22 @@ public:
     void Connect();
     bool Connected() const { return session_ != nullptr; }
     void Put(const std::string& localWinPath, const std::string& remoteName);
+    void PutBytes(const std::string& bytes, const std::string& remoteName);
     void Disconnect();
 
-signals:
-    void WorkEnd();
+    std::function<void()> OnWorkEnd;
 
 private:
     void Close();
+    long StoredSize(const std::string& url);            // -1 when the server does not say
     std::string Url(const std::string& fileName) const; // the server's folder when empty
     void Perform(const char* action);
     void* session_ = nullptr; // the CURL handle of a logged-in session
     std::string lastError_;
 };
+
+// The whole local file to send; raises platform::Error when it cannot be read.
+std::string ReadFileToSend(const std::string& localWinPath);
 
 // True for a name that the server can only take as one file in the login's folder: not empty,
 // no control character (CR and LF would start a second command), no slash or backslash.

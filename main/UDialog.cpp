@@ -63,10 +63,16 @@ void TForm4::PaintBox1Click()
 
 void TForm4::keyPressEvent(QKeyEvent* event)
 {
-    // OK! is the only answer: Escape does not close the message.
-    if (event->key() == Qt::Key_Escape) {
+    // OK! is the only answer; Enter, Space and Escape give it as a click on it does.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
         event->accept();
+        PaintBox1Click();
         return;
+    default:
+        QDialog::keyPressEvent(event);
     }
-    QDialog::keyPressEvent(event);
 }

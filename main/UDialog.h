@@ -15,8 +15,8 @@ public:
     PictureControl* Image1 = nullptr;
     ClickArea* PaintBox1 = nullptr; // over the drawn OK! button
 
-    // Shows message picture 1 .. 4 and waits until OK! is clicked; any other number shows the
-    // picture shown last.
+    // Shows message picture 1 .. 4 and waits until OK! is clicked (or Enter, Space or Escape is
+    // pressed); any other number shows the picture shown last.
     void ShowMessagePicture(int number);
     void PaintBox1Click();
 

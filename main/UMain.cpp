@@ -78,7 +78,14 @@ void TForm1::ConnectHandlers()
     handle(ListBox1, &WizardListBox::DblClick, &TForm1::ListBox1DblClick);
     handle(ListBox2, &WizardListBox::DblClick, &TForm1::ListBox2DblClick);
 
+    // The window has no title bar: dragging the round picture, or the preview lying over it at
+    // step 5, moves it.
+    auto* drag = new WindowDrag(this);
+    drag->Watch(Image5);
+    drag->Watch(PaintBox1);
+
     PaintBox1->OnPaint = [this](QPainter& painter) {
+        const bool rendering = FRenderPending;
         try {
             PaintBox1Paint(painter);
         } catch (const std::exception& e) {
@@ -88,12 +95,17 @@ void TForm1::ConnectHandlers()
                 this, [message] { platform::ShowException(std::runtime_error(message)); },
                 Qt::QueuedConnection);
         }
+        // A picture that could not be rendered leaves nothing to send. Its report comes after
+        // the paint; this comes after the report.
+        if (rendering && FPreview.isNull())
+            QMetaObject::invokeMethod(
+                this, [this] { RunHandler([this] { BackAfterRenderFailure(); }); },
+                Qt::QueuedConnection);
     };
 }
 
 void TForm1::FormCreate()
 {
-    ConfigureUpload();
     MakeBorderlessPictureForm(this, QSize(660, 685));
     FPhoneList = TMobilePhoneList();
     ListBox1->clear();

@@ -16,7 +16,7 @@ class PaintBoxControl;
 class PictureControl;
 class WizardListBox;
 class TFExplore;
-class TIdFTP;
+struct InstallationSettings;
 
 class TForm1 : public QWidget
 {
@@ -40,7 +40,6 @@ public:
     WizardListBox* ListBox2 = nullptr;
     QMediaPlayer* MediaPlayer1 = nullptr; // made when the tune is first played
     QAudioOutput* AudioOutput1 = nullptr;
-    TIdFTP* IdFTP1 = nullptr;
 
     // ---- State ----
     int FStep = 0;
@@ -56,7 +55,6 @@ public:
     QImage FPreview;
     std::string FExportBmp;
     bool FRenderPending = false;
-    bool FUploadDone = false;
     bool FSoundOn = false;
 
     // The folder, with a trailing backslash, of trovik.ini, the catalogue, the tune and the
@@ -96,11 +94,11 @@ public:
     // ---- Export and delivery ----
     void PaintBox1Paint(QPainter& painter);
     void RenderPreview();
-    // Uploads the JPEG and shows the push page; true when the upload succeeded.
-    virtual bool UploadAndShowPushPage();
-    void IdFTP1WorkEnd();
+    // Sends the JPEG and shows the push page, or hands it off on the local network when no FTP
+    // server is set up; true when the send succeeded.
+    bool UploadAndShowPushPage();
+    bool HandOffWallpaper(const std::string& jpeg, const InstallationSettings& settings);
     void PaintBox2Click();
-    void ConfigureUpload();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -112,6 +110,8 @@ private:
     void EnterStep(int step);
     void ShapeToStepPicture(const QPixmap& picture);
     void CreateExplorePane();
+    void ShowExplorePane();
+    void BackAfterRenderFailure();
     void TakeSelectedPicture();
     bool SelectedCardExists() const;
     bool SelectedModelCanMakeWallpaper() const;

@@ -1,6 +1,5 @@
 // The phone catalogue in the main window: loading it, the brand list and the model list.
 #include "Catalogue.h"
-#include "CatalogueCipher.h"
 #include "Files.h"
 #include "UMain.h"
 #include "WinString.h"
@@ -17,23 +16,12 @@ void TForm1::LoadCatalogue()
         FCatalogueLines.insert(FCatalogueLines.end(), extra.begin(), extra.end());
     }
 
-    ScreenSize size;
-    for (const auto& line : FCatalogueLines) {
-        const std::string trimmed = platform::Trim(line);
-        if (IsFormatLine(trimmed))
-            size = ParseFormatLine(trimmed);
-        else if (!trimmed.empty())
-            FPhoneList.Add(trimmed, size.Width, size.Height);
-    }
+    BuildPhoneList(FCatalogueLines, FPhoneList);
 }
 
 void TForm1::DescrambleLines(std::vector<std::string>& lines)
 {
-    if (lines.empty())
-        return;
-    lines.erase(lines.begin()); // the first line is the file's own header, never read
-    for (auto& line : lines)
-        line = DescrambleLine(line);
+    ::DescrambleLines(lines);
 }
 
 void TForm1::FillBrandList(const std::vector<std::string>& lines)

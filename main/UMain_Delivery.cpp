@@ -1,11 +1,15 @@
-// Export and delivery: the preview at step 5 with its exported BMP and JPEG, the upload of the
-// JPEG and the push page.
+// Export and delivery: the preview at step 5 with its exported BMP and JPEG, and Send it!, the
+// send of the JPEG and the push page.
+#include <QCloseEvent>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "CanvasRender.h"
 #include "Dialogs.h"
@@ -13,10 +17,15 @@
 #include "ExportFiles.h"
 #include "Files.h"
 #include "FitToScreen.h"
+#include "HandOffAddress.h"
+#include "HandOffPage.h"
+#include "HandOffQrCode.h"
+#include "HandOffServer.h"
 #include "IdFTP.h"
 #include "InstallationSettings.h"
 #include "PaintBoxControl.h"
 #include "SYS_KORVEL.h"
+#include "SendFlow.h"
 #include "UDialog.h"
 #include "UMain.h"
 #include "UShareWireIE.h"
@@ -53,6 +62,39 @@ const QImage& ScaledPreview(const QImage& canvas, const QSize& size)
         key = canvas.cacheKey();
     }
     return scaled;
+}
+
+// Keeps a window open while the send holds it: a close from the window system waits, as the
+// click of the user does, until the transfer is over.
+class CloseBlocker : public QObject
+{
+public:
+    explicit CloseBlocker(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+    ~CloseBlocker() override { window_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// Runs the transfer on a thread of its own while the GUI thread waits here, painting but
+// taking no input: the window stays alive for the desktop, and the wizard stays blocked as a
+// send has always blocked it.
+void RunBesideGuiThread(const std::function<void()>& transfer)
+{
+    QEventLoop loop;
+    std::thread worker([&transfer, &loop] {
+        transfer();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
 }
 
 void ShowUploadFailed()
@@ -112,6 +154,8 @@ void TForm1::RenderPreview()
     }
 }
 
+// Send it! is the leave action of step 5: the wizard moves on to step 6 only when the server
+// holds the whole wallpaper, so a failed send keeps the preview and the user can try again.
 bool TForm1::UploadAndShowPushPage()
 {
     if (FExportBmp.empty())
@@ -119,53 +163,72 @@ bool TForm1::UploadAndShowPushPage()
     const std::string jpeg = platform::ChangeFileExt(FExportBmp, ".jpg");
     if (!platform::FileExists(jpeg))
         return false;
-    const std::string remoteName = platform::ExtractFileName(jpeg);
 
-    bool result = false;
-    BusyCursor busy;
     const InstallationSettings settings = InstallationSettings::Load();
-    const FtpPasswordLookup password = ReadFtpPassword(settings);
-    if (!password.Refusal.empty()) {
-        busy.Restore();
-        platform::MessageDlg(password.Refusal, platform::MsgDlgType::Error, platform::mbOK);
+    // With no FTP server set up, the wallpaper goes to the phone straight from here.
+    if (settings.FtpHost.empty())
+        return HandOffWallpaper(jpeg, settings);
+
+    BusyCursor busy;
+    SendResult sent;
+    {
+        CloseBlocker staysOpen(this);
+        sent = SendWallpaperByFtp(jpeg, settings, FtpSendOptions::Wizard(), RunBesideGuiThread);
+    }
+    busy.Restore();
+    switch (sent.Outcome) {
+    case SendOutcome::NothingToSend:
+        return false;
+    case SendOutcome::PasswordRefused:
+        platform::MessageDlg(sent.Message, platform::MsgDlgType::Error, platform::mbOK);
+        return false;
+    case SendOutcome::Failed:
+        ShowUploadFailed();
+        return false;
+    case SendOutcome::Sent:
+        break;
+    }
+    try {
+        auto page = std::make_unique<TfrmShareWireIE>(this);
+        page->ShowPage(sent.PushPageAddress);
+    } catch (const std::exception&) {
+        // The page's problems are the browser's to show; the upload succeeded.
+    }
+    return true;
+}
+
+bool TForm1::HandOffWallpaper(const std::string& jpeg, const InstallationSettings& settings)
+{
+    HandOffServer server;
+    std::string html;
+    try {
+        std::string bytes = ReadFileToSend(jpeg);
+        const QImage wallpaper = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                                  static_cast<int>(bytes.size()));
+        const HandOffHost host =
+            ChooseHandOffHost(settings.HandOffHost,
+                              settings.HandOffHost.empty() ? LocalNetworkAddress() : std::nullopt);
+        server.Start(host.Address, settings.HandOffPort, platform::ExtractFileName(jpeg),
+                     std::move(bytes));
+        const QImage code = HandOffQrCode(server.Url(), kHandOffQrMaxSide);
+        if (code.isNull())
+            throw platform::Error("The download address is too long for a QR code.");
+        html = HandOffPageHtml({server.Url(), code, wallpaper, host.PhoneCanReach});
+    } catch (const std::exception&) {
+        // No port, an address that is not this machine's: the wallpaper did not leave.
+        server.Stop();
+        ShowUploadFailed();
         return false;
     }
     try {
-        // A name that could carry a second command never reaches the server.
-        if (!IsSafeRemoteName(remoteName))
-            throw platform::Error("The file name \"" + remoteName + "\" cannot be sent.");
-        IdFTP1->Password = password.Password.value_or(std::string());
-        IdFTP1->Connect();
-        IdFTP1->Password.clear();
-        if (IdFTP1->Connected()) {
-            FUploadDone = false;
-            IdFTP1->Put(jpeg, remoteName);
-            if (IdFTP1->Connected())
-                IdFTP1->Disconnect();
-            if (FUploadDone) {
-                result = true;
-                busy.Restore();
-                try {
-                    auto page = std::make_unique<TfrmShareWireIE>(settings.PushPageHost,
-                                                                  settings.PushProductId, this);
-                    page->ShowPushPage(remoteName);
-                } catch (const std::exception&) {
-                    // The page's problems are the browser's to show; the upload succeeded.
-                }
-            }
-        }
+        auto page = std::make_unique<TfrmShareWireIE>(this);
+        page->ShowHandOff(html, server);
     } catch (const std::exception&) {
-        IdFTP1->Password.clear();
-        IdFTP1->Disconnect();
-        busy.Restore();
-        ShowUploadFailed();
+        // The page's problems are the browser's to show; what counts is the download.
     }
-    return result;
-}
-
-void TForm1::IdFTP1WorkEnd()
-{
-    FUploadDone = true;
+    // Stopping waits for the server's thread, so a download that has just ended is counted.
+    server.Stop();
+    return server.CompletedDownloads() > 0;
 }
 
 void TForm1::PaintBox2Click()
@@ -173,17 +236,4 @@ void TForm1::PaintBox2Click()
     const std::string address = InstallationSettings::Load().MakerPageAddress;
     if (!address.empty())
         ShellOpen(address);
-}
-
-void TForm1::ConfigureUpload()
-{
-    if (!IdFTP1) {
-        IdFTP1 = new TIdFTP(this);
-        IdFTP1->setObjectName(QStringLiteral("IdFTP1"));
-        connect(IdFTP1, &TIdFTP::WorkEnd, this, [this] { IdFTP1WorkEnd(); });
-    }
-    const InstallationSettings settings = InstallationSettings::Load();
-    IdFTP1->Host = settings.FtpHost;
-    IdFTP1->Port = settings.FtpPort;
-    IdFTP1->Username = settings.FtpUser;
 }

@@ -1,4 +1,5 @@
 // The step machine of the main window and the handlers that move between the steps.
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "ClickArea.h"
@@ -73,6 +74,7 @@ void TForm1::EnterStep(int step)
         }
         Image5->setCursor(Qt::ArrowCursor);
         ListBox1->show();
+        ListBox1->setFocus(); // the arrow keys and Enter work in the list at once
         pbExit->hide();
         Back->hide();
         ListBox2->hide();
@@ -83,12 +85,15 @@ void TForm1::EnterStep(int step)
         Back->show();
         ListBox1->hide();
         ListBox2->show();
+        ListBox2->setFocus();
         break;
     case 4:
         ListBox2->hide();
         PaintBox1->hide();
         if (!FExplore)
             CreateExplorePane();
+        else
+            ShowExplorePane();
         Panel1->show();
         ListBox1->hide();
         pbExit->show();
@@ -128,6 +133,32 @@ void TForm1::CreateExplorePane()
 #endif
 }
 
+void TForm1::ShowExplorePane()
+{
+#ifdef TROVIK_HAVE_EXPLORE
+    // Escape at step 4 hides the pane; every entry to the step shows it again, with its folder,
+    // cards and selection as they were.
+    FExplore->show();
+#endif
+}
+
+void TForm1::BackAfterRenderFailure()
+{
+    // The failure's report is a modal window of its own, opened just before this runs: the
+    // wizard goes back once the user has closed it, so that the report is read over the preview
+    // step that it is about.
+    if (QWidget* report = QApplication::activeModalWidget()) {
+        connect(
+            report, &QObject::destroyed, this,
+            [this] { RunHandler([this] { BackAfterRenderFailure(); }); }, Qt::QueuedConnection);
+        return;
+    }
+    // Back to step 4, where the card is still selected and another one can be chosen; Send it!
+    // is never offered for a picture that gave no wallpaper.
+    if (FStep == 5 && !FRenderPending && FPreview.isNull())
+        GoToStep(4);
+}
+
 bool TForm1::SelectedCardExists() const
 {
 #ifdef TROVIK_HAVE_EXPLORE
@@ -159,8 +190,15 @@ void TForm1::S2NextClick()
 {
     switch (FStep) {
     case 1:
+        GoToStep(2);
+        break;
     case 5:
-        GoToStep(FStep + 1);
+        // Send it! before the preview was first drawn renders it now; with nothing rendered
+        // there is nothing to send, and the failure's report takes the wizard back to step 4.
+        if (FRenderPending)
+            PaintBox1->repaint();
+        if (!FPreview.isNull())
+            GoToStep(6);
         break;
     case 2:
         if (ListBox1->SelectedIndex() < 0)

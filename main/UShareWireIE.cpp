@@ -1,10 +1,13 @@
 #include "UShareWireIE.h"
 
+#include "HandOffPage.h"
+#include "HandOffServer.h"
 #include "PushPageAddress.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -58,15 +61,53 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
     });
 }
 
+TfrmShareWireIE::TfrmShareWireIE(QWidget* parent) : TfrmShareWireIE({}, {}, parent) {}
+
 void TfrmShareWireIE::ShowPushPage(const std::string& fileName)
 {
-    const std::string address = PushPageAddress(pushPageHost_, productId_, fileName);
+    ShowPage(PushPageAddress(pushPageHost_, productId_, fileName));
+}
+
+void TfrmShareWireIE::ShowPage(const std::string& address)
+{
     if (ShowHandler()) {
         ShowHandler()(address);
         return;
     }
     WebBrowser1->setUrl(QUrl::fromEncoded(QByteArray::fromStdString(address)));
     exec();
+}
+
+void TfrmShareWireIE::ShowHandOff(const std::string& html, HandOffServer& server)
+{
+    if (ShowHandler()) {
+        ShowHandler()(server.Url());
+        return;
+    }
+    // Set straight into the view: the page needs nothing from any server, and the token is
+    // never in an address the browser keeps.
+    WebBrowser1->setHtml(QString::fromStdString(html), QUrl(QStringLiteral("about:blank")));
+    bool loaded = false;
+    bool received = false;
+    const auto loading = connect(WebBrowser1, &QWebEngineView::loadFinished, this,
+                                 [&loaded](bool) { loaded = true; });
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [this, &server, &loaded, &received] {
+        if (!loaded)
+            return; // a script before the page is there would be lost
+        if (!received && server.CompletedDownloads() > 0) {
+            received = true;
+            WebBrowser1->page()->runJavaScript(QString::fromLatin1(kShowReceivedScript));
+        }
+        if (server.Running() && server.IdleTooLong()) {
+            server.Stop();
+            if (!received)
+                WebBrowser1->page()->runJavaScript(QString::fromLatin1(kShowExpiredScript));
+        }
+    });
+    watch.start(250);
+    exec();
+    disconnect(loading);
 }
 
 void TfrmShareWireIE::showEvent(QShowEvent* event)

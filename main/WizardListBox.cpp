@@ -1,6 +1,7 @@
 #include "WizardListBox.h"
 
 #include <QCollator>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -119,4 +120,22 @@ void WizardListBox::mouseDoubleClickEvent(QMouseEvent* event)
     QListWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit DblClick();
+}
+
+void WizardListBox::keyPressEvent(QKeyEvent* event)
+{
+    // Enter chooses as a double click does: the wizard goes on with the selected entry.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        emit DblClick();
+        return;
+    }
+    // In a list where nothing is chosen yet, the first arrow press chooses the first entry.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && SelectedIndex() < 0 && count() > 0) {
+        event->accept();
+        SelectAtTop(0);
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }

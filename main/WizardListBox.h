@@ -28,9 +28,10 @@ public:
     void SelectAtTop(int row); // selects and scrolls so that it is the top row
 
 signals:
-    // A double click anywhere in the list, on an entry or not.
+    // A double click anywhere in the list, on an entry or not, or Enter in the list.
     void DblClick();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

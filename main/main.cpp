@@ -1,9 +1,11 @@
 // Trovik, the wallpaper wizard. Command-line arguments are ignored.
 #include <QApplication>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "FontSubstitutes.h"
 #include "ProductIcon.h"
+#include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UDialog.h"
 #include "UDialogImageBuffer.h"
@@ -13,11 +15,13 @@
 
 int main(int argc, char* argv[])
 {
-    // The push page's browser runs as the installing user, often root, where its sandbox cannot
-    // start; a value set by the user is kept.
-    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    // The push page's browser keeps its sandbox, except as root, where the sandbox cannot
+    // start; a value set by the user is kept either way.
+    if (::geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     QApplication::setWindowIcon(ProductIcon());
     InitWizardResources();
     InstallFontSubstitutes();

@@ -19,7 +19,7 @@ QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight);
 // The canvas for the picture file at a Windows path, read as its card reads it (PictureFile.h):
 // JPEG photos are decoded row by row straight onto it, other pictures are decoded whole first.
 // Nothing is made of a picture that cannot be used whole: PictureTooLarge above
-// kMaxPicturePixels (checked before any pixel memory is taken), PictureDamaged for broken or
+// kMaxRenderPixels (checked before any pixel memory is taken), PictureDamaged for broken or
 // short data, PictureError for an extension without a decoder, a file that cannot be opened
 // (a pipe or device included) or a canvas that cannot be made. Each names the file.
 QImage RenderPictureCanvas(const std::string& winPath, int canvasWidth, int canvasHeight);

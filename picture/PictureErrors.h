@@ -10,7 +10,7 @@ public:
     using platform::Error::Error;
 };
 
-// More pixels than kMaxPicturePixels: refused before anything is decoded.
+// More pixels than kMaxRenderPixels: refused before anything is decoded.
 class PictureTooLarge : public PictureError
 {
 public:

@@ -28,12 +28,12 @@ QImage OnWhite(const QImage& image)
 
 void CheckPictureSize(const std::string& winPath, int width, int height)
 {
-    if (PictureSizeAllowed(width, height))
+    if (RenderSizeAllowed(width, height))
         return;
     std::string cause = "the picture is too large: ";
     cause.append(std::to_string(width)).append(" x ").append(std::to_string(height));
-    cause.append(" pixels, where a wallpaper is made of at most 4000 x 2880 (");
-    cause.append(std::to_string(kMaxPicturePixels)).append(")");
+    cause.append(" pixels, where a wallpaper is made of at most 8192 x 8192 (");
+    cause.append(std::to_string(kMaxRenderPixels)).append(")");
     throw PictureTooLarge(CannotReadPicture(winPath, cause));
 }
 

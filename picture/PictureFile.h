@@ -27,5 +27,5 @@ QImage DecodePicture(const std::string& winPath, PictureFormat format, int jpegS
 
 // The whole picture at full size in Format_RGB32, transparent pixels laid on white as on the
 // white canvas. Raises PictureTooLarge, before decoding anything, for a picture above
-// kMaxPicturePixels, and otherwise as ReadPictureHeader and DecodePicture do.
+// kMaxRenderPixels, and otherwise as ReadPictureHeader and DecodePicture do.
 QImage LoadPicture(const std::string& winPath);

@@ -3,8 +3,10 @@
 #include "WinPath.h"
 #include "WinString.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -45,6 +47,21 @@ bool IsFolder(const fs::path& p)
     return fs::is_directory(fs::status(p, ec));
 }
 
+// Windows' read-only attribute: a plain file that its owner may not write. A link is never
+// read-only itself; deleting it leaves its target alone.
+bool IsReadOnly(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+// True when the folder holds no entry at all.
+bool IsEmptyFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    return !ec && it == fs::directory_iterator();
+}
+
 } // namespace
 
 bool FileExists(const std::string& path)
@@ -62,7 +79,9 @@ bool DirectoryExists(const std::string& path)
 bool DeleteFile(const std::string& path)
 {
     const auto host = Host(path);
-    if (!host || !LinkExists(*host) || IsFolder(*host))
+    struct stat st {
+    };
+    if (!host || ::lstat(host->c_str(), &st) != 0 || IsFolder(*host) || IsReadOnly(st))
         return false;
     return ::unlink(host->c_str()) == 0;
 }
@@ -112,10 +131,19 @@ bool RemoveDir(const std::string& path)
     if (!host || !IsFolder(*host))
         return false;
     std::error_code ec;
-    // A link to a folder is removed as a link, as Windows removes a folder junction.
+    // A link to a folder is removed as a link, and only when the folder it names is empty:
+    // removing it must never hide a folder that still holds something.
     if (fs::is_symlink(fs::symlink_status(*host, ec)))
-        return ::unlink(host->c_str()) == 0;
+        return IsEmptyFolder(*host) && ::unlink(host->c_str()) == 0;
     return ::rmdir(host->c_str()) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    const auto first = Host(a);
+    const auto second = Host(b);
+    std::error_code ec;
+    return first && second && fs::equivalent(*first, *second, ec) && !ec;
 }
 
 bool RenameFile(const std::string& from, const std::string& to)
@@ -188,12 +216,23 @@ std::string ExeFolder()
 
 // ---- Find-first/find-next ----
 
+// One search: the folder held open by descriptor, so that every entry it reports is looked at
+// and acted on in that very folder, whatever happens to the path meanwhile.
 struct FindState {
-    fs::path folder;
+    int dirFd = -1;
     std::string mask;
     int excluded = 0;               // attribute bits an entry must not have
-    std::vector<std::string> names; // as the file system listed them, "." and ".." first
+    std::vector<std::string> names; // "." and ".." first, then in NameOrderLess order
     std::size_t next = 0;
+
+    FindState() = default;
+    FindState(const FindState&) = delete;
+    FindState& operator=(const FindState&) = delete;
+    ~FindState()
+    {
+        if (dirFd >= 0)
+            ::close(dirFd);
+    }
 };
 
 namespace
@@ -244,12 +283,19 @@ bool MaskMatches(const std::string& mask, const std::string& name)
     return WildcardMatch(mask, name);
 }
 
-std::optional<TSearchRec> Describe(const fs::path& folder, const std::string& name)
+// A name that stands for one entry directly in the searched folder.
+bool IsEntryName(const std::string& name)
 {
-    const fs::path entry = name == "." ? folder : name == ".." ? folder / ".." : folder / name;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+std::optional<TSearchRec> Describe(int dirFd, const std::string& name)
+{
+    const char* entry = name == "." ? "." : name.c_str();
     struct stat st {
     };
-    if (::stat(entry.c_str(), &st) != 0 && ::lstat(entry.c_str(), &st) != 0)
+    if (::fstatat(dirFd, entry, &st, 0) != 0 &&
+        ::fstatat(dirFd, entry, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt; // gone since the folder was listed
     TSearchRec rec;
     rec.Name = name;
@@ -277,7 +323,7 @@ int NextMatch(TSearchRec& rec)
         const std::string& name = state->names[state->next++];
         if (!MaskMatches(state->mask, name))
             continue;
-        auto found = Describe(state->folder, name);
+        auto found = Describe(state->dirFd, name);
         if (!found || (found->Attr & state->excluded))
             continue;
         rec.Name = found->Name;
@@ -289,6 +335,20 @@ int NextMatch(TSearchRec& rec)
 }
 
 } // namespace
+
+bool NameOrderLess(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(Fold(a[i]));
+        const auto y = static_cast<unsigned char>(Fold(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b; // names equal apart from case: byte by byte
+}
 
 int FindFirst(const std::string& pattern, int attr, TSearchRec& rec)
 {
@@ -303,21 +363,29 @@ int FindFirst(const std::string& pattern, int attr, TSearchRec& rec)
         return kErrorPathNotFound;
 
     auto state = std::make_shared<FindState>();
-    state->folder = *host;
     state->mask = mask;
     state->excluded = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);
-    if (folder.size() > 3)
-        state->names = {".", ".."}; // not a drive root
-
-    DIR* dir = ::opendir(host->c_str());
-    if (!dir)
+    state->dirFd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (state->dirFd < 0)
         return kErrorPathNotFound;
+
+    // The listing reads through its own descriptor; the state's stays for the entries.
+    const int listFd = ::dup(state->dirFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return kErrorPathNotFound;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
             state->names.push_back(name);
     }
     ::closedir(dir);
+    std::sort(state->names.begin(), state->names.end(), NameOrderLess);
+    if (folder.size() > 3) // not a drive root
+        state->names.insert(state->names.begin(), {".", ".."});
 
     rec.State = std::move(state);
     const int result = NextMatch(rec);
@@ -336,6 +404,20 @@ int FindNext(TSearchRec& rec)
 void FindClose(TSearchRec& rec)
 {
     rec.State.reset();
+}
+
+bool DeleteFoundFile(const TSearchRec& rec)
+{
+    if (!rec.State || !IsEntryName(rec.Name))
+        return false;
+    const int dirFd = rec.State->dirFd;
+    struct stat st {
+    };
+    if (::fstatat(dirFd, rec.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISDIR(st.st_mode) || IsReadOnly(st))
+        return false;
+    return ::unlinkat(dirFd, rec.Name.c_str(), 0) == 0;
 }
 
 } // namespace platform

@@ -52,33 +52,125 @@ bool WriteAll(int fd, std::string_view content)
 
 } // namespace
 
-std::optional<std::string> ReadHostFile(const fs::path& file)
+int OpenPlainHostFile(const fs::path& file, HostRead& status, int& error)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+    status = HostRead::Failed;
+    error = 0;
+    // O_NONBLOCK: opening a FIFO never waits for a writer; it is refused right after.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        status = (error == ENOENT || error == ENOTDIR) ? HostRead::Missing : HostRead::Failed;
+        return -1;
+    }
     struct stat st {
     };
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
-    std::string content;
+    if (!S_ISREG(st.st_mode)) {
+        status = S_ISDIR(st.st_mode) ? HostRead::Folder : HostRead::NotPlainFile;
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    status = HostRead::Ok;
+    return fd;
+}
+
+HostFileText ReadPlainHostFile(const fs::path& file, FileTrust trust, std::size_t limit)
+{
+    HostFileText result;
+    const int fd = OpenPlainHostFile(file, result.status, result.error);
+    if (fd < 0)
+        return result;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0) {
+        result.status = HostRead::Failed;
+        result.error = errno;
+        return result;
+    }
+    if (trust == FileTrust::Ours && st.st_uid != ::geteuid()) {
+        result.status = HostRead::NotOurs;
+        return result;
+    }
+    const mode_t loose = trust == FileTrust::Ours        ? (S_IWGRP | S_IWOTH)
+                         : trust == FileTrust::OwnerOnly ? (S_IRWXG | S_IRWXO)
+                                                         : 0;
+    if (st.st_mode & loose) {
+        result.status = HostRead::OpenToOthers;
+        return result;
+    }
+
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
+            result.status = HostRead::Failed;
+            result.error = errno;
+            result.text.clear();
+            return result;
         }
         if (n == 0)
             break;
-        content.append(buffer, std::size_t(n));
+        if (result.text.size() + std::size_t(n) > limit) {
+            result.status = HostRead::TooLarge;
+            result.text.clear();
+            return result;
+        }
+        result.text.append(buffer, std::size_t(n));
     }
-    ::close(fd);
-    return content;
+    result.status = HostRead::Ok;
+    return result;
+}
+
+std::string HostReadReason(const HostFileText& result)
+{
+    switch (result.status) {
+    case HostRead::Ok:
+        return "read";
+    case HostRead::Missing:
+        return "no such file";
+    case HostRead::Folder:
+        return "a folder, not a file";
+    case HostRead::NotPlainFile:
+        return "not a plain file (a pipe or device)";
+    case HostRead::NotOurs:
+        return "it belongs to another user";
+    case HostRead::OpenToOthers:
+        return "other users may change or read it";
+    case HostRead::TooLarge:
+        return "the file is too large";
+    case HostRead::Failed:
+        break;
+    }
+    return result.error ? std::strerror(result.error) : "it cannot be read";
+}
+
+std::optional<std::string> ReadHostFile(const fs::path& file)
+{
+    HostFileText result = ReadPlainHostFile(file);
+    if (result.status == HostRead::NotPlainFile) {
+        std::string message = file.string();
+        message += ": ";
+        message += HostReadReason(result);
+        throw Error(message);
+    }
+    if (result.status != HostRead::Ok)
+        return std::nullopt;
+    return std::move(result.text);
 }
 
 void WriteHostFileAtomically(const fs::path& file, std::string_view content, int newFileMode)
@@ -122,6 +214,25 @@ void WriteHostFileAtomically(const fs::path& file, std::string_view content, int
     if (::fsync(temp.fd) != 0)
         Fail("cannot write", errno);
     if (::rename(temp.path.c_str(), target.c_str()) != 0)
+        Fail("cannot replace the file", errno);
+    temp.renamed = true;
+}
+
+void WriteOwnerOnlyHostFile(const fs::path& file, std::string_view content)
+{
+    TempFile temp;
+    temp.path = file.string() + ".XXXXXX";
+    temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC); // made with mode 0600
+    if (temp.fd < 0) {
+        const int error = errno;
+        temp.path.clear();
+        Fail("cannot create a file in its folder", error);
+    }
+    if (::fchmod(temp.fd, S_IRUSR | S_IWUSR) != 0)
+        Fail("cannot set the file's mode", errno);
+    if (!WriteAll(temp.fd, content) || ::fsync(temp.fd) != 0)
+        Fail("cannot write", errno);
+    if (::rename(temp.path.c_str(), file.c_str()) != 0)
         Fail("cannot replace the file", errno);
     temp.renamed = true;
 }

@@ -163,8 +163,14 @@ IniDocument TIniFile::Load() const
     const auto host = HostPath(fileName_);
     if (!host)
         return {};
-    const auto text = ReadHostFile(*host);
-    return text ? IniDocument::Parse(*text) : IniDocument();
+    const HostFileText file = ReadPlainHostFile(*host);
+    if (file.status == HostRead::NotPlainFile) {
+        // A FIFO or device would block or never end; it holds no settings.
+        std::string message = "Cannot read the settings file \"" + fileName_ + "\": ";
+        message += HostReadReason(file);
+        throw Error(message);
+    }
+    return file.status == HostRead::Ok ? IniDocument::Parse(file.text) : IniDocument();
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,

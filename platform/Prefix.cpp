@@ -1,15 +1,18 @@
 #include "Prefix.h"
 
-#include "Files.h"
+#include "Errors.h"
 #include "HostFile.h"
+#include "Registry.h"
 
 #include <QStandardPaths>
 #include <QString>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -22,6 +25,7 @@ namespace
 
 std::mutex prefixMutex;
 std::optional<fs::path> cachedPrefix;
+std::optional<std::string> refusal; // why the prefix is not used, once found
 
 std::string Env(const char* name)
 {
@@ -68,36 +72,93 @@ std::optional<fs::path> UserPicturesFolder()
     return folder;
 }
 
-std::string RegQuote(std::string_view text)
+const char kShellFoldersKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// The shell folders the programs look up, as Windows paths, with the host folder below
+// drive_c that each names.
+struct ShellFolder {
+    const char* value;
+    const char* below; // below C:\users\<name>\, with '\\'
+};
+constexpr ShellFolder kShellFolders[] = {
+    {"Desktop", "Desktop"},
+    {"My Pictures", "Pictures"},
+    {"Programs", "Start Menu\\Programs"},
+};
+
+// Makes a fresh prefix folder: only its user may enter it.
+void MakePrefixFolder(const fs::path& prefix)
 {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\\' || c == '"')
-            out += '\\';
-        out += c;
+    std::error_code ec;
+    fs::create_directories(prefix.parent_path(), ec);
+    ::mkdir(prefix.c_str(), 0700);
+}
+
+// Another user's prefix, or one that others may change, could hand this user drives, links
+// and registry values of someone else's choosing.
+void RefuseIfNotOurs(const fs::path& path, const char* what)
+{
+    struct stat st {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+        return; // made later, by this user
+    std::string reason;
+    if (st.st_uid != ::geteuid())
+        reason = " belongs to another user";
+    else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        reason = " may be changed by other users";
+    if (reason.empty())
+        return;
+    std::string message = "The ";
+    message += what;
+    message += " \"" + path.string() + "\"" + reason;
+    message += ", so it is not used. Use a prefix of your own (KORVEL_PREFIX), or let only you "
+               "write it (chmod 700 for the folder, 600 for registry.reg).";
+    throw Error(message);
+}
+
+// Adds the shell-folder values that the registry lacks, with their folders on drive C, and
+// leaves every value that is there alone. Runs on every start, so that a prefix made by hand
+// never sends a shortcut or the program group outside drive C.
+void SeedShellFolders(const fs::path& prefix)
+{
+    const fs::path file = prefix / kRegistryFileName;
+    const HostFileText current = ReadPlainHostFile(file, FileTrust::Ours);
+    if (current.status == HostRead::Folder)
+        return; // no registry can be written there; its writes report that
+    if (current.status != HostRead::Ok && current.status != HostRead::Missing) {
+        std::string message = "The registry file \"" + file.string() + "\" cannot be used: ";
+        message += HostReadReason(current);
+        throw Error(message);
     }
-    return out + "\"";
+    RegistryStore store = RegistryStore::Parse(current.text);
+    const std::string home = "C:\\users\\" + UserName() + "\\";
+    const fs::path userFolder = prefix / "drive_c" / "users" / UserName();
+    bool changed = false;
+    for (const auto& folder : kShellFolders) {
+        if (store.Value(RootKey::CurrentUser, kShellFoldersKey, folder.value))
+            continue;
+        store.CreateKey(RootKey::CurrentUser, kShellFoldersKey);
+        store.SetValue(RootKey::CurrentUser, kShellFoldersKey, folder.value, home + folder.below);
+        std::string below = folder.below;
+        std::replace(below.begin(), below.end(), '\\', '/');
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(userFolder / below, ec)))
+            fs::create_directories(userFolder / below, ec);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    try {
+        WriteHostFileAtomically(file, store.Serialize(), 0600);
+    } catch (const Error&) {
+        // A prefix that cannot be written shows up as failing registry writes later.
+    }
 }
 
-// The shell-folder values the programs look up for the desktop, the start menu and pictures.
-std::string SeedRegistryText(const std::string& user)
-{
-    const std::string home = "C:\\users\\" + user + "\\";
-    return std::string(kRegistryHeader) +
-           "\r\n\r\n"
-           "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell "
-           "Folders]\r\n"
-           "\"Desktop\"=" +
-           RegQuote(home + "Desktop") +
-           "\r\n"
-           "\"My Pictures\"=" +
-           RegQuote(home + "Pictures") +
-           "\r\n"
-           "\"Programs\"=" +
-           RegQuote(home + "Start Menu\\Programs") + "\r\n\r\n";
-}
-
-// Lays out a fresh prefix: the two standard drives, drive C's folders and the registry.
+// Lays out a fresh prefix: the two standard drives and drive C's folders. The registry's
+// shell folders follow in SeedShellFolders.
 void InitialisePrefix(const fs::path& prefix)
 {
     std::error_code ec;
@@ -116,12 +177,6 @@ void InitialisePrefix(const fs::path& prefix)
         fs::create_directory_symlink(*pictures, userFolder / "Pictures", ec);
     else
         fs::create_directories(userFolder / "Pictures", ec);
-
-    try {
-        WriteHostFileAtomically(prefix / kRegistryFileName, SeedRegistryText(UserName()));
-    } catch (const std::exception&) {
-        // A prefix that cannot be written shows up as failing registry writes later.
-    }
 }
 
 // A prefix laid out by hand with drive_c but no drive links gets the two standard drives, so
@@ -142,13 +197,18 @@ fs::path PrefixFolder()
     if (cachedPrefix)
         return *cachedPrefix;
 
+    if (refusal)
+        throw Error(*refusal);
+
     fs::path prefix = PrefixFromEnvironment();
     std::error_code ec;
     prefix = fs::absolute(prefix, ec).lexically_normal();
     if (prefix.has_filename() == false)
         prefix = prefix.parent_path();
-    fs::create_directories(prefix, ec);
-    {
+    try {
+        MakePrefixFolder(prefix);
+        RefuseIfNotOurs(prefix, "prefix folder");
+        RefuseIfNotOurs(prefix / kRegistryFileName, "registry file");
         // Two programs starting at once must not both lay out the prefix.
         HostFileLock lock(prefix / kPrefixLockName, true);
         if (IsBlankPrefix(prefix))
@@ -156,6 +216,11 @@ fs::path PrefixFolder()
         else if (fs::is_directory(prefix / "drive_c", ec) &&
                  !fs::exists(fs::symlink_status(prefix / "dosdevices", ec)))
             RestoreStandardDrives(prefix);
+        if (fs::is_directory(prefix / "drive_c", ec))
+            SeedShellFolders(prefix);
+    } catch (const Error& e) {
+        refusal = e.what();
+        throw;
     }
     cachedPrefix = prefix;
     return prefix;
@@ -174,6 +239,7 @@ void ResetPrefixForTests()
 {
     std::lock_guard guard(prefixMutex);
     cachedPrefix.reset();
+    refusal.reset();
 }
 
 } // namespace platform

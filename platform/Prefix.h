@@ -6,9 +6,13 @@
 namespace platform
 {
 
-// $KORVEL_PREFIX, else ${XDG_DATA_HOME:-$HOME/.local/share}/korvel. Made and seeded on first
-// use: dosdevices/c: -> ../drive_c, dosdevices/z: -> /, the standard folders on drive C and
-// the shell-folder values in the registry. A missing or empty prefix folder is initialised.
+// $KORVEL_PREFIX, else ${XDG_DATA_HOME:-$HOME/.local/share}/korvel. Made on first use with
+// mode 0700: dosdevices/c: -> ../drive_c, dosdevices/z: -> /, the standard folders on drive C.
+// A missing or empty prefix folder is laid out; in every prefix with a drive C, the registry's
+// missing shell-folder values ("Desktop", "My Pictures", "Programs") are added at the first
+// call of each program. The prefix is the user's alone: when it or its registry.reg belongs to
+// another user or may be written by others, or registry.reg is no plain file, this raises
+// platform::Error saying so, now and at every later call.
 std::filesystem::path PrefixFolder();
 
 // The account name used for drive_c/users/<name>.

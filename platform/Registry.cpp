@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <set>
 
 namespace platform
 {
@@ -21,8 +22,11 @@ struct RegistryStore::Key {
         std::string name;
         std::string data;     // the text of a string value, else the typed value as written
         bool isString = true; // false for values of other types, kept but not read
+        std::optional<std::size_t> line; // the source line it was read from
+        bool changed = false;            // set since it was read: its line is written anew
     };
     std::string name;
+    bool wantsSection = false; // read from a section of its own, or made by CreateKey
     std::map<std::string, std::shared_ptr<Key>> children;
     std::map<std::string, Entry> values;
 
@@ -33,6 +37,26 @@ struct RegistryStore::Key {
             child = child->Clone();
         return copy;
     }
+};
+
+// The text that Parse was given, one record per line (a hexadecimal value with its
+// continuation lines is one record), each with the bytes it was read from.
+struct RegistryStore::Source {
+    enum class Kind {
+        Other,   // header, comment, blank, unreadable line, or a line of a foreign section
+        Foreign, // a section header of a root or form the registry does not use
+        Section, // the header of a key of ours
+        Value,   // a value of the key of the section it stands in
+    };
+    struct Line {
+        std::string text; // as read, line ends included
+        Kind kind = Kind::Other;
+        RootKey root = RootKey::CurrentUser; // Section
+        std::string path;                    // Section: the key below its root
+        std::string id;                      // Value: the upper-cased value name
+    };
+    std::vector<Line> lines;
+    bool hasHeader = false;
 };
 
 namespace
@@ -200,41 +224,67 @@ bool NeedsHex(std::string_view value)
     return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-void SerializeKey(const Key& key, const std::string& path, std::string& out)
-{
-    const bool isRoot = path.find('\\') == std::string::npos;
-    if (!isRoot || !key.values.empty()) {
-        out += "[" + path + "]\r\n";
-        for (const auto& [id, entry] : key.values) {
-            out += entry.name.empty() ? std::string("@") : Quote(entry.name);
-            out += "=";
-            if (!entry.isString)
-                out += entry.data;
-            else
-                out += NeedsHex(entry.data) ? HexString(entry.data) : Quote(entry.data);
-            out += "\r\n";
-        }
-        out += "\r\n";
-    }
-    for (const auto& [id, child] : key.children)
-        SerializeKey(*child, path + "\\" + child->name, out);
-}
-
-std::vector<std::string_view> Lines(std::string_view text)
+// The physical lines of a text, each with its line end.
+std::vector<std::string_view> PhysicalLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
         auto end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        auto line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        pos = end + 1;
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end;
     }
     return lines;
+}
+
+// A line without its line end.
+std::string_view Content(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+// "dword:", "qword:", "hex:", "hex(2):" and the like: a type the text form names.
+bool IsTypedData(std::string_view data)
+{
+    std::size_t i = 0;
+    while (i < data.size() && data[i] >= 'a' && data[i] <= 'z')
+        ++i;
+    if (i == 0)
+        return false;
+    if (i < data.size() && data[i] == '(') {
+        const auto close = data.find(')', i);
+        if (close == std::string_view::npos || close == i + 1)
+            return false;
+        i = close + 1;
+    }
+    return i < data.size() && data[i] == ':';
+}
+
+// Ends the text written so far with a line end before new lines follow. A last line that
+// ends in a backslash (hexadecimal data whose continuation never came) would take the next
+// line as its continuation, so a blank line ends it first.
+void EnsureLineEnd(std::string& out)
+{
+    if (!out.empty() && out.back() != '\n')
+        out += "\r\n";
+    const std::string_view last = Content(out);
+    if (!last.empty() && last.back() == '\\')
+        out += "\r\n";
+}
+
+std::string EntryLine(const Key::Entry& entry)
+{
+    std::string out = entry.name.empty() ? std::string("@") : Quote(entry.name);
+    out += "=";
+    if (!entry.isString)
+        out += entry.data;
+    else
+        out += NeedsHex(entry.data) ? HexString(entry.data) : Quote(entry.data);
+    out += "\r\n";
+    return out;
 }
 
 } // namespace
@@ -246,7 +296,7 @@ RegistryStore::~RegistryStore() = default;
 RegistryStore::RegistryStore(RegistryStore&&) noexcept = default;
 RegistryStore& RegistryStore::operator=(RegistryStore&&) noexcept = default;
 
-RegistryStore::RegistryStore(const RegistryStore& other)
+RegistryStore::RegistryStore(const RegistryStore& other) : source_(other.source_)
 {
     for (int i = 0; i < 3; ++i)
         if (other.roots_[i])
@@ -272,87 +322,219 @@ Key* RegistryStore::RootFor(RootKey root)
 
 RegistryStore RegistryStore::Parse(std::string_view text)
 {
+    using Kind = Source::Kind;
     RegistryStore store;
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    const auto lines = Lines(text);
-    Key* current = nullptr; // values of an unreadable or unknown key are skipped
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = Trim(lines[i]);
-        if (line.empty() || line[0] == ';')
-            continue;
-        if (line[0] == '[') {
+    auto source = std::make_shared<Source>();
+    const auto physical = PhysicalLines(text);
+    Key* current = nullptr; // values of an unreadable or foreign key are kept as lines only
+    bool first = true;
+    for (std::size_t i = 0; i < physical.size(); ++i) {
+        Source::Line record;
+        record.text = std::string(physical[i]);
+        std::string_view content = Content(physical[i]);
+        if (first && content.starts_with("\xEF\xBB\xBF"))
+            content.remove_prefix(3);
+        std::string line = Trim(content);
+        if (first) {
+            source->hasHeader = line == kRegistryHeader || line == "REGEDIT4";
+            first = false;
+        }
+        const std::size_t index = source->lines.size();
+
+        if (!line.empty() && line[0] == '[') {
             current = nullptr;
-            if (line.back() != ']' || line.size() < 3 || line[1] == '-')
-                continue;
-            const std::string path = line.substr(1, line.size() - 2);
-            const auto slash = path.find('\\');
-            const auto root = RootByName(path.substr(0, slash));
-            if (!root)
-                continue;
-            current = Ensure(store.RootFor(*root),
-                             slash == std::string::npos ? "" : path.substr(slash + 1));
+            record.kind = Kind::Foreign;
+            if (line.back() == ']' && line.size() >= 3 && line[1] != '-') {
+                const std::string path = line.substr(1, line.size() - 2);
+                const auto slash = path.find('\\');
+                const auto root = RootByName(path.substr(0, slash));
+                const std::string below =
+                    slash == std::string::npos ? std::string() : path.substr(slash + 1);
+                if (root)
+                    current = Ensure(store.RootFor(*root), below);
+                if (current) {
+                    current->wantsSection = true;
+                    record.kind = Kind::Section;
+                    record.root = *root;
+                    record.path = below;
+                }
+            }
+            source->lines.push_back(std::move(record));
             continue;
         }
-        if (!current)
+        if (!current || line.empty() || (line[0] != '@' && line[0] != '"')) {
+            source->lines.push_back(std::move(record));
             continue;
+        }
 
+        // A value line: "name"=... or @=...; anything else stays an unread line.
         std::size_t pos = 0;
         std::string name;
+        bool readable = true;
         if (line[0] == '@') {
             pos = 1;
-        } else if (line[0] == '"') {
-            auto quoted = Unquote(line, pos);
-            if (!quoted)
-                continue;
+        } else if (auto quoted = Unquote(line, pos)) {
             name = *quoted;
         } else {
-            continue;
+            readable = false;
         }
-        while (pos < line.size() && line[pos] == ' ')
+        while (readable && pos < line.size() && line[pos] == ' ')
             ++pos;
-        if (pos >= line.size() || line[pos] != '=')
-            continue;
+        readable = readable && pos < line.size() && line[pos] == '=';
         ++pos;
-        while (pos < line.size() && line[pos] == ' ')
+        while (readable && pos < line.size() && line[pos] == ' ')
             ++pos;
-        if (pos >= line.size() || line.substr(pos) == "-")
-            continue;
+        readable = readable && pos < line.size() && line.substr(pos) != "-" &&
+                   !current->values.count(UpperCase(name)); // the first of two wins
 
         Key::Entry entry;
         entry.name = name;
-        if (line[pos] == '"') {
+        if (readable && line[pos] == '"') {
             auto value = Unquote(line, pos);
-            if (!value)
-                continue;
-            entry.data = *value;
-        } else {
-            // A typed value; hexadecimal data may continue on the following lines.
+            readable = value.has_value();
+            entry.data = value.value_or(std::string());
+        } else if (readable && IsTypedData(line.substr(pos))) {
+            // Hexadecimal data may continue on the following lines.
             std::string data = line.substr(pos);
             const bool hex = data.rfind("hex:", 0) == 0 || data.rfind("hex(", 0) == 0;
-            if (!hex && data.rfind("dword:", 0) != 0)
-                continue;
             while (hex && !data.empty() && data.back() == '\\') {
                 data.pop_back();
-                if (i + 1 < lines.size())
-                    data += Trim(lines[++i]);
+                if (i + 1 < physical.size()) {
+                    ++i;
+                    record.text += physical[i];
+                    data += Trim(Content(physical[i]));
+                }
             }
             const bool hexString = data.rfind("hex(1):", 0) == 0 || data.rfind("hex(2):", 0) == 0;
-            auto text = hexString ? FromHexString(data) : std::nullopt;
-            entry.isString = text.has_value();
-            entry.data = text ? *text : data;
+            auto asText = hexString ? FromHexString(data) : std::nullopt;
+            entry.isString = asText.has_value();
+            entry.data = asText ? *asText : data;
+        } else {
+            readable = false;
         }
-        current->values.try_emplace(UpperCase(name), std::move(entry));
+        if (readable) {
+            entry.line = index;
+            record.kind = Kind::Value;
+            record.id = UpperCase(name);
+            current->values.emplace(record.id, std::move(entry));
+        }
+        source->lines.push_back(std::move(record));
     }
+    store.source_ = std::move(source);
     return store;
 }
 
+namespace
+{
+
+// Writes the sections of keys that the source text does not hold: keys made since, and keys
+// that were only implied by a deeper section and have values now.
+void WriteNewSections(const Key& key, const std::string& path, bool isRoot,
+                      const std::set<const Key*>& written,
+                      const std::set<const Key::Entry*>& writtenEntries, std::string& out)
+{
+    bool hasNewValues = false;
+    for (const auto& [id, entry] : key.values)
+        hasNewValues = hasNewValues || !writtenEntries.count(&entry);
+    if (!written.count(&key) && (hasNewValues || (key.wantsSection && !isRoot))) {
+        EnsureLineEnd(out);
+        if (!out.ends_with("\n\n") && !out.ends_with("\n\r\n") && out.size() > 0)
+            out += "\r\n";
+        out += "[" + path + "]\r\n";
+        for (const auto& [id, entry] : key.values)
+            if (!writtenEntries.count(&entry))
+                out += EntryLine(entry);
+        out += "\r\n";
+    }
+    for (const auto& [id, child] : key.children)
+        WriteNewSections(*child, path + "\\" + child->name, false, written, writtenEntries, out);
+}
+
+} // namespace
+
 std::string RegistryStore::Serialize() const
 {
-    std::string out = std::string(kRegistryHeader) + "\r\n\r\n";
+    using Kind = Source::Kind;
+    static const Source kEmpty;
+    const Source& source = source_ ? *source_ : kEmpty;
+    const auto& lines = source.lines;
+
+    std::string out;
+    if (!source.hasHeader)
+        out = std::string(kRegistryHeader) + "\r\n\r\n";
+
+    // Where the new values of each section go: after its last value line, else its header.
+    std::vector<bool> insertHere(lines.size(), false);
+    std::optional<std::size_t> point;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Kind kind = lines[i].kind;
+        if (kind == Kind::Section || kind == Kind::Foreign) {
+            if (point)
+                insertHere[*point] = true;
+            point.reset();
+            if (kind == Kind::Section)
+                point = i;
+        } else if (kind == Kind::Value && point) {
+            point = i;
+        }
+    }
+    if (point)
+        insertHere[*point] = true;
+
+    std::set<const Key*> written;
+    std::set<const Key::Entry*> writtenEntries;
+    const Key* current = nullptr;
+    bool dropping = false; // in the section of a key that has been deleted
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& line = lines[i];
+        switch (line.kind) {
+        case Kind::Section:
+            current = Find(roots_[int(line.root)], line.path);
+            dropping = current == nullptr;
+            if (current) {
+                written.insert(current);
+                out += line.text;
+            }
+            break;
+        case Kind::Foreign:
+            current = nullptr;
+            dropping = false;
+            out += line.text;
+            break;
+        case Kind::Value:
+            if (current) {
+                const auto it = current->values.find(line.id);
+                if (it != current->values.end() && it->second.line == i) {
+                    if (it->second.changed) {
+                        EnsureLineEnd(out);
+                        out += EntryLine(it->second);
+                    } else {
+                        out += line.text;
+                    }
+                    writtenEntries.insert(&it->second);
+                }
+                // Else the key was deleted and made again: its old value is gone.
+            }
+            break;
+        case Kind::Other:
+            if (!dropping)
+                out += line.text;
+            break;
+        }
+        if (insertHere[i] && current) {
+            for (const auto& [id, entry] : current->values) {
+                if (!entry.line && !writtenEntries.count(&entry)) {
+                    EnsureLineEnd(out);
+                    out += EntryLine(entry);
+                    writtenEntries.insert(&entry);
+                }
+            }
+        }
+    }
+
     for (int i = 0; i < 3; ++i)
         if (roots_[i])
-            SerializeKey(*roots_[i], kRootNames[i], out);
+            WriteNewSections(*roots_[i], kRootNames[i], true, written, writtenEntries, out);
     return out;
 }
 
@@ -367,7 +549,10 @@ bool RegistryStore::KeyExists(RootKey root, std::string_view path) const
 
 bool RegistryStore::CreateKey(RootKey root, std::string_view path)
 {
-    return Ensure(RootFor(root), path) != nullptr;
+    Key* key = Ensure(RootFor(root), path);
+    if (key && key != roots_[int(root)].get())
+        key->wantsSection = true;
+    return key != nullptr;
 }
 
 std::vector<std::string> RegistryStore::SubKeys(RootKey root, std::string_view path) const
@@ -411,6 +596,7 @@ bool RegistryStore::SetValue(RootKey root, std::string_view path, std::string_vi
         entry.name = name;
     entry.data = value;
     entry.isString = true;
+    entry.changed = true;
     return true;
 }
 
@@ -440,12 +626,29 @@ std::filesystem::path LockFile()
     return PrefixFolder() / kPrefixLockName;
 }
 
+// The registry as it is on disk now. A missing file (or a folder in its place, which no write
+// can replace) reads as an empty registry; a file that another user owns or others may write,
+// a FIFO or device, or one that cannot be read raises an error instead of being taken for an
+// empty registry and overwritten.
+RegistryStore LoadRegistry()
+{
+    const std::filesystem::path file = RegistryFile();
+    const HostFileText text = ReadPlainHostFile(file, FileTrust::Ours);
+    if (text.status == HostRead::Missing || text.status == HostRead::Folder)
+        return RegistryStore();
+    if (text.status != HostRead::Ok) {
+        std::string message = "The registry file \"" + file.string() + "\" cannot be used: ";
+        message += HostReadReason(text);
+        throw Error(message);
+    }
+    return RegistryStore::Parse(text.text);
+}
+
 // Runs f on the registry as it is on disk now, under a shared lock.
 template <class F> auto ReadLocked(F f)
 {
     HostFileLock lock(LockFile(), false);
-    const auto text = ReadHostFile(RegistryFile());
-    const RegistryStore store = RegistryStore::Parse(text ? *text : std::string());
+    const RegistryStore store = LoadRegistry();
     return f(store);
 }
 
@@ -454,8 +657,7 @@ template <class F> auto ReadLocked(F f)
 template <class F> void ModifyLocked(const std::string& failure, F f)
 {
     HostFileLock lock(LockFile(), true);
-    const auto text = ReadHostFile(RegistryFile());
-    RegistryStore store = RegistryStore::Parse(text ? *text : std::string());
+    RegistryStore store = LoadRegistry();
     if (!f(store))
         return;
     try {

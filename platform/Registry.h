@@ -13,8 +13,11 @@ namespace platform
 enum class RootKey { CurrentUser, LocalMachine, ClassesRoot };
 
 // The whole registry in memory: keys with case-insensitive names that keep the case they were
-// made with, each with string values ("" names the default value). Parse skips what it cannot
-// read and never fails.
+// made with, each with string values ("" names the default value). Parse never fails, and the
+// text it was given is kept: Serialize writes every line that was not changed byte for byte,
+// comments, other roots' keys, value types it does not read and lines it cannot read included.
+// Changed values are written in their place, new values at the end of their key's section,
+// new keys at the end; only the keys deleted through DeleteKey lose their lines.
 class RegistryStore
 {
 public:
@@ -39,16 +42,20 @@ public:
     bool DeleteKey(RootKey root, std::string_view path); // with its subkeys
 
     struct Key;
+    struct Source;
 
 private:
     Key* RootFor(RootKey root); // made when first needed
     std::shared_ptr<Key> roots_[3];
+    std::shared_ptr<const Source> source_; // the text Parse was given, line by line
 };
 
 // The old platform's registry object. Every operation reads registry.reg afresh under a file
 // lock, and every change is written back atomically before the lock is released, so two
 // programs never lose each other's changes. Key paths are relative to the root; a leading
-// backslash is allowed.
+// backslash is allowed. Every operation raises platform::Error when registry.reg cannot be
+// trusted or read (another user's file, one that others may write, a FIFO or device), rather
+// than taking it for an empty registry.
 class TRegistry
 {
 public:

@@ -284,11 +284,15 @@ ShellLinkData ReadShellLink(const std::string& linkPath)
 {
     const std::string what = "Cannot read the shortcut \"" + linkPath + "\"";
     const auto host = HostPath(linkPath);
-    const auto bytes = host ? ReadHostFile(*host) : std::nullopt;
-    if (!bytes)
+    if (!host)
+        throw Error(what + ": the file cannot be opened");
+    const HostFileText file = ReadPlainHostFile(*host);
+    if (file.status == HostRead::NotPlainFile)
+        throw Error(what + ": " + HostReadReason(file));
+    if (file.status != HostRead::Ok)
         throw Error(what + ": the file cannot be opened");
     try {
-        return ParseShellLink(*bytes);
+        return ParseShellLink(file.text);
     } catch (const Error& e) {
         throw Error(what + ": " + e.what());
     }

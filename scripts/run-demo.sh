@@ -2,11 +2,23 @@
 # Builds Trovik and starts the wizard on a working demo setup: a real FTP server and a small
 # push page server on 127.0.0.1, the installation settings pointing at them, and the sample
 # pictures in the remembered picture folder. Closing the wizard stops the servers.
+# With --hand-off there is no FTP server: Send it! hands the wallpaper off on the local network,
+# and a phone on the same network gets it by scanning the QR code in the hand-off window.
 #
 #   bash scripts/run-demo.sh
-#   KORVEL_PREFIX=/tmp/trovik-try bash scripts/run-demo.sh   # another prefix
+#   bash scripts/run-demo.sh --hand-off                      # the road without an FTP server
+#   KORVEL_PREFIX=$HOME/trovik-try bash scripts/run-demo.sh  # another prefix
 #   TROVIK_BUILD_DIR=build-mine bash scripts/run-demo.sh     # another build folder
 set -euo pipefail
+hand_off=0
+case "${1:-}" in
+"") ;;
+--hand-off) hand_off=1 ;;
+*)
+  echo "usage: bash scripts/run-demo.sh [--hand-off]" >&2
+  exit 2
+  ;;
+esac
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build="${TROVIK_BUILD_DIR:-build}"
@@ -49,6 +61,27 @@ start_server() {
   return 1
 }
 
+# The sample pictures, in a folder of the demo prefix that the wizard opens at step 4 unless
+# the user already chose a folder of their own.
+put_samples() {
+  local samples="$KORVEL_PREFIX/drive_c/Trovik samples" ini="$build/bin/trovik.ini"
+  mkdir -p "$samples"
+  cp -f assets/samples/*.jpg "$samples"/ 2>/dev/null || true
+  if ! grep -qis '^[[:space:]]*path[[:space:]]*=' "$ini"; then
+    printf '[image]\r\npath=C:\\Trovik samples\\\r\n' >>"$ini"
+  fi
+}
+
+if [ "$hand_off" = 1 ]; then
+  # No FTP server: the hand-off listens on this machine's local network address.
+  "$build/bin/trovik-admin" --clear-ftp --clear-hand-off
+  put_samples
+  echo "Trovik demo: no FTP server; Send it! shows a QR code for a phone on this network."
+  status=0
+  "$build/bin/Trovik" || status=$?
+  exit "$status"
+fi
+
 # A fresh demo account; its password never appears on a command line.
 mkdir -p "$demo/ftp"
 chmod 700 "$demo"
@@ -66,15 +99,7 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
   --maker-page "http://127.0.0.1:$push_port/maker/" \
   --password-file "$(winpath "$demo/ftp-password")"
 
-# The sample pictures, in a folder of the demo prefix that the wizard opens at step 4 unless
-# the user already chose a folder of their own.
-samples="$KORVEL_PREFIX/drive_c/Trovik samples"
-mkdir -p "$samples"
-cp -f assets/samples/*.jpg "$samples"/ 2>/dev/null || true
-ini="$build/bin/trovik.ini"
-if ! grep -qis '^[[:space:]]*path[[:space:]]*=' "$ini"; then
-  printf '[image]\r\npath=C:\\Trovik samples\\\r\n' >>"$ini"
-fi
+put_samples
 
 echo "Trovik demo: FTP server on 127.0.0.1:$ftp_port, push page on 127.0.0.1:$push_port"
 echo "Walk the six steps; after Send it! the push page shows your wallpaper."

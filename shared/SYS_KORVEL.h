@@ -1,6 +1,7 @@
 #pragma once
 // The maker's utility unit, linked by all three programs: paths, picture names, the user's
 // picture folder, the shell, the house style, shortcuts and the uninstaller's removal routines.
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -25,6 +26,9 @@ void ConvertBmpToJpeg(const std::string& path);
 // Shortcuts.
 enum TShortcutLocation { slDesktop, slProgramGroup };
 std::string ReadShellFolder(const std::string& valueName);
+// The shell folder when it is a full path on drive C, else empty: shortcuts and the program
+// group are made and removed only there, never at a drive's root through a missing value.
+std::string ShellFolderOnDriveC(const std::string& valueName);
 void CreateShortcut(const std::string& target, TShortcutLocation location,
                     const std::string& groupName);
 bool ForceFolders(const std::string& path);
@@ -33,3 +37,9 @@ bool ForceFolders(const std::string& path);
 void DeleteShortcut(const std::string& target, TShortcutLocation location);
 std::string ReadShortcutFolder(const std::string& name);
 void DeleteFolderFiles(const std::string& folder);
+// Deletes every file directly in `folder` that matches `pattern` ("*.bmp") and that `wanted`
+// accepts (all of them without it). Each goes as the entry the search found, by its own name,
+// so a name holding backslashes never reaches outside the folder; subfolders and read-only
+// files stay.
+void DeleteMatchingFiles(const std::string& folder, const std::string& pattern,
+                         const std::function<bool(const std::string& name)>& wanted = {});

@@ -21,12 +21,15 @@ void DeleteShortcut(const std::string& target, TShortcutLocation location)
     std::string folder;
     std::string group;
     if (location == slDesktop) {
-        folder = ReadShellFolder("Desktop");
+        folder = ShellFolderOnDriveC("Desktop");
     } else {
         const std::string base = platform::ChangeFileExt(fileName, "");
         const std::string recorded = ReadShortcutFolder(base);
+        const std::string programs = ShellFolderOnDriveC("Programs");
+        if (programs.empty())
+            return; // no programs folder: no group of ours anywhere
         // A recorded group has the default's form: a backslash at both ends.
-        group = ReadShellFolder("Programs") + (recorded.empty() ? "\\Korvel software\\" : recorded);
+        group = programs + (recorded.empty() ? "\\Korvel software\\" : recorded);
         folder = group + base;
     }
     if (platform::Trim(folder).empty())
@@ -54,21 +57,26 @@ std::string ReadShortcutFolder(const std::string& name)
     return result;
 }
 
+void DeleteMatchingFiles(const std::string& folder, const std::string& pattern,
+                         const std::function<bool(const std::string& name)>& wanted)
+{
+    platform::TSearchRec rec;
+    if (platform::FindFirst(JoinPath(folder, pattern), platform::faAnyFile, rec) == 0) {
+        do {
+            if ((rec.Attr & platform::faDirectory) == 0 && (!wanted || wanted(rec.Name)))
+                platform::DeleteFoundFile(rec);
+        } while (platform::FindNext(rec) == 0);
+    }
+    platform::FindClose(rec);
+}
+
 void DeleteFolderFiles(const std::string& folder)
 {
     if (folder.empty())
         return;
     const std::string dir = platform::IncludeTrailingBackslash(folder);
-
-    // Files only, each deleted as itself: a link goes as a link and never takes its target
-    // along, and subfolders are neither entered nor removed.
-    platform::TSearchRec rec;
-    if (platform::FindFirst(dir + "*.*", platform::faAnyFile, rec) == 0) {
-        do {
-            if ((rec.Attr & platform::faDirectory) == 0)
-                platform::DeleteFile(dir + rec.Name);
-        } while (platform::FindNext(rec) == 0);
-    }
-    platform::FindClose(rec);
+    // Files only: a link goes as a link and never takes its target along, and subfolders are
+    // neither entered nor removed.
+    DeleteMatchingFiles(dir, "*.*");
     platform::RemoveDir(dir);
 }

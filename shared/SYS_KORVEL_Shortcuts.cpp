@@ -28,10 +28,10 @@ void CreateShortcut(const std::string& target, TShortcutLocation location,
 
     std::string folder;
     if (location == slDesktop) {
-        folder = ReadShellFolder("Desktop");
-    } else {
+        folder = ShellFolderOnDriveC("Desktop");
+    } else if (const std::string programs = ShellFolderOnDriveC("Programs"); !programs.empty()) {
         const std::string group = platform::ChangeFileExt(groupName, "");
-        folder = ReadShellFolder("Programs") + "\\Korvel software\\" + group;
+        folder = programs + "\\Korvel software\\" + group;
         if (!platform::DirectoryExists(folder))
             ForceFolders(folder);
     }
@@ -43,6 +43,14 @@ void CreateShortcut(const std::string& target, TShortcutLocation location,
         platform::WriteShellLink(folder + "\\" + name, link);
     } catch (const platform::Error&) {
     }
+}
+
+std::string ShellFolderOnDriveC(const std::string& valueName)
+{
+    const std::string folder = ReadShellFolder(valueName);
+    const bool onDriveC = folder.size() > 3 && (folder[0] == 'C' || folder[0] == 'c') &&
+                          folder[1] == ':' && folder[2] == '\\';
+    return onDriveC ? folder : std::string();
 }
 
 bool ForceFolders(const std::string& path)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaClassInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -22,8 +23,19 @@ const QString kHouseFace = QStringLiteral("MS Sans Serif");
 
 enum class StyleRow { FaceOnly, BlackFace, Unchanged };
 
+// A control built on one of the styled kinds that is not one of them to the user (the explore
+// pane's folder tree is a list underneath) says so in its class info.
+bool KeepsItsOwnFont(const QWidget* w)
+{
+    const QMetaObject* meta = w->metaObject();
+    const int info = meta->indexOfClassInfo("HouseStyle");
+    return info >= 0 && qstrcmp(meta->classInfo(info).value(), "own font") == 0;
+}
+
 StyleRow RowFor(const QWidget* w)
 {
+    if (KeepsItsOwnFont(w))
+        return StyleRow::Unchanged;
     if (qobject_cast<const QPushButton*>(w))
         return StyleRow::FaceOnly;
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||

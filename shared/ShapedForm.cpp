@@ -1,8 +1,10 @@
 #include "ShapedForm.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 QRegion RegionFromAlpha(const QImage& picture, int threshold, QPoint offset)
 {
@@ -41,4 +43,56 @@ void ShapeFormToPicture(QWidget* form, const QPixmap& picture, QPoint offset)
     if (picture.isNull())
         return;
     form->setMask(RegionFromAlpha(picture.toImage(), 128, offset));
+}
+
+WindowDrag::WindowDrag(QWidget* window) : QObject(window), window_(window) {}
+
+void WindowDrag::Watch(QWidget* picture)
+{
+    picture->installEventFilter(this);
+}
+
+bool WindowDrag::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        pressed_ = mouse->button() == Qt::LeftButton;
+        moving_ = false;
+        pressAt_ = mouse->globalPosition().toPoint();
+        windowAtPress_ = window_->pos();
+        return false; // the picture sees the press: without a move it becomes a click
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!pressed_ || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        const QPoint moved = mouse->globalPosition().toPoint() - pressAt_;
+        if (!moving_) {
+            if (moved.manhattanLength() < QApplication::startDragDistance())
+                return false;
+            moving_ = true;
+            // A window manager that moves windows itself does it as it moves framed ones.
+            QWindow* handle = window_->windowHandle();
+            if (handle && handle->startSystemMove()) {
+                pressed_ = false;
+                return true;
+            }
+        }
+        window_->move(windowAtPress_ + moved);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        // The end of a move is no click of the picture.
+        const bool wasMoving = moving_;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            pressed_ = false;
+            moving_ = false;
+        }
+        return wasMoving;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }

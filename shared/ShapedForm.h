@@ -13,3 +13,24 @@ void MakeBorderlessPictureForm(QWidget* form, QSize clientSize);
 
 // Shapes the window to the opaque pixels of the picture shown at `offset`.
 void ShapeFormToPicture(QWidget* form, const QPixmap& picture, QPoint offset = {});
+
+// Moves a borderless window when the user drags one of its pictures: a press there followed by
+// a move beyond the drag distance moves the window with the mouse, through the window manager
+// where it offers that; a press and release without such a move stays a click of the picture.
+class WindowDrag : public QObject
+{
+public:
+    explicit WindowDrag(QWidget* window);
+    // The picture control that moves the window when dragged.
+    void Watch(QWidget* picture);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    bool pressed_ = false;
+    bool moving_ = false;
+    QPoint pressAt_;       // global position of the press
+    QPoint windowAtPress_; // the window's place at the press
+};

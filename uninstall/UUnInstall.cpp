@@ -4,6 +4,7 @@
 #include "DesktopEntries.h"
 #include "Dialogs.h"
 #include "Files.h"
+#include "InstalledFiles.h"
 #include "SYS_KORVEL.h"
 #include "ShapedForm.h"
 #include "UUnInstallBuffer.h"
@@ -17,27 +18,7 @@ std::string InstallPath;
 namespace
 {
 
-// The program's own files in the install folder, deleted in this order; "*" names every file
-// of that pattern directly in the folder.
-constexpr const char* kRemovedFiles[] = {
-    "Trovik.Exe", "UnInstall.Exe", "MobilePhone.txt", "TrovikSND.mp3",
-    "*.bmp",      "*.jpg",         "trovik.ini",
-};
-
 const QPoint kPictureOffset(1, 0);
-
-// Deletes the plain files (links as links) matching `pattern`, never a folder.
-void DeleteMatchingFiles(const std::string& folder, const std::string& pattern)
-{
-    platform::TSearchRec rec;
-    if (platform::FindFirst(JoinPath(folder, pattern), platform::faAnyFile, rec) == 0) {
-        do {
-            if ((rec.Attr & platform::faDirectory) == 0)
-                platform::DeleteFile(JoinPath(folder, rec.Name));
-        } while (platform::FindNext(rec) == 0);
-    }
-    platform::FindClose(rec);
-}
 
 template <class Handler> void RunClick(Handler&& handler)
 {
@@ -96,18 +77,14 @@ void TForm1::RemoveInstallation()
     if (InstallPath.empty())
         return;
 
-    for (const char* name : kRemovedFiles) {
-        if (name[0] == '*')
-            DeleteMatchingFiles(InstallPath, name);
-        else
-            platform::DeleteFile(JoinPath(InstallPath, name));
-    }
+    DeleteInstalledFiles(InstallPath);
 
     Image1->repaint();
     platform::Sleep(500);
     Image1->repaint();
 
-    // Goes only when nothing of the user's own is left in it.
+    // Goes only when nothing of the user's own is left in it (a link to a folder, only when
+    // that folder is empty).
     platform::RemoveDir(platform::ExcludeTrailingBackslash(InstallPath));
 
     DeleteShortcut(InstallPath + "Trovik.exe", slDesktop);

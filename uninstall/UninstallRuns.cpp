@@ -7,6 +7,7 @@
 #include "WinString.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace
 {
@@ -14,12 +15,22 @@ namespace
 const char kTempFolder[] = "C:\\TEMP";
 const char kHandOffFile[] = "C:\\TEMP\\Uninstall.ini";
 const char kTempCopy[] = "C:\\TEMP\\UNINSTALL.EXE";
+const char kCopyMarker[] = "TROVIK_UNINSTALL_COPY";
 
 } // namespace
 
 bool IsSecondRun(const std::string& ownFolder)
 {
-    return platform::UpperCase(ownFolder) == "C:\\TEMP\\";
+    // By the folder itself, not by its spelling: C:\TEMP may be a link, and the copy then
+    // finds itself under another name.
+    return platform::UpperCase(ownFolder) == "C:\\TEMP\\" ||
+           (ownFolder.ends_with('\\') && platform::SameFile(ownFolder, "C:\\TEMP\\"));
+}
+
+bool IsStartedCopy()
+{
+    const char* marker = std::getenv(kCopyMarker);
+    return marker && *marker;
 }
 
 void HandOverToTempCopy(const std::string& ownFolder, const std::string& exeName)
@@ -32,7 +43,10 @@ void HandOverToTempCopy(const std::string& ownFolder, const std::string& exeName
     request.Verb = "open";
     request.File = kTempCopy;
     request.Show = platform::SW_SHOWNORMAL;
+    // The copy carries a mark, so that it never starts a copy of its own.
+    ::setenv(kCopyMarker, "1", 1);
     platform::ShellExecute(request);
+    ::unsetenv(kCopyMarker);
 }
 
 std::string ReadHandedOverPath()

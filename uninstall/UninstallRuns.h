@@ -4,8 +4,13 @@
 // itself in C:\TEMP; that second run asks and removes.
 #include <string>
 
-// True when `ownFolder` (with its trailing backslash) is C:\TEMP\ in any letter case.
+// True when `ownFolder` (with its trailing backslash) is the folder C:\TEMP\, however it is
+// spelled: any letter case, or another path to the same folder (C:\TEMP may be a link).
 bool IsSecondRun(const std::string& ownFolder);
+
+// True for the copy that a first run started. Such a copy never starts another one, even
+// when it does not find itself in C:\TEMP, so a first run starts at most one copy.
+bool IsStartedCopy();
 
 // First run: makes C:\TEMP, writes the hand-off file, copies `exeName` to
 // C:\TEMP\UNINSTALL.EXE and starts the copy. Raises platform::Error when the hand-off file

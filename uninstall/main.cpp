@@ -2,7 +2,9 @@
 #include "Dialogs.h"
 #include "Files.h"
 #include "FontSubstitutes.h"
+#include "Prefix.h"
 #include "ProductIcon.h"
+#include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UUnInstall.h"
 #include "UUnInstallBuffer.h"
@@ -14,11 +16,21 @@ int main(int argc, char** argv)
 {
     InstallFontSubstitutes();
     InitStartFolder();
-    QApplication app(argc, argv);
+    QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.Count(), qtArguments.Values());
     QApplication::setWindowIcon(ProductIcon());
+    try {
+        platform::PrefixFolder(); // a prefix that is not the user's alone is refused here
+    } catch (const std::exception& e) {
+        platform::ShowException(e);
+        return 1;
+    }
 
     const std::string own = platform::ExeFolder();
     if (!IsSecondRun(own)) {
+        if (IsStartedCopy())
+            return 0; // a copy that does not know where it is starts nothing
+
         try {
             HandOverToTempCopy(own, platform::ExeName());
         } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include "UExplore.h"
 #include "WinString.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -136,6 +137,28 @@ TEST_F(ExploreTest, ControlsByName)
     EXPECT_EQ(pane_->sbImageView->width(), 233);
     EXPECT_EQ(pane_->Panel5->height(), 33);
     EXPECT_EQ(pane_->Panel2->width(), 207);
+}
+
+// The house style gives the pane's labels and panels its face; the folder tree and the drive
+// selector, placed as in the pane, keep the fonts they had before the call.
+TEST_F(ExploreTest, HouseStyleLeavesTheFolderTreeAndDriveSelectorAlone)
+{
+    QWidget form;
+    auto* panel = new QFrame(&form);
+    auto* tree = new TDirectoryListBox(panel);
+    auto* drives = new TDriveComboBox(&form);
+    auto* label = new QLabel(&form);
+    const QFont own(QStringLiteral("DejaVu Serif"), 12);
+    for (QWidget* w : std::initializer_list<QWidget*>{tree, drives, label})
+        w->setFont(own);
+
+    ApplyFormStyle(&form);
+
+    EXPECT_EQ(tree->font().family(), own.family());
+    EXPECT_EQ(drives->font().family(), own.family());
+    EXPECT_EQ(label->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(panel->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(tree->font().pointSize(), 12);
 }
 
 TEST_F(ExploreTest, SevenCardsInTwoColumns)
@@ -388,7 +411,7 @@ TEST_F(ExploreTest, EscapeHidesAndKeepsFolderAndSelection)
     pane_->CardList->CardClicked(Card(1));
     Key(pane_, Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_FALSE(pane_->isVisible());
-    pane_->show();
+    // Showing it again is the wizard's, at its next entry to the picture step.
     EXPECT_EQ(pane_->CardList->SelectedCard(), Card(1));
     EXPECT_EQ(pane_->CurrentFolder(), pics.Win() + "\\");
 }

@@ -140,7 +140,7 @@ disk-full)
   wait_until 10 bash -c "! xdotool getwindowname $box >/dev/null 2>&1" || fail "the error stays"
   sleep 1
   error_window >/dev/null && fail "the error is shown again"
-  expect_step "$main" 5
+  expect_step "$main" 4 # back at the picture step once the report is closed
   [ -z "$(exports)" ] || fail "half-written export files remain: $(exports)"
   pid=$(wizard_pid)
   click_area "$main" "${EXIT[@]}"

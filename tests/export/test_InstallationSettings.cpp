@@ -124,7 +124,7 @@ TEST_F(InstallationSettingsTest, PasswordFileIsUsedOnlyWhenItsOwnerAloneMayUseIt
     EXPECT_FALSE(ReadPasswordFile(Folder + "none", refusal).has_value());
     EXPECT_NE(refusal.find(Folder + "none"), std::string::npos);
 
-    // With no keyring to ask, the lookup takes the file quietly.
+    // The file named in the settings is the source, taken quietly.
     InstallationSettings s;
     s.FtpPasswordFile = file;
     const FtpPasswordLookup lookup = ReadFtpPassword(s);
@@ -170,6 +170,79 @@ TEST_F(InstallationSettingsTest, AdminToolSetsEverythingAndKeepsThePasswordInAPr
     EXPECT_EQ(Admin({"--ftp-user", "other", "--password-stdin"}, "x\n"), 1);
     EXPECT_NE(Errors.find("--password-file"), std::string::npos) << Errors;
     EXPECT_EQ(InstallationSettings::Load().FtpUser, "demo");
+}
+
+TEST_F(InstallationSettingsTest, PasswordHasOneSourceAndShowSaysWhich)
+{
+    // No keyring answers in a test: without a file there is no password anywhere.
+    ASSERT_EQ(Admin({"--clear-ftp"}), 0) << Errors;
+    ASSERT_EQ(Admin({"--ftp-host", "127.0.0.1", "--show"}), 0) << Errors;
+    EXPECT_NE(Output.find("FtpPasswordSource=none\n"), std::string::npos) << Output;
+
+    // A password file makes the file the one source; the lookup asks nothing else.
+    const std::string file = Folder + "ftp-password";
+    ASSERT_EQ(Admin({"--password-stdin", "--password-file", QString::fromStdString(file), "--show"},
+                    "from the file\n"),
+              0)
+        << Errors;
+    EXPECT_NE(Output.find("FtpPasswordSource=file\n"), std::string::npos) << Output;
+    EXPECT_EQ(Output.find("from the file"), std::string::npos);
+    EXPECT_EQ(ReadFtpPassword(InstallationSettings::Load()).Password, "from the file");
+
+    // A file that went away is refused by name, not replaced by another source.
+    fs::remove(Host(file));
+    const FtpPasswordLookup gone = ReadFtpPassword(InstallationSettings::Load());
+    EXPECT_FALSE(gone.Password.has_value());
+    EXPECT_NE(gone.Refusal.find(file), std::string::npos) << gone.Refusal;
+
+    // A pipe named as the password file is refused at once, never waited on.
+    ASSERT_EQ(::mkfifo(Host(file).c_str(), 0600), 0);
+    std::string refusal;
+    EXPECT_FALSE(ReadPasswordFile(file, refusal).has_value());
+    EXPECT_NE(refusal.find("is not a file"), std::string::npos) << refusal;
+}
+
+TEST_F(InstallationSettingsTest, AdminToolSetsAndClearsTheHandOffAndClearsTheFtpRoad)
+{
+    const std::string file = Folder + "ftp-password";
+    ASSERT_EQ(Admin({"--ftp-host", "ftp.example", "--ftp-port", "2121", "--ftp-user", "demo",
+                     "--password-stdin", "--password-file", QString::fromStdString(file),
+                     "--hand-off-host", "192.168.1.20", "--hand-off-port", "8765"},
+                    "pw\n"),
+              0)
+        << Errors;
+    InstallationSettings s = InstallationSettings::Load();
+    EXPECT_EQ(s.HandOffHost, "192.168.1.20");
+    EXPECT_EQ(s.HandOffPort, 8765);
+    ASSERT_EQ(Admin({"--show"}), 0);
+    EXPECT_NE(Output.find("HandOffHost=192.168.1.20\nHandOffPort=8765\n"), std::string::npos)
+        << Output;
+
+    for (const QStringList& bad :
+         {QStringList{"--hand-off-port", "0"}, QStringList{"--hand-off-port", "65536"},
+          QStringList{"--hand-off-host", "a/b"}, QStringList{"--hand-off-host", "phone.example"},
+          QStringList{"--clear-ftp", "--ftp-host", "x"},
+          QStringList{"--clear-hand-off", "--hand-off-port", "1"}}) {
+        EXPECT_EQ(Admin(bad), 1) << bad.join(' ').toStdString();
+        EXPECT_FALSE(Errors.empty());
+    }
+    EXPECT_EQ(InstallationSettings::Load().HandOffPort, 8765);
+
+    // Back to the local network's own address and a free port.
+    ASSERT_EQ(Admin({"--clear-hand-off"}), 0) << Errors;
+    s = InstallationSettings::Load();
+    EXPECT_EQ(s.HandOffHost, "");
+    EXPECT_EQ(s.HandOffPort, 0);
+    EXPECT_EQ(s.FtpHost, "ftp.example");
+
+    // Clearing the FTP road leaves no server, user or password source behind.
+    ASSERT_EQ(Admin({"--clear-ftp", "--show"}), 0) << Errors;
+    s = InstallationSettings::Load();
+    EXPECT_EQ(s.FtpHost, "");
+    EXPECT_EQ(s.FtpPort, 21);
+    EXPECT_EQ(s.FtpUser, "");
+    EXPECT_EQ(s.FtpPasswordFile, "");
+    EXPECT_NE(Output.find("FtpPasswordSource=none\n"), std::string::npos) << Output;
 }
 
 using MakerPageTest = DeliveryFixture;

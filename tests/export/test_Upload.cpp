@@ -1,19 +1,26 @@
-// Send it! against real servers on 127.0.0.1: a pyftpdlib server that logs every command it
-// receives, and a server that greets and then stalls. The push page window is replaced by a
-// recorder here; it has a test of its own under a real X server.
+// Send it! by FTP against real servers on 127.0.0.1: pyftpdlib, logging every command it
+// receives, with the misbehaviours of tests/fixtures/ftp_server.py switched on where a case
+// needs them, and a server that greets and then stalls. The send flow is called directly; the
+// last tests press Send it! in the wizard for what the window adds: the cursor, message 4,
+// the push page and a window that keeps painting.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 
 #include "Dialogs.h"
 #include "ExportTestSupport.h"
-#include "IdFTP.h"
 #include "InstallationSettings.h"
+#include "PaintBoxControl.h"
+#include "SendFlow.h"
 #include "UDialog.h"
 #include "UMain.h"
 #include "UShareWireIE.h"
@@ -26,6 +33,7 @@ namespace
 {
 
 const char* const kPassword = "s3cret pass";
+const char* const kJpegName = "050312143005my holiday #1.jpg";
 
 std::vector<std::string> Lines(const fs::path& file)
 {
@@ -35,6 +43,19 @@ std::vector<std::string> Lines(const fs::path& file)
         lines.push_back(line);
     return lines;
 }
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int Paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -46,8 +67,6 @@ protected:
         DeliveryFixture::SetUp();
         ASSERT_TRUE(ServerDir.isValid());
         fs::create_directory(Root());
-        TfrmShareWireIE::SetShowHandlerForTests(
-            [this](const std::string& address) { PushPages.push_back(address); });
         // The password in a file only its owner may read; no keyring answers in a test.
         Settings.FtpHost = "127.0.0.1";
         Settings.FtpUser = "demo";
@@ -55,16 +74,14 @@ protected:
         Settings.PushProductId = "42";
         Settings.FtpPasswordFile = Folder + "ftp-password";
         WritePasswordFile(Settings.FtpPasswordFile, kPassword);
-    }
-
-    void TearDown() override
-    {
-        TfrmShareWireIE::SetShowHandlerForTests(nullptr);
-        DeliveryFixture::TearDown();
+        Jpeg = Folder + kJpegName;
+        SavePicture(QuarterPicture(320, 240), Jpeg);
+        Options.ResponseTimeoutSeconds = 5;
     }
 
     fs::path Root() const { return fs::path(ServerDir.path().toStdString()) / "root"; }
     fs::path Log() const { return fs::path(ServerDir.path().toStdString()) / "commands.log"; }
+    fs::path Stored() const { return Root() / kJpegName; }
 
     void StartFtp(QStringList extra = {})
     {
@@ -75,30 +92,14 @@ protected:
         Settings.FtpPort = Server->Port();
     }
 
-    // Installs the settings, opens the wizard and brings it to step 5 with an export of
-    // `picture` (made on the spot).
-    void PreviewAt5(const std::string& picture = "my holiday #1.bmp")
+    void StartStalling()
     {
-        Settings.Save();
-        OpenWizard();
-        SavePicture(QuarterPicture(320, 240), Pictures + picture);
-        ShowPreview(Pictures + picture, 176, 208);
-        ASSERT_FALSE(form->FExportBmp.empty());
+        Server = std::make_unique<FixtureServer>(
+            "stall_server.py", QStringList{"--log", QString::fromStdString(Log().string())});
+        Settings.FtpPort = Server->Port();
     }
 
-    std::string Jpeg() const { return platform::ChangeFileExt(form->FExportBmp, ".jpg"); }
-    std::string RemoteName() const { return platform::ExtractFileName(Jpeg()); }
-
-    // Presses Send it! (Next at step 5).
-    void SendIt() { form->GoToStep(6); }
-
-    void ExpectFailedAndStayed()
-    {
-        EXPECT_EQ(MessageWindowSeam::Shown(), std::vector<int>{4});
-        EXPECT_EQ(form->FStep, 5);
-        EXPECT_TRUE(PushPages.empty());
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    }
+    SendResult Send() { return SendWallpaperByFtp(Jpeg, Settings, Options); }
 
     // After the command that failed, the client says nothing more but goodbye.
     void ExpectNothingAfter(const std::string& failedCommand)
@@ -115,30 +116,31 @@ protected:
     QTemporaryDir ServerDir;
     std::unique_ptr<FixtureServer> Server;
     InstallationSettings Settings;
-    std::vector<std::string> PushPages;
+    FtpSendOptions Options;
+    std::string Jpeg;
 };
 
-TEST_F(UploadTest, StoresTheJpegOpensThePushPageAndMovesOnAndASecondSendReplacesIt)
+TEST_F(UploadTest, StoresTheWholeJpegGivesThePushPageAndASecondSendReplacesIt)
 {
     StartFtp();
-    PreviewAt5();
     std::vector<std::string> protocol;
-    form->IdFTP1->DebugSink = [&](std::string_view line) { protocol.emplace_back(line); };
+    Options.DebugSink = [&](std::string_view line) { protocol.emplace_back(line); };
 
-    SendIt();
+    const SendResult sent = Send();
 
-    EXPECT_EQ(form->FStep, 6);
-    EXPECT_TRUE(MessageWindowSeam::Shown().empty());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    const fs::path stored = Root() / RemoteName();
-    ASSERT_TRUE(fs::exists(stored)) << RemoteName();
-    EXPECT_EQ(FileBytes(stored), FileBytes(Host(Jpeg())));
-    EXPECT_EQ(PushPages,
-              std::vector<std::string>{"http://push.test/buy/?prodID=42&pushproduct=1&picName=" +
-                                       RemoteName().substr(0, 12) + "my%20holiday%20%231.jpg"});
+    ASSERT_EQ(sent.Outcome, SendOutcome::Sent) << sent.Message;
+    EXPECT_EQ(sent.RemoteName, kJpegName);
+    EXPECT_EQ(sent.PushPageAddress, "http://push.test/buy/?prodID=42&pushproduct=1&picName="
+                                    "050312143005my%20holiday%20%231.jpg");
+    ASSERT_TRUE(fs::exists(Stored()));
+    EXPECT_EQ(FileBytes(Stored()), FileBytes(Host(Jpeg)));
     const auto commands = Lines(Log());
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "TYPE I"), commands.end());
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "STOR " + RemoteName()), commands.end());
+    for (const std::string expected : {"USER demo", "PASS ****", "TYPE I", "SIZE "})
+        EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [&](const std::string& c) {
+            return c.rfind(expected, 0) == 0;
+        })) << expected;
+    EXPECT_NE(std::find(commands.begin(), commands.end(), std::string("STOR ") + kJpegName),
+              commands.end());
     EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
                             [](const std::string& c) { return c == "EPSV" || c == "PASV"; }));
     // The password went only into the login and never into the protocol shown.
@@ -146,88 +148,217 @@ TEST_F(UploadTest, StoresTheJpegOpensThePushPageAndMovesOnAndASecondSendReplaces
     for (const auto& line : protocol)
         EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 
-    // Back to step 5 and Send it! again: the same name is stored again, replacing the first.
-    form->BackClick();
-    ASSERT_EQ(form->FStep, 5);
+    // Sent again: the same name is stored again, replacing the first.
     {
-        std::ofstream(stored, std::ios::trunc) << "old";
+        std::ofstream(Stored(), std::ios::trunc) << "old";
     }
-    SendIt();
-    EXPECT_EQ(form->FStep, 6);
-    EXPECT_EQ(FileBytes(stored), FileBytes(Host(Jpeg())));
-    EXPECT_EQ(PushPages.size(), 2u);
+    EXPECT_EQ(Send().Outcome, SendOutcome::Sent);
+    EXPECT_EQ(FileBytes(Stored()), FileBytes(Host(Jpeg)));
     const auto again = Lines(Log());
-    EXPECT_EQ(std::count(again.begin(), again.end(), "STOR " + RemoteName()), 2);
+    EXPECT_EQ(std::count(again.begin(), again.end(), std::string("STOR ") + kJpegName), 2);
     EXPECT_EQ(std::count_if(again.begin(), again.end(),
                             [](const std::string& c) { return c.rfind("APPE", 0) == 0; }),
               0);
 }
 
-TEST_F(UploadTest, WrongPasswordGivesMessage4AndStaysAtStep5)
+// Success is a 226 or 250 reply, every byte sent, and, where the server answers SIZE, the
+// stored size equal to the file's.
+TEST_F(UploadTest, OnlyAWholeConfirmedStoreCountsAsSent)
 {
+    const struct {
+        const char* what;
+        QStringList server;
+        bool sent;
+    } cases[] = {
+        {"226 and a true SIZE", {}, true},
+        {"250 completes a store too", {"--store-reply", "250"}, true},
+        {"no SIZE: the reply and the bytes sent decide", {"--size", "refuse"}, true},
+        {"kept 100 bytes, replied 226", {"--keep-bytes", "100"}, false},
+        {"kept 100 bytes, replied 250", {"--keep-bytes", "100", "--store-reply", "250"}, false},
+        {"SIZE disagrees", {"--size", "lie"}, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Stored());
+        StartFtp(c.server);
+        const SendResult sent = Send();
+        EXPECT_EQ(sent.Outcome == SendOutcome::Sent, c.sent) << c.what << ": " << sent.Message;
+        if (!c.sent) {
+            EXPECT_EQ(sent.Outcome, SendOutcome::Failed) << c.what;
+            EXPECT_TRUE(sent.PushPageAddress.empty()) << c.what;
+        }
+        Server.reset();
+    }
+}
+
+TEST_F(UploadTest, FailuresOfServerLoginAndStoreAreFailedSends)
+{
+    // Wrong password: nothing after the login.
     StartFtp();
     WritePasswordFile(Settings.FtpPasswordFile, "not the password");
-    PreviewAt5();
-    SendIt();
-    ExpectFailedAndStayed();
-    EXPECT_FALSE(fs::exists(Root() / RemoteName()));
+    EXPECT_EQ(Send().Outcome, SendOutcome::Failed);
+    EXPECT_FALSE(fs::exists(Stored()));
     ExpectNothingAfter("PASS");
-}
 
-TEST_F(UploadTest, NoServerGivesMessage4AndStaysAtStep5)
-{
-    Settings.FtpPort = ClosedPort();
-    PreviewAt5();
-    SendIt();
-    ExpectFailedAndStayed();
-}
-
-TEST_F(UploadTest, RefusedStoreGivesMessage4AndStaysAtStep5)
-{
+    // A store the account may not make: nothing after the STOR.
+    WritePasswordFile(Settings.FtpPasswordFile, kPassword);
+    fs::remove(Log());
     StartFtp({"--read-only"});
-    PreviewAt5();
-    SendIt();
-    ExpectFailedAndStayed();
-    EXPECT_FALSE(fs::exists(Root() / RemoteName()));
+    EXPECT_EQ(Send().Outcome, SendOutcome::Failed);
+    EXPECT_FALSE(fs::exists(Stored()));
     ExpectNothingAfter("STOR");
+
+    // Nobody listening.
+    Server.reset();
+    Settings.FtpPort = ClosedPort();
+    EXPECT_EQ(Send().Outcome, SendOutcome::Failed);
+
+    // No server set up at all.
+    Settings.FtpHost.clear();
+    EXPECT_EQ(Send().Outcome, SendOutcome::Failed);
 }
 
-TEST_F(UploadTest, StalledServerTimesOutIntoMessage4)
+TEST_F(UploadTest, StalledServerTimesOut)
 {
-    Server = std::make_unique<FixtureServer>(
-        "stall_server.py", QStringList{"--log", QString::fromStdString(Log().string())});
-    Settings.FtpPort = Server->Port();
-    PreviewAt5();
-    form->IdFTP1->ResponseTimeoutSeconds = 2;
-    SendIt();
-    ExpectFailedAndStayed();
+    StartStalling();
+    Options.ResponseTimeoutSeconds = 2;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(Send().Outcome, SendOutcome::Failed);
+    EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_EQ(Lines(Log()), std::vector<std::string>{"USER demo"});
 }
 
-TEST_F(UploadTest, NameThatCouldCarryASecondCommandIsNeverSent)
+TEST_F(UploadTest, NothingReachesTheServerWithoutAFileASafeNameOrAUsablePassword)
 {
     StartFtp();
-    PreviewAt5();
+    // No exported JPEG: nothing happens, and nothing is said.
+    const SendResult none = SendWallpaperByFtp(Folder + "missing.jpg", Settings, Options);
+    EXPECT_EQ(none.Outcome, SendOutcome::NothingToSend);
+    EXPECT_TRUE(none.Message.empty());
+
     // An export whose name holds a line break, as a picture's name on this system may.
-    const std::string bmp = Folder + "050312143005a\r\nDELE x.bmp";
-    WriteWinFile(platform::ChangeFileExt(bmp, ".jpg"), FileBytes(Host(Jpeg())));
-    form->FExportBmp = bmp;
-    SendIt();
-    ExpectFailedAndStayed();
+    const std::string crafted = Folder + "050312143005a\r\nDELE x.jpg";
+    WriteWinFile(crafted, FileBytes(Host(Jpeg)));
+    EXPECT_EQ(SendWallpaperByFtp(crafted, Settings, Options).Outcome, SendOutcome::Failed);
+
+    // A pipe under the export's name is refused, never waited on.
+    const std::string pipe = Folder + "050312143005pipe.jpg";
+    ASSERT_EQ(::mkfifo(Host(pipe).c_str(), 0600), 0);
+    const SendResult piped = SendWallpaperByFtp(pipe, Settings, Options);
+    EXPECT_EQ(piped.Outcome, SendOutcome::Failed);
+    EXPECT_NE(piped.Message.find("not a file"), std::string::npos) << piped.Message;
+
+    // A password file others may read is refused, with its name.
+    fs::permissions(Host(Settings.FtpPasswordFile), fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::add);
+    const SendResult refused = Send();
+    EXPECT_EQ(refused.Outcome, SendOutcome::PasswordRefused);
+    EXPECT_NE(refused.Message.find("ftp-password"), std::string::npos) << refused.Message;
+
     EXPECT_TRUE(Lines(Log()).empty());
 }
 
-TEST_F(UploadTest, PasswordFileOthersMayReadIsRefusedBeforeConnecting)
+// ---- What the wizard's window adds ----
+
+class SendItTest : public UploadTest
+{
+protected:
+    void SetUp() override
+    {
+        UploadTest::SetUp();
+        TfrmShareWireIE::SetShowHandlerForTests(
+            [this](const std::string& address) { PushPages.push_back(address); });
+    }
+    void TearDown() override
+    {
+        TfrmShareWireIE::SetShowHandlerForTests(nullptr);
+        FtpSendOptions::Wizard() = FtpSendOptions();
+        UploadTest::TearDown();
+    }
+
+    // Settings in the registry, the wizard at step 5 with a fresh export, then Send it!.
+    void SendItAtStep5()
+    {
+        Settings.Save();
+        SavePicture(QuarterPicture(320, 240), Pictures + "beach.bmp");
+        ShowPreview(Pictures + "beach.bmp", 176, 208);
+        ASSERT_FALSE(form->FExportBmp.empty());
+        form->GoToStep(6);
+    }
+
+    void ExpectFailedAndStayed()
+    {
+        EXPECT_EQ(MessageWindowSeam::Shown(), std::vector<int>{4});
+        EXPECT_EQ(form->FStep, 5);
+        EXPECT_TRUE(PushPages.empty());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    std::vector<std::string> PushPages;
+};
+
+TEST_F(SendItTest, SentOpensThePushPageAndMovesOnToStep6)
 {
     StartFtp();
-    PreviewAt5();
-    fs::permissions(Host(Settings.FtpPasswordFile), fs::perms::group_read | fs::perms::others_read,
-                    fs::perm_options::add);
-    SendIt();
+    SendItAtStep5();
+    EXPECT_EQ(form->FStep, 6);
+    EXPECT_TRUE(MessageWindowSeam::Shown().empty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const std::string remote = platform::ExtractFileName(form->FExportBmp);
+    ASSERT_EQ(PushPages.size(), 1u);
+    EXPECT_EQ(PushPages[0], "http://push.test/buy/?prodID=42&pushproduct=1&picName=" +
+                                platform::ChangeFileExt(remote, ".jpg"));
+}
+
+TEST_F(SendItTest, PartialStoreGivesMessage4AndStaysAtStep5)
+{
+    StartFtp({"--keep-bytes", "100"});
+    SendItAtStep5();
+    ExpectFailedAndStayed();
+}
+
+TEST_F(SendItTest, PasswordFileOthersMayReadIsReportedByNameAndStaysAtStep5)
+{
+    StartFtp();
+    fs::permissions(Host(Settings.FtpPasswordFile), fs::perms::others_read, fs::perm_options::add);
+    SendItAtStep5();
     EXPECT_EQ(form->FStep, 5);
     EXPECT_TRUE(MessageWindowSeam::Shown().empty());
     ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u);
     EXPECT_NE(platform::DialogSeam::Shown()[0].find("ftp-password"), std::string::npos);
     EXPECT_TRUE(Lines(Log()).empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SendItTest, WindowKeepsPaintingWhileAStalledServerHoldsTheSend)
+{
+    StartStalling();
+    FtpSendOptions::Wizard().ResponseTimeoutSeconds = 3;
+    Settings.Save();
+    SavePicture(QuarterPicture(320, 240), Pictures + "beach.bmp");
+    ShowPreview(Pictures + "beach.bmp", 176, 208);
+
+    // While the send waits, ask for repaints, and try to close the window; a blocked GUI thread
+    // would paint none of them.
+    PaintCounter counter;
+    form->PaintBox1->installEventFilter(&counter);
+    bool busyCursorSeen = false;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, form, [&] {
+        busyCursorSeen =
+            busyCursorSeen || (QGuiApplication::overrideCursor() &&
+                               QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        form->PaintBox1->repaint();
+        form->close(); // as the window system's close button would
+    });
+    ticker.start(200);
+    form->GoToStep(6);
+    ticker.stop();
+    form->PaintBox1->removeEventFilter(&counter);
+
+    EXPECT_GE(counter.Paints, 3);
+    EXPECT_TRUE(busyCursorSeen);
+    EXPECT_TRUE(form->isVisible()); // the send held the window open
+    ExpectFailedAndStayed();
+    EXPECT_EQ(Lines(Log()), std::vector<std::string>{"USER demo"});
 }

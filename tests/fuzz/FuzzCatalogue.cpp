@@ -1,10 +1,9 @@
-// The phone catalogue reader on arbitrary bytes, walked as the wizard loads it: the first line is
+// The phone catalogue reader on arbitrary bytes, through the wizard's own load: the first line is
 // the file's header, the others are descrambled; format lines set the screen size of the model
 // lines after them; the brand block fills the brand list and each brand its model list.
 #include "Catalogue.h"
 #include "CatalogueCipher.h"
 #include "UMobilePhoneList.h"
-#include "WinString.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,19 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The header line is never read; use it to check that scrambling is undone exactly.
     if (DescrambleLine(ScrambleLine(lines.front(), static_cast<unsigned>(size))) != lines.front())
         __builtin_trap();
-    lines.erase(lines.begin());
-    for (auto& line : lines)
-        line = DescrambleLine(line);
+    DescrambleLines(lines);
 
     TMobilePhoneList phones;
-    ScreenSize screen;
-    for (const auto& line : lines) {
-        const std::string trimmed = platform::Trim(line);
-        if (IsFormatLine(trimmed))
-            screen = ParseFormatLine(trimmed);
-        else if (!trimmed.empty())
-            phones.Add(trimmed, screen.Width, screen.Height);
-    }
+    BuildPhoneList(lines, phones);
 
     const std::vector<std::string> brands = CollectBrands(lines);
     for (std::size_t b = 0; b < brands.size() && b < kBrandsLooked; ++b) {

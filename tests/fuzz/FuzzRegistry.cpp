@@ -3,7 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 using platform::RegistryStore;
 using platform::RootKey;
@@ -12,10 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto store = RegistryStore::Parse(text);
+    // Unchanged, the text is written back as it came (after a header when it had none).
+    if (!store.Serialize().ends_with(text))
+        __builtin_trap();
+
+    // The values a change leaves alone read the same afterwards.
+    std::vector<std::tuple<RootKey, std::string, std::string, std::optional<std::string>>> before;
     for (RootKey root : {RootKey::CurrentUser, RootKey::LocalMachine, RootKey::ClassesRoot}) {
         for (const auto& key : store.SubKeys(root, "")) {
             for (const auto& name : store.ValueNames(root, key))
-                (void)store.Value(root, key, name);
+                before.emplace_back(root, key, name, store.Value(root, key, name));
         }
     }
     store.CreateKey(RootKey::ClassesRoot, ".bmp\\Shell\\SendToMobile");
@@ -24,5 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (again.Value(RootKey::ClassesRoot, ".bmp\\Shell\\SendToMobile", "").value_or("") !=
         "&Send To Mobile")
         __builtin_trap(); // a value written must read back
+    for (const auto& [root, key, name, value] : before)
+        if (again.Value(root, key, name) != value)
+            __builtin_trap(); // another value changed with it
     return 0;
 }

@@ -23,8 +23,11 @@ int main(int argc, char** argv)
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
             std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                   bytes.size());
+            // libFuzzer never passes a null pointer, not even for an empty input.
+            static const std::uint8_t kNoBytes[1] = {};
+            const auto* data =
+                bytes.empty() ? kNoBytes : reinterpret_cast<const std::uint8_t*>(bytes.data());
+            LLVMFuzzerTestOneInput(data, bytes.size());
             ++replayed;
         }
     }

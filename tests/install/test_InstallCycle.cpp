@@ -1,9 +1,14 @@
 // The package from install to removal, as a user goes through it on a real X server: the
 // installer from build/dist, the installed wizard started from the Done picture, and the
-// installed uninstaller with its hand-over to C:\TEMP. Run under xvfb-run.
+// installed uninstaller with its hand-over to C:\TEMP, in an install folder where a user has
+// left photos, a twin of the program's name, a read-only file and a name with backslashes, and
+// with C:\TEMP a link. Run under xvfb-run.
 #include "../shared/PrefixFixture.h"
 #include "../shared/ProcessLookup.h"
+#include "../shared/TreeSnapshot.h"
+#include "../shared/XDriver.h"
 #include "IniFile.h"
+#include "Prefix.h"
 
 #include <QProcess>
 #include <QThread>
@@ -12,8 +17,13 @@
 
 #include <csignal>
 #include <functional>
+#include <set>
 
 namespace fs = std::filesystem;
+using fixture::ClickUntil;
+using fixture::WaitFor;
+using fixture::WindowOf;
+using fixture::XDoTool;
 
 namespace
 {
@@ -23,54 +33,6 @@ const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
 fs::path Dist()
 {
     return fs::path(std::getenv("TROVIK_BINARY_DIR")) / "dist";
-}
-
-bool WaitFor(const std::function<bool()>& done, int seconds = 60)
-{
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (done())
-            return true;
-        QThread::msleep(100);
-    }
-    return done();
-}
-
-std::string XDoTool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished(60000);
-    return process.readAllStandardOutput().trimmed().toStdString();
-}
-
-// The first visible window of a process, "" when none shows within a minute.
-std::string WindowOf(pid_t pid)
-{
-    std::string window;
-    WaitFor([&] {
-        window = XDoTool({"search", "--onlyvisible", "--pid", QString::number(pid)});
-        return !window.empty();
-    });
-    return window.substr(0, window.find('\n'));
-}
-
-void ClickAt(const std::string& window, int x, int y)
-{
-    XDoTool({"mousemove", "--window", QString::fromStdString(window), QString::number(x),
-             QString::number(y), "click", "1"});
-}
-
-// Clicks until the click has shown its effect. A click can land while a window is between two of
-// its pictures (they hide and show it again) and is then lost; a repeated click is harmless here,
-// as nothing else lies under these points in the states before or after.
-bool ClickUntil(const std::string& window, int x, int y, const std::function<bool()>& done)
-{
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        ClickAt(window, x, y);
-        if (WaitFor(done, 10))
-            return true;
-    }
-    return false;
 }
 
 void Stop(pid_t pid)
@@ -124,13 +86,35 @@ TEST(InstallCycle, InstallStartAndRemove)
     Stop(wizard);
     WaitFor([&] { return fixture::ProcessOf(wizardExe) == 0; });
 
+    // What a user and other programs may have left around the installation by now.
+    const std::string user = platform::UserName();
+    const fs::path folder = fixture::Host(kInstall);
+    fixture::MakeFolders("C:\\users\\" + user + "\\Pictures");
+    fixture::WriteFile("C:\\users\\" + user + "\\Pictures\\precious.jpg", "the user's photo");
+    // A name in the exports' shape that, read as a Windows path, is that photo.
+    const std::string backslashName =
+        "050312143005..\\..\\..\\..\\..\\..\\users\\" + user + "\\Pictures\\precious.jpg";
+    std::ofstream(folder / backslashName) << "planted";
+    std::ofstream(folder / "IMG_0412.JPG") << "a photo of the user's";
+    std::ofstream(folder / "TROVIK.EXE") << "the user's own program";
+    std::ofstream(folder / "050312143005locked.jpg") << "read-only";
+    fs::permissions(folder / "050312143005locked.jpg", fs::perms(0444));
+    // C:\TEMP is a link to a folder outside drive C.
+    const fs::path tempTarget = platform::PrefixFolder().parent_path() /
+                                (platform::PrefixFolder().filename().string() + "-temp");
+    fs::create_directories(tempTarget);
+    fs::remove_all(fixture::Host("C:\\TEMP"));
+    fs::create_directory_symlink(tempTarget, platform::PrefixFolder() / "drive_c" / "TEMP");
+    const fs::path driveC = platform::PrefixFolder() / "drive_c";
+    const auto before = fixture::Snapshot(driveC);
+
     // Remove: the installed uninstaller hands over to its copy in C:\TEMP, which asks.
     QProcess firstRun;
     firstRun.setProcessChannelMode(QProcess::ForwardedChannels);
     firstRun.start(QString::fromStdString(fixture::Host(kInstall + "Uninstall.exe").string()), {});
     ASSERT_TRUE(firstRun.waitForFinished(60000));
     EXPECT_EQ(firstRun.exitCode(), 0);
-    const fs::path tempCopy = fixture::Host("C:\\TEMP\\UNINSTALL.EXE");
+    const fs::path tempCopy = tempTarget / "UNINSTALL.EXE";
     pid_t secondRun = 0;
     ASSERT_TRUE(WaitFor([&] { return (secondRun = fixture::ProcessOf(tempCopy)) != 0; }));
     const std::string uninstallWindow = WindowOf(secondRun);
@@ -138,10 +122,30 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_TRUE(ClickUntil(uninstallWindow, 260, 232,
                            [&] { return !platform::FileExists("C:\\TEMP\\Uninstall.ini"); }));
 
-    EXPECT_FALSE(platform::DirectoryExists(kInstall));
+    // File by file: only the installation went; everything planted stays, and with it the
+    // install folder.
+    const auto after = fixture::Snapshot(driveC);
+    const std::string in = "Program Files/Korvel Software/Trovik/";
+    const std::set<std::string> installed = {
+        in + "Trovik.exe",    in + "Uninstall.exe", in + "MobilePhone.txt",
+        in + "TrovikSND.mp3", in + "trovik.ini",    in + backslashName,
+    };
+    std::set<std::string> unexpected;
+    for (const auto& name : fixture::Changed(before, after)) {
+        const bool ours = installed.count(name) || name.ends_with("Desktop/Trovik.lnk") ||
+                          name.find("/Korvel software") != std::string::npos;
+        if (!ours || after.count(name))
+            unexpected.insert(name);
+    }
+    EXPECT_EQ(unexpected, std::set<std::string>{});
+    for (const auto& name : installed)
+        EXPECT_FALSE(after.count(name)) << name;
+    EXPECT_EQ(fixture::ReadFile("C:\\users\\" + user + "\\Pictures\\precious.jpg"),
+              "the user's photo");
+    EXPECT_TRUE(platform::DirectoryExists(kInstall));
     EXPECT_FALSE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
     EXPECT_FALSE(platform::DirectoryExists(fixture::ShellFolder("Programs") + "\\Korvel software"));
-    EXPECT_TRUE(platform::FileExists("C:\\TEMP\\UNINSTALL.EXE"));
+    EXPECT_TRUE(fs::exists(tempCopy));
     EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""), kInstall + "Trovik.exe");
 
     // Exit on the farewell picture.

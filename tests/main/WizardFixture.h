@@ -9,29 +9,43 @@
 #include <string>
 #include <vector>
 
+#include <curl/curl.h>
+
 #include "ClickArea.h"
 #include "Dialogs.h"
+#include "InstallationSettings.h"
 #include "ProgramFolder.h"
 #include "UDialog.h"
 #include "UDialogImageBuffer.h"
 #include "UImageBuffer.h"
 #include "UMain.h"
+#include "UShareWireIE.h"
 #include "WizardListBox.h"
 #include "WizardTestSupport.h"
 
-// The main window with the upload answered by the test: the step machine's tests are about the
-// steps, the upload has tests of its own against a real server.
+// The main window as the program makes it. No FTP server is set up here, so Send it! takes the
+// hand-off road on 127.0.0.1, and the hand-off window is replaced by a phone that downloads the
+// wallpaper when UploadResult says so: the step machine's tests are about the steps, the send
+// has tests of its own.
 class TestForm1 : public TForm1
 {
 public:
     bool UploadResult = true;
     int Uploads = 0;
-    bool UploadAndShowPushPage() override
-    {
-        ++Uploads;
-        return UploadResult;
-    }
 };
+
+inline void DownloadAsAPhone(const std::string& url)
+{
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION,
+        +[](char*, size_t size, size_t count, void*) { return size * count; });
+    curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+}
 
 class WizardFixture : public ::testing::Test
 {
@@ -46,10 +60,19 @@ protected:
         MessageWindowSeam::Shown().clear();
         Folder = NewWinFolder("wizard");
         SetWizardProgramFolderForTests(Folder);
+        InstallationSettings settings;
+        settings.HandOffHost = "127.0.0.1";
+        settings.Save();
+        TfrmShareWireIE::SetShowHandlerForTests([this](const std::string& url) {
+            ++form->Uploads;
+            if (form->UploadResult)
+                DownloadAsAPhone(url);
+        });
     }
 
     void TearDown() override
     {
+        TfrmShareWireIE::SetShowHandlerForTests(nullptr);
         CloseForms();
         SetWizardProgramFolderForTests("");
     }
@@ -99,7 +122,14 @@ protected:
     }
 
     // Clicks in the middle of a control's place, on whatever lies topmost there.
-    void Click(const char* name) { ClickAt(form, Control(name)->geometry().center()); }
+    // Next at step 5 is Send it!, which sends the export that the first paint of step 5 makes:
+    // it is waited for, as a user sees the preview before pressing Send it!.
+    void Click(const char* name)
+    {
+        if (form->FStep == 5 && std::string(name) == "S2Next")
+            (void)WaitFor([this] { return !form->FExportBmp.empty(); });
+        ClickAt(form, Control(name)->geometry().center());
+    }
     void ClickEntry(const char* list, int row) { ClickAt(form, EntryCentre(form, list, row)); }
     void DoubleClickEntry(const char* list, int row)
     {

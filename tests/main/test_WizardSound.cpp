@@ -40,12 +40,19 @@ TEST_F(WizardSound, TuneStartsAtCreationStopsAndStartsAgain)
     EXPECT_TRUE(form->MediaPlayer1->source().toLocalFile().endsWith("TrovikSND.mp3"));
     EXPECT_EQ(form->MediaPlayer1->playbackState(), QMediaPlayer::PlayingState);
 
+    // Well into the tune, so that a restart that went on from there would show.
+    ASSERT_TRUE(WaitFor([this] { return form->MediaPlayer1->position() > 1500; }))
+        << form->MediaPlayer1->position();
+
     Click("imgSoundOn");
     EXPECT_EQ(form->MediaPlayer1->playbackState(), QMediaPlayer::StoppedState);
     EXPECT_TRUE(Control("imgSoundOff")->isVisible());
     Click("imgSoundOff");
     EXPECT_EQ(form->MediaPlayer1->playbackState(), QMediaPlayer::PlayingState);
+    // From its beginning: the position is back near 0 and then moves on from there.
     EXPECT_LT(form->MediaPlayer1->position(), 1000);
+    ASSERT_TRUE(WaitFor([this] { return form->MediaPlayer1->position() > 0; }));
+    EXPECT_LT(form->MediaPlayer1->position(), 1500);
     EXPECT_TRUE(Reports().empty());
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMessageBox>
+#include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include "ImageCard.h"
 #include "ImageCardList.h"
@@ -86,6 +89,29 @@ protected:
         QApplication::processEvents();
     }
 
+    // Clicks the card of a picture file, by its name, as the user would.
+    void ClickCard(const std::string& title)
+    {
+        ASSERT_NE(form->FExplore, nullptr);
+        TImageCardList* cards = form->FExplore->CardList;
+        ASSERT_TRUE(WaitFor([&] { return Find(title) != nullptr; })) << title;
+        TImageCard* card = Find(title);
+        // A card makes its parts, and a damaged picture its error word, at its first paint.
+        ASSERT_TRUE(WaitFor([card] { return card->InnerPanel() != nullptr; }));
+        ClickAt(form, card->mapTo(form, card->rect().center()));
+        QApplication::processEvents();
+        ASSERT_NE(cards->SelectedCard(), nullptr);
+        EXPECT_EQ(cards->SelectedCard()->Title(), title);
+    }
+
+    TImageCard* Find(const std::string& title) const
+    {
+        for (int i = 0; i < form->FExplore->CardList->Count(); ++i)
+            if (form->FExplore->CardList->Cards(i)->Title() == title)
+                return form->FExplore->CardList->Cards(i);
+        return nullptr;
+    }
+
     std::string Pictures;
 };
 
@@ -131,6 +157,30 @@ TEST_F(WizardSteps, EveryReachableMoveShowsItsStep)
     EXPECT_EQ(List("ListBox1")->SelectedIndex(), RowOf("ListBox1", "Nokia"));
     EXPECT_EQ(Reports(), std::vector<std::string>{});
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(WizardSteps, EscapeHidesThePaneAndTheNextVisitShowsItsCardsAgain)
+{
+    OpenForms();
+    GoToModelStep("Nokia");
+    ClickEntry("ListBox2", RowOf("ListBox2", "6600"));
+    Click("S2Next");
+    ClickFirstCard();
+    TImageCard* card = form->FExplore->CardList->Cards(0);
+    ASSERT_TRUE(card->Selected());
+
+    QTest::keyClick(form->FExplore->sbImageView, Qt::Key_Escape); // the card area's keys
+    EXPECT_EQ(form->FStep, 4);
+    EXPECT_FALSE(form->FExplore->isVisible());
+    Click("Back");
+    Click("S2Next");
+    ExpectLook(4);
+    EXPECT_TRUE(form->FExplore->isVisible());
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(form->FExplore->CardList->SelectedCard(), card);
+    Click("S2Next");
+    EXPECT_EQ(form->FStep, 5);
+    EXPECT_EQ(form->FPictureFile, Pictures + "meadow.jpg");
 }
 
 TEST_F(WizardSteps, StartPictureAndNextBothLeadToTheBrandStep)
@@ -337,6 +387,56 @@ TEST_F(WizardSteps, FailedUploadKeepsThePreviewStepAndBackFromDoneSendsTheSameFi
     EXPECT_FALSE(WinFileExists(exported));
     EXPECT_FALSE(WinFileExists(platform::ChangeFileExt(exported, ".jpg")));
     EXPECT_TRUE(form->FRenderPending);
+}
+
+TEST_F(WizardSteps, PictureThatCannotBeRenderedIsReportedThenTheWizardIsBackAtThePictureStep)
+{
+    WriteWinFile(Pictures + "broken.jpg", std::string("\xFF\xD8\xFF\xE0 broken", 10));
+    OpenForms();
+    GoToModelStep("Nokia");
+    ClickEntry("ListBox2", RowOf("ListBox2", "6600"));
+    Click("S2Next");
+    ClickCard("broken.jpg");
+
+    // The real report: what the wizard shows while it is open, then OK.
+    platform::DialogSeam::Enable(false);
+    std::string report;
+    int stepUnderReport = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            report = box->text().toStdString();
+            stepUnderReport = form->FStep;
+            box->accept();
+        }
+    });
+    closer.start(20);
+    Click("S2Next");
+    ASSERT_TRUE(WaitFor([this] { return form->FStep == 4; }));
+    closer.stop();
+    platform::DialogSeam::Enable(true);
+
+    EXPECT_NE(report.find("broken.jpg"), std::string::npos) << report;
+    EXPECT_EQ(stepUnderReport, 5);
+    ExpectLook(4);
+    EXPECT_TRUE(form->FExportBmp.empty());
+    EXPECT_EQ(form->Uploads, 0);
+    EXPECT_EQ(form->FExplore->CardList->SelectedCard(), Find("broken.jpg"));
+
+    // The same picture again: the same report, and back again.
+    Click("S2Next");
+    ASSERT_TRUE(WaitFor([this] { return form->FStep == 4 && !Reports().empty(); }));
+    EXPECT_NE(Reports()[0].find("broken.jpg"), std::string::npos);
+
+    // Another picture goes all the way.
+    ClickCard("meadow.jpg");
+    Click("S2Next");
+    ExpectLook(5);
+    ASSERT_TRUE(WaitFor([this] { return !form->FExportBmp.empty(); }));
+    Click("S2Next");
+    EXPECT_EQ(form->FStep, 6);
+    EXPECT_EQ(form->Uploads, 1);
+    EXPECT_EQ(Reports().size(), 1u);
 }
 
 TEST_F(WizardSteps, MakerPageAreaLiesOverNextAtTheDoneStep)

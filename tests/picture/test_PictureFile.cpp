@@ -62,6 +62,30 @@ TEST(PictureLimits, FourThousandByTwoThousandEightHundredAndEightyIsTheLargest)
     EXPECT_TRUE(PictureSizeAllowed(0, 0));
 }
 
+// The render holds what a camera makes: 12, 24 and 48 megapixel photos are above the card's
+// limit yet within the render's.
+TEST(PictureLimits, TheRenderHoldsCameraPhotos)
+{
+    EXPECT_EQ(kMaxRenderPixels, 8192LL * 8192);
+    for (const auto& [w, h] : {std::pair{4032, 3024}, {6000, 4000}, {8000, 6000}, {8192, 8192}}) {
+        EXPECT_FALSE(PictureSizeAllowed(w, h)) << w << "x" << h;
+        EXPECT_TRUE(RenderSizeAllowed(w, h)) << w << "x" << h;
+    }
+    EXPECT_FALSE(RenderSizeAllowed(8193, 8192));
+    EXPECT_FALSE(RenderSizeAllowed(20000, 20000));
+    EXPECT_FALSE(RenderSizeAllowed(65500, 65500));
+    EXPECT_FALSE(RenderSizeAllowed(-1, 5));
+}
+
+// A 12-megapixel photo shows "Too large" as a card but still becomes a wallpaper.
+TEST_F(PictureFileTest, APhotoTooLargeForItsCardIsStillRendered)
+{
+    WriteJpeg(folder_.Host("camera.jpg"), 4032, 3024, 1, 60);
+    const PictureHeader header = ReadPictureHeader(Win("camera.jpg"));
+    EXPECT_FALSE(PictureSizeAllowed(header.Width, header.Height));
+    EXPECT_EQ(RenderPictureCanvas(Win("camera.jpg"), 176, 208).size(), QSize(176, 208));
+}
+
 // Baseline, progressive and with restart markers: a file that lacks only its end marker is
 // the whole picture; a file cut inside its picture data is damaged, in the card's decode at one
 // eighth, the full decode and the render alike.
@@ -119,17 +143,16 @@ TEST_F(PictureFileTest, RenderReadsTheDataBelowItsLastRow)
 
 TEST_F(PictureFileTest, EveryFormatIsHeldToTheSameLimitBeforeAnythingIsDecoded)
 {
-    // A bitmap header claiming 5000 x 5000 pixels and no pixels at all.
+    // A bitmap header claiming 9000 x 9000 pixels and no pixels at all.
     std::string bmp = ReadBytes(folder_.Host("top-down.bmp")).substr(0, 54);
-    bmp.replace(18, 8, std::string("\x88\x13\x00\x00\x88\x13\x00\x00", 8));
+    bmp.replace(18, 8, std::string("\x28\x23\x00\x00\x28\x23\x00\x00", 8));
     WriteBytes(folder_.Host("claims-huge.bmp"), bmp);
-    for (const char* name :
-         {"huge-header.jpg", "claims-huge-progressive.jpg", "wide-canvas.gif", "claims-huge.bmp"}) {
+    for (const char* name : {"huge-header.jpg", "claims-huge-progressive.jpg", "claims-huge.bmp"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(RenderRaises(Win(name)), "too large");
         EXPECT_EQ(Raised([&] { LoadPicture(Win(name)); }), "too large");
         const PictureHeader header = ReadPictureHeader(Win(name));
-        EXPECT_FALSE(PictureSizeAllowed(header.Width, header.Height));
+        EXPECT_FALSE(RenderSizeAllowed(header.Width, header.Height));
     }
     try {
         RenderPictureCanvas(Win("claims-huge-progressive.jpg"), 176, 208);

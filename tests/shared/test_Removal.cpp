@@ -121,3 +121,24 @@ TEST_F(Removal, DeleteFolderFilesDeletesFilesAndLinksButNeverWhatTheyPointTo)
     EXPECT_NO_THROW(DeleteFolderFiles(""));
     EXPECT_NO_THROW(DeleteFolderFiles("C:\\Not There"));
 }
+
+TEST_F(Removal, TheProgramGroupIsEmptiedEntryByEntryNeverThroughAWindowsPath)
+{
+    fixture::MakeFolders("C:\\Mine");
+    fixture::WriteFile("C:\\Mine\\diary.txt", "precious");
+    const std::string group = Programs() + "\\Korvel software\\Trovik";
+    fixture::MakeFolders(group);
+    fixture::WriteFile(group + "\\Trovik.lnk", "link");
+    // A name that, read as a Windows path, would be the user's diary; and a read-only file.
+    const std::string planted = "..\\..\\..\\..\\..\\..\\..\\..\\Mine\\diary.txt";
+    std::ofstream(fixture::Host(group) / planted) << "planted";
+    fixture::WriteFile(group + "\\locked.txt", "read-only");
+    fs::permissions(fixture::Host(group + "\\locked.txt"), fs::perms(0444));
+
+    DeleteShortcut(kInstall + "Trovik.exe", slProgramGroup);
+
+    EXPECT_EQ(fixture::ReadFile("C:\\Mine\\diary.txt"), "precious");
+    EXPECT_FALSE(fs::exists(fixture::Host(group) / planted));
+    EXPECT_EQ(fixture::ReadFile(group + "\\locked.txt"), "read-only");
+    EXPECT_TRUE(platform::DirectoryExists(group)); // kept by the read-only file
+}

@@ -3,8 +3,11 @@
 
 #include "PrefixFixture.h"
 #include "ShellLink.h"
+#include "TreeSnapshot.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace
 {
@@ -112,4 +115,42 @@ TEST(ForceFolders, StopsAtTheFirstLevelThatCannotBeMade)
     EXPECT_FALSE(ForceFolders("C:\\F\\G\\H\\"));
     EXPECT_EQ(fixture::ReadFile("C:\\F"), "a file, not a folder");
     EXPECT_FALSE(ForceFolders("Q:\\Unknown\\Drive\\"));
+}
+
+TEST(CreateShortcut, NothingOutsideDriveCWithoutShellFoldersOrWithForeignOnes)
+{
+    namespace fs = std::filesystem;
+    // The current folder is drive C's root, where "\Korvel software" would land.
+    const fs::path cwd = fs::current_path();
+    ASSERT_TRUE(platform::SetCurrentDir("C:\\"));
+    const struct {
+        const char* desktop;  // nullptr: the value is missing
+        const char* programs; // nullptr: the value is missing
+    } cases[] = {
+        {nullptr, nullptr},
+        {"", ""},
+        {"Z:\\tmp", "Z:\\tmp"},
+        {"\\Desktop", "Start Menu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop ? c.desktop : "<missing>"));
+        fixture::RewriteRegistry([&](platform::RegistryStore& store) {
+            store.DeleteKey(platform::RootKey::CurrentUser, fixture::kShellFolders);
+            store.CreateKey(platform::RootKey::CurrentUser, fixture::kShellFolders);
+            if (c.desktop)
+                store.SetValue(platform::RootKey::CurrentUser, fixture::kShellFolders, "Desktop",
+                               c.desktop);
+            if (c.programs)
+                store.SetValue(platform::RootKey::CurrentUser, fixture::kShellFolders, "Programs",
+                               c.programs);
+        });
+        const auto before = fixture::Snapshot(platform::PrefixFolder());
+        CreateInstallerShortcuts(kInstall);
+        DeleteShortcut(kInstall + "Trovik.exe", slProgramGroup);
+        EXPECT_EQ(fixture::Changed(before, fixture::Snapshot(platform::PrefixFolder())),
+                  std::set<std::string>{});
+        EXPECT_FALSE(fs::exists("/tmp/Korvel software"));
+        EXPECT_FALSE(fs::exists("/Korvel software"));
+    }
+    fs::current_path(cwd);
 }

@@ -145,8 +145,10 @@ TEST(ApplyFormStyle, LeavesControlsMadeLaterAlone)
 {
     App();
     QWidget form;
+    form.setFont(QFont(QStringLiteral("Courier")));
+    QLabel early(&form);
     ApplyFormStyle(&form);
     QLabel late(&form);
-    late.setFont(QFont(QStringLiteral("Courier")));
-    EXPECT_EQ(late.font().family(), QStringLiteral("Courier"));
+    EXPECT_EQ(early.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(late.font().family(), QStringLiteral("Courier")); // the form's, not the house face
 }

@@ -1,42 +1,47 @@
 // The pictures that the programs embed, read through their resource files as the programs do:
-// sizes and transparency, a button drawn under every click area, and plain room for the live
-// controls that lie over the pictures.
+// sizes and transparency, a button drawn under every click area of the wizard's windows (their
+// places read from the real windows), and plain room for the live controls over the pictures.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QString>
 
-#include <cstdlib>
 #include <vector>
+
+#include "ClickArea.h"
+#include "PictureControl.h"
+#include "ProductArt.h"
+#include "UDialog.h"
+#include "UMain.h"
+#include "WizardListBox.h"
+#include "WizardResources.h"
+
+using art::DarkBlue;
+using art::Distance;
+using art::Load;
 
 namespace
 {
 
-const QColor DarkBlue(13, 24, 131);
-
-int Distance(QColor a, QColor b)
+QApplication& App()
 {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-           std::abs(a.blue() - b.blue());
-}
-
-QImage Load(const QString& resource)
-{
-    return QImage(resource).convertToFormat(QImage::Format_ARGB32);
+    static int argc = 1;
+    static char name[] = "test_ProductArt";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        InitWizardResources();
+        return a;
+    }();
+    return *app;
 }
 
 struct Picture {
     const char* resource;
     int width, height;
-};
-
-struct Place {
-    const char* resource;
-    const char* name;
-    QRect rect;                 // in the picture's own pixels
-    const char* bare = nullptr; // the same scene without this button, where there is one
 };
 
 const std::vector<Picture> pictures = {
@@ -71,58 +76,43 @@ TEST(ProductArt, RoundPicturesOfTheirSizeWithClearCorners)
     }
 }
 
-TEST(ProductArt, ButtonDrawnUnderEveryClickArea)
+TEST(ProductArt, ButtonDrawnUnderEveryClickAreaOfTheWizard)
 {
-    // The uninstaller shows its pictures one pixel to the right: its window places move left.
-    const std::vector<Place> buttons = {
-        {":/wizard/step1.png", "Next", {232, 528, 177, 57}},
-        {":/wizard/step2.png", "Next", {232, 528, 177, 57}},
-        {":/wizard/step3.png", "Back", {104, 504, 60, 38}, ":/wizard/step2.png"},
-        {":/wizard/step3.png", "Next", {232, 528, 177, 57}},
-        {":/wizard/step3.png", "Exit", {492, 504, 45, 42}, ":/wizard/step2.png"},
-        {":/wizard/step4.png", "Back", {104, 504, 60, 38}, ":/wizard/step2.png"},
-        {":/wizard/step4.png", "Next", {232, 528, 177, 57}},
-        {":/wizard/step4.png", "Exit", {492, 504, 45, 42}, ":/wizard/step2.png"},
-        {":/wizard/step5.png", "Back", {104, 504, 60, 38}, ":/wizard/step2.png"},
-        {":/wizard/step5.png", "Send it!", {232, 528, 177, 57}},
-        {":/wizard/step5.png", "Exit", {492, 504, 45, 42}, ":/wizard/step2.png"},
-        {":/wizard/step6.png", "Do it Again!", {64, 248, 521, 177}},
-        {":/wizard/step6.png", "maker's page", {224, 448, 161, 129}},
-        {":/wizard/step6.png", "Back", {104, 504, 60, 38}, ":/wizard/step2.png"},
-        {":/wizard/step6.png", "Exit", {492, 504, 45, 42}, ":/wizard/step2.png"},
-        {":/wizard/message_brand.png", "OK!", {88, 152, 65, 41}},
-        {":/wizard/message_model.png", "OK!", {88, 152, 65, 41}},
-        {":/wizard/message_image.png", "OK!", {88, 152, 65, 41}},
-        {":/wizard/message_internet.png", "OK!", {88, 152, 65, 41}},
-        {":/install/start.png", "Change directory", {117, 240, 44, 52}},
-        {":/install/start.png", "GO!", {232, 216, 57, 65}},
-        {":/install/done.png", "LET'S START!", {96, 168, 225, 65}},
-        {":/install/done.png", "Exit", {144, 270, 33, 25}},
-        {":/uninstall/question.png", "Uhm..NO!", {103, 200, 105, 73}},
-        {":/uninstall/question.png", "Yes", {231, 216, 57, 33}},
-        {":/uninstall/farewell.png", "Exit", {135, 260, 49, 33}},
+    App();
+    TForm1 wizard;
+    TForm4 message;
+    const auto place = [&](const char* name) {
+        return art::PlaceOnPicture(wizard.findChild<ClickArea*>(name), wizard.Image5);
     };
-    for (const Place& b : buttons) {
-        const QImage image = Load(b.resource);
-        // Across the middle of the area, from a quarter in to three quarters, the button shows.
-        const int y = b.rect.center().y();
-        for (int x = b.rect.left() + b.rect.width() / 4; x <= b.rect.right() - b.rect.width() / 4;
-             ++x)
-            ASSERT_GT(Distance(image.pixelColor(x, y), DarkBlue), 60)
-                << b.resource << " " << b.name << " at " << x;
-        // Just outside the area, left and right, the scene shows again: the button is no wider.
-        // Where the scene there is the ring, the same scene without the button tells.
-        const QImage bare = b.bare ? Load(b.bare) : QImage();
-        for (const int x : {b.rect.left() - 3, b.rect.right() + 3}) {
-            if (b.bare) {
-                EXPECT_EQ(image.pixel(x, y), bare.pixel(x, y))
-                    << b.resource << " " << b.name << " beside, at " << x;
-            } else {
-                EXPECT_LT(Distance(image.pixelColor(x, y), DarkBlue), 60)
-                    << b.resource << " " << b.name << " beside, at " << x;
-            }
-        }
-    }
+    const struct {
+        const char* resource;
+        const char* area;
+        const char* button;
+        const char* bare; // the same scene without this button, where there is one
+    } buttons[] = {
+        {":/wizard/step1.png", "S2Next", "Next", nullptr},
+        {":/wizard/step2.png", "S2Next", "Next", nullptr},
+        {":/wizard/step3.png", "Back", "Back", ":/wizard/step2.png"},
+        {":/wizard/step3.png", "S2Next", "Next", nullptr},
+        {":/wizard/step3.png", "pbExit", "Exit", ":/wizard/step2.png"},
+        {":/wizard/step4.png", "Back", "Back", ":/wizard/step2.png"},
+        {":/wizard/step4.png", "S2Next", "Next", nullptr},
+        {":/wizard/step4.png", "pbExit", "Exit", ":/wizard/step2.png"},
+        {":/wizard/step5.png", "Back", "Back", ":/wizard/step2.png"},
+        {":/wizard/step5.png", "S2Next", "Send it!", nullptr},
+        {":/wizard/step5.png", "pbExit", "Exit", ":/wizard/step2.png"},
+        {":/wizard/step6.png", "DoItAgain", "Do it Again!", nullptr},
+        {":/wizard/step6.png", "PaintBox2", "maker's page", nullptr},
+        {":/wizard/step6.png", "Back", "Back", ":/wizard/step2.png"},
+        {":/wizard/step6.png", "pbExit", "Exit", ":/wizard/step2.png"},
+    };
+    for (const auto& b : buttons)
+        art::ExpectButtonUnder(b.resource, b.button, place(b.area), b.bare);
+
+    const QRect ok = art::PlaceOnPicture(message.PaintBox1, message.Image1);
+    for (const char* resource : {":/wizard/message_brand.png", ":/wizard/message_model.png",
+                                 ":/wizard/message_image.png", ":/wizard/message_internet.png"})
+        art::ExpectButtonUnder(resource, "OK!", ok);
 }
 
 TEST(ProductArt, RoomLeftPlainForTheLiveControls)
@@ -133,13 +123,18 @@ TEST(ProductArt, RoomLeftPlainForTheLiveControls)
         QRect rect;
         QColor colour; // invalid: any one colour
     };
+    App();
+    TForm1 wizard;
+    const auto place = [&](const QWidget* control) {
+        return art::PlaceOnPicture(control, wizard.Image5);
+    };
     const std::vector<Live> places = {
         // The lists are flat dark blue themselves and must melt into the picture.
-        {":/wizard/step2.png", "ListBox1", {232, 244, 185, 217}, DarkBlue},
-        {":/wizard/step3.png", "ListBox2", {209, 244, 222, 217}, DarkBlue},
-        {":/wizard/step4.png", "Panel1", {105, 206, 440, 289}, {}},
+        {":/wizard/step2.png", "ListBox1", place(wizard.ListBox1), DarkBlue},
+        {":/wizard/step3.png", "ListBox2", place(wizard.ListBox2), DarkBlue},
+        {":/wizard/step4.png", "Panel1", place(wizard.Panel1), {}},
+        // Where the preview is drawn over the step picture, at the largest phone screens.
         {":/wizard/step5.png", "preview", {180, 172, 300, 340}, {}},
-        {":/install/start.png", "Edit1", {80, 184, 241, 20}, QColor(1, 11, 131)},
     };
     for (const Live& live : places) {
         const QImage image = Load(live.resource);

@@ -5,6 +5,7 @@
 #include "../shared/PrefixFixture.h"
 #include "../shared/ProcessLookup.h"
 #include "IniFile.h"
+#include "Prefix.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -57,7 +58,9 @@ std::optional<int> RunProgram(const std::string& winPath, int patience = 60000)
 // True when it was running and still running a while later, that is, showing its window.
 bool StopTempCopy()
 {
-    const fs::path host = fixture::Host(kTempCopy);
+    // Processes show their executable with every link resolved.
+    std::error_code ec;
+    const fs::path host = fs::weakly_canonical(fixture::Host(kTempCopy), ec);
     pid_t pid = 0;
     for (int i = 0; i < 300 && pid == 0; ++i) {
         QThread::msleep(100);
@@ -162,4 +165,53 @@ TEST(UninstallRuns, AnInstallationInTempItselfIsASecondRunAtOnce)
     fs::remove(fixture::Host(kHandOff));
     EXPECT_EQ(RunProgram("C:\\TEMP\\Uninstall.exe"), 0);
     EXPECT_FALSE(platform::FileExists(kHandOff));
+}
+
+TEST(UninstallRuns, TempAsALinkIsFoundByItsFolderAndOneCopyRuns)
+{
+    // C:\TEMP is a link to a folder outside drive C, where the copy finds itself as Z:\...
+    const fs::path target = platform::PrefixFolder().parent_path() /
+                            (platform::PrefixFolder().filename().string() + "-temp");
+    fs::create_directories(target);
+    fs::remove_all(fixture::Host("C:\\TEMP"));
+    fs::create_directory_symlink(target, platform::PrefixFolder() / "drive_c" / "TEMP");
+    const std::string install = "C:\\Apps\\Trovik\\";
+    PlaceUninstaller(install + "Uninstall.exe");
+
+    EXPECT_EQ(RunProgram(install + "Uninstall.exe"), 0);
+    EXPECT_TRUE(fs::exists(target / "UNINSTALL.EXE"));
+    EXPECT_TRUE(StopTempCopy()) << "one copy, showing its window";
+    EXPECT_EQ(HandedOver(), install) << "no copy of the copy rewrote the hand-off";
+}
+
+TEST(UninstallRuns, AStartedCopyNeverStartsAnother)
+{
+    const std::string install = "C:\\Apps\\Trovik\\";
+    PlaceUninstaller(install + "Uninstall.exe");
+    fs::remove(fixture::Host(kHandOff));
+    fs::remove(fixture::Host(kTempCopy));
+    // A copy that does not find itself in C:\TEMP, however that came about, ends.
+    ::setenv("TROVIK_UNINSTALL_COPY", "1", 1);
+    const auto result = RunProgram(install + "Uninstall.exe");
+    ::unsetenv("TROVIK_UNINSTALL_COPY");
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(platform::FileExists(kHandOff));
+    EXPECT_FALSE(platform::FileExists(kTempCopy));
+}
+
+TEST(UninstallRuns, EveryStartSeedsMissingShellFolders)
+{
+    // A prefix made by hand, without the shell folders in its registry.
+    fixture::RewriteRegistry([](platform::RegistryStore& store) {
+        store.DeleteKey(platform::RootKey::CurrentUser, fixture::kShellFolders);
+    });
+    ASSERT_EQ(fixture::ShellFolder("Programs"), "");
+    const std::string install = "C:\\Apps\\Trovik\\";
+    PlaceUninstaller(install + "Uninstall.exe");
+    EXPECT_EQ(RunProgram(install + "Uninstall.exe"), 0);
+    StopTempCopy();
+    const std::string home = "C:\\users\\" + platform::UserName() + "\\";
+    EXPECT_EQ(fixture::ShellFolder("Programs"), home + "Start Menu\\Programs");
+    EXPECT_EQ(fixture::ShellFolder("Desktop"), home + "Desktop");
+    EXPECT_EQ(fixture::ShellFolder("My Pictures"), home + "Pictures");
 }

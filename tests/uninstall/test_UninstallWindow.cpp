@@ -41,9 +41,9 @@ void Click(QWidget* area)
 
 // What the installer and a few wizard sessions leave behind.
 const char* const kProgramFiles[] = {
-    "Trovik.exe", "Uninstall.exe",         "MobilePhone.txt",       "TrovikSND.mp3",
-    "trovik.ini", "202401011200Beach.bmp", "202401011200Beach.jpg", "202402021300Cat.BMP",
-    "x.JPG",
+    "Trovik.exe",          "Uninstall.exe",         "MobilePhone.txt",       "TrovikSND.mp3",
+    "trovik.ini",          "202401011200Beach.bmp", "202401011200Beach.jpg", "202402021300Cat.BMP",
+    "050312143005a.b.JPG",
 };
 
 class UninstallWindow : public ::testing::Test
@@ -144,20 +144,29 @@ TEST_F(UninstallWindow, YesRemovesTheWholeInstallation)
 
 TEST_F(UninstallWindow, TheUsersOwnThingsInTheInstallFolderStay)
 {
-    // A note, a subfolder with a picture, and a .bmp that links to a picture elsewhere.
+    // A note, photos, a subfolder with a picture, and an export-shaped .bmp that links to a
+    // picture elsewhere.
     fixture::WriteFile(kInstall + "my notes.txt", "mine");
+    const char* const photos[] = {"IMG_0412.JPG",      "x.jpg",
+                                  "20240101_1200.jpg", "12345678901.bmp",
+                                  "123456789012.bmp",  "123456789012x.png"};
+    for (const char* photo : photos)
+        fixture::WriteFile(kInstall + photo, photo);
     fixture::MakeFolders(kInstall + "Saved.jpg");
     fixture::WriteFile(kInstall + "Saved.jpg\\keep.jpg", "mine too");
     fixture::MakeFolders("C:\\Mine");
     fixture::WriteFile("C:\\Mine\\portrait.bmp", "precious");
     fs::create_symlink(fixture::Host("C:\\Mine\\portrait.bmp"),
-                       fixture::Host(kInstall + "portrait.bmp"));
+                       fixture::Host(kInstall + "050312143005portrait.bmp"));
 
     Click(form->Image3);
 
     for (const char* name : kProgramFiles)
         EXPECT_FALSE(platform::FileExists(kInstall + name)) << name;
-    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(fixture::Host(kInstall + "portrait.bmp"))));
+    EXPECT_FALSE(
+        fs::is_symlink(fs::symlink_status(fixture::Host(kInstall + "050312143005portrait.bmp"))));
+    for (const char* photo : photos)
+        EXPECT_EQ(fixture::ReadFile(kInstall + photo), photo);
     EXPECT_EQ(fixture::ReadFile("C:\\Mine\\portrait.bmp"), "precious");
     EXPECT_EQ(fixture::ReadFile(kInstall + "my notes.txt"), "mine");
     EXPECT_EQ(fixture::ReadFile(kInstall + "Saved.jpg\\keep.jpg"), "mine too");

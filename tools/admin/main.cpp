@@ -1,6 +1,6 @@
-// trovik-admin: sets the installation's upload and page settings in the registry, and stores
-// the FTP password, read from standard input, in the desktop keyring or in a file that only
-// its owner may read.
+// trovik-admin: sets the installation's upload, hand-off and page settings in the registry,
+// and stores the FTP password, read from standard input, in the desktop keyring or in a file
+// that only its owner may read. The password has one source: setting one removes the other.
 #include "Errors.h"
 #include "InstallationSettings.h"
 #include "WinString.h"
@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -31,6 +32,15 @@ bool IsHostName(const std::string& host)
         return static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '\\' || c == '?' ||
                c == '#' || c == '@';
     });
+}
+
+// An IPv4 or IPv6 address in its usual text form: the hand-off listens on exactly that one.
+bool IsIpAddress(const std::string& text)
+{
+    in_addr v4{};
+    in6_addr v6{};
+    return inet_pton(AF_INET, text.c_str(), &v4) == 1 ||
+           inet_pton(AF_INET6, text.c_str(), &v6) == 1;
 }
 
 bool IsDecimal(const std::string& text)
@@ -61,12 +71,35 @@ std::string ReadPassword()
     return line;
 }
 
+// Where the password is kept, as --show says it: never the password itself.
+std::string PasswordSource(const InstallationSettings& s)
+{
+    if (s.PasswordInFile())
+        return "file";
+    std::string password, error;
+    return ReadKeyringPassword(password, error) ? "keyring" : "none";
+}
+
 void Show(const InstallationSettings& s)
 {
     std::cout << "FtpHost=" << s.FtpHost << "\nFtpPort=" << s.FtpPort << "\nFtpUser=" << s.FtpUser
+              << "\nFtpPasswordSource=" << PasswordSource(s)
+              << "\nFtpPasswordFile=" << s.FtpPasswordFile << "\nHandOffHost=" << s.HandOffHost
+              << "\nHandOffPort=" << (s.HandOffPort > 0 ? std::to_string(s.HandOffPort) : "")
               << "\nPushPageHost=" << s.PushPageHost << "\nPushProductId=" << s.PushProductId
-              << "\nMakerPageAddress=" << s.MakerPageAddress
-              << "\nFtpPasswordFile=" << s.FtpPasswordFile << "\n";
+              << "\nMakerPageAddress=" << s.MakerPageAddress << "\n";
+}
+
+// The keyring entry goes when the file becomes the source; a keyring that cannot be reached
+// holds nothing that is read any more, since the file now decides.
+void ForgetKeyringPassword()
+{
+    std::string password, error;
+    if (!ReadKeyringPassword(password, error))
+        return; // no keyring, or nothing in it
+    if (!DeleteKeyringPassword(error))
+        std::cerr << "trovik-admin: the keyring entry could not be removed (" << error
+                  << "); it is no longer used\n";
 }
 
 } // namespace
@@ -105,17 +138,39 @@ int main(int argc, char* argv[])
         QStringLiteral("Keep the FTP password in this file (a Windows path, made readable by "
                        "its owner only) instead of the desktop keyring."),
         QStringLiteral("path"));
-    const QCommandLineOption show(QStringLiteral("show"),
-                                  QStringLiteral("Print the settings (never the password)."));
+    const QCommandLineOption clearFtp(
+        QStringLiteral("clear-ftp"),
+        QStringLiteral("Remove the FTP settings and the stored password: Send it! then hands the "
+                       "wallpaper off on the local network."));
+    const QCommandLineOption handOffHost(
+        QStringLiteral("hand-off-host"),
+        QStringLiteral("Address the hand-off listens on (empty: the local network's own)."),
+        QStringLiteral("address"));
+    const QCommandLineOption handOffPort(
+        QStringLiteral("hand-off-port"),
+        QStringLiteral("Port the hand-off listens on (empty: a free one)."),
+        QStringLiteral("port"));
+    const QCommandLineOption clearHandOff(
+        QStringLiteral("clear-hand-off"),
+        QStringLiteral("Remove the hand-off address and port settings."));
+    const QCommandLineOption show(
+        QStringLiteral("show"),
+        QStringLiteral("Print the settings and where the password is kept (never the password)."));
     parser.addOptions({ftpHost, ftpPort, ftpUser, pushHost, productId, makerPage, passwordStdin,
-                       passwordFile, show});
+                       passwordFile, clearFtp, handOffHost, handOffPort, clearHandOff, show});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         return Refuse("unexpected argument " + parser.positionalArguments().first().toStdString());
 
-    const QCommandLineOption* const changing[] = {&ftpHost,       &ftpPort,     &ftpUser,
-                                                  &pushHost,      &productId,   &makerPage,
-                                                  &passwordStdin, &passwordFile};
+    const QCommandLineOption* const changing[] = {
+        &ftpHost,       &ftpPort,      &ftpUser,  &pushHost,    &productId,   &makerPage,
+        &passwordStdin, &passwordFile, &clearFtp, &handOffHost, &handOffPort, &clearHandOff};
+    if (parser.isSet(clearFtp) &&
+        (parser.isSet(ftpHost) || parser.isSet(ftpPort) || parser.isSet(ftpUser) ||
+         parser.isSet(passwordStdin) || parser.isSet(passwordFile)))
+        return Refuse("--clear-ftp cannot be combined with FTP settings");
+    if (parser.isSet(clearHandOff) && (parser.isSet(handOffHost) || parser.isSet(handOffPort)))
+        return Refuse("--clear-hand-off cannot be combined with hand-off settings");
     const auto value = [&](const QCommandLineOption& o) { return parser.value(o).toStdString(); };
     try {
         InstallationSettings settings = InstallationSettings::Load();
@@ -150,6 +205,22 @@ int main(int argc, char* argv[])
             settings.FtpPasswordFile = value(passwordFile);
         }
 
+        if (parser.isSet(handOffHost)) {
+            if (!value(handOffHost).empty() && !IsIpAddress(value(handOffHost)))
+                return Refuse("--hand-off-host needs an IP address of this machine");
+            settings.HandOffHost = value(handOffHost);
+        }
+        if (parser.isSet(handOffPort)) {
+            const int port = platform::StrToIntDef(value(handOffPort), 0);
+            if (!value(handOffPort).empty() && (port < 1 || port > 65535))
+                return Refuse("--hand-off-port needs a number from 1 to 65535");
+            settings.HandOffPort = value(handOffPort).empty() ? 0 : port;
+        }
+        if (parser.isSet(clearHandOff)) {
+            settings.HandOffHost.clear();
+            settings.HandOffPort = 0;
+        }
+
         if (parser.isSet(passwordStdin)) {
             const std::string password = ReadPassword();
             if (parser.isSet(passwordFile)) {
@@ -161,6 +232,17 @@ int main(int argc, char* argv[])
                                   "); use --password-file");
                 settings.FtpPasswordFile.clear(); // the keyring holds it now
             }
+        }
+        // One source: a file named now makes the keyring entry go.
+        if (parser.isSet(passwordFile))
+            ForgetKeyringPassword();
+        if (parser.isSet(clearFtp)) {
+            const InstallationSettings defaults;
+            settings.FtpHost.clear();
+            settings.FtpPort = defaults.FtpPort;
+            settings.FtpUser.clear();
+            settings.FtpPasswordFile.clear();
+            ForgetKeyringPassword();
         }
         const bool changed =
             std::any_of(std::begin(changing), std::end(changing),

@@ -1,6 +1,6 @@
-#include "WinPath.h"
 #include "Files.h"
 #include "TempPrefix.h"
+#include "WinPath.h"
 
 #include <gtest/gtest.h>
 
@@ -133,5 +133,5 @@ TEST(WinPath, TheRunningProgramHasAWindowsPath)
     ASSERT_FALSE(exe.empty());
     EXPECT_TRUE(FileExists(exe));
     EXPECT_TRUE(fs::equivalent(*HostPath(exe), fs::read_symlink("/proc/self/exe")));
-    EXPECT_EQ(ExeFolder() + "platform_paths_test", exe);
+    EXPECT_EQ(ExeFolder() + "test_WinPath", exe);
 }

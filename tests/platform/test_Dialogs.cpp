@@ -23,7 +23,7 @@ namespace
 QApplication& App()
 {
     static int argc = 1;
-    static char name[] = "platform_dialogs_test";
+    static char name[] = "test_Dialogs";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
     return app;

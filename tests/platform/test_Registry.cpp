@@ -1,10 +1,12 @@
-#include "Registry.h"
 #include "Errors.h"
 #include "HostFile.h"
+#include "Registry.h"
 #include "TempPrefix.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -252,4 +254,158 @@ TEST(Registry, TwoProgramsWritingAtOnceLoseNothing)
     // The seeded values are still there.
     EXPECT_TRUE(store.Value(
         CU, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Desktop"));
+}
+
+namespace
+{
+
+// Another program's registry file, with everything the registry does not use itself.
+const std::string kForeignText = "Windows Registry Editor Version 5.00\r\n"
+                                 "\r\n"
+                                 "; made by hand, keep this comment\r\n"
+                                 "[HKEY_USERS\\S-1-5-21\\Software\\Other]\r\n"
+                                 "\"Kept\"=\"as it is\"\r\n"
+                                 "\r\n"
+                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvel Software\\Trovik]\r\n"
+                                 "\"FtpHost\"=\"old.example\"\r\n"
+                                 "\"Big\"=qword:0000000100000000\r\n"
+                                 "\"Path\"=hex(2):25,00,50,00,41,00,\\\r\n"
+                                 "  54,00,48,00,25,00,00,00\r\n"
+                                 "this line means nothing\r\n"
+                                 "\"Count\"   =   dword:00000002\n"
+                                 "\"FtpHost\"=\"a second one, never read\"\r\n"
+                                 "; a comment inside a key\r\n"
+                                 "\r\n"
+                                 "[-HKEY_CURRENT_USER\\Software\\Gone]\r\n"
+                                 "\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Deep\\Er]\r\n"
+                                 "\"x\"=\"1\""; // no line end at the end of the file
+
+} // namespace
+
+TEST(RegistryStore, KeepsWhatItDoesNotUnderstandByteForByte)
+{
+    RegistryStore store = RegistryStore::Parse(kForeignText);
+    EXPECT_EQ(store.Serialize(), kForeignText);
+
+    const std::string trovik = "SOFTWARE\\Korvel Software\\Trovik";
+    EXPECT_EQ(store.Value(LM, trovik, "Path"), "%PATH%"); // readable, and written back as it was
+    EXPECT_EQ(store.Value(LM, trovik, "Big"), std::nullopt);
+    ASSERT_TRUE(store.SetValue(LM, trovik, "FtpHost", "127.0.0.1"));
+    ASSERT_TRUE(store.SetValue(LM, trovik, "FtpUser", "me"));
+    ASSERT_TRUE(store.SetValue(CU, "Software\\Deep", "y", "2")); // implied by a deeper key
+    ASSERT_TRUE(store.CreateKey(CR, ".bmp"));
+    ASSERT_TRUE(store.SetValue(CR, ".bmp", "", "Paint.Picture"));
+
+    const std::string expected = "Windows Registry Editor Version 5.00\r\n"
+                                 "\r\n"
+                                 "; made by hand, keep this comment\r\n"
+                                 "[HKEY_USERS\\S-1-5-21\\Software\\Other]\r\n"
+                                 "\"Kept\"=\"as it is\"\r\n"
+                                 "\r\n"
+                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvel Software\\Trovik]\r\n"
+                                 "\"FtpHost\"=\"127.0.0.1\"\r\n"
+                                 "\"Big\"=qword:0000000100000000\r\n"
+                                 "\"Path\"=hex(2):25,00,50,00,41,00,\\\r\n"
+                                 "  54,00,48,00,25,00,00,00\r\n"
+                                 "this line means nothing\r\n"
+                                 "\"Count\"   =   dword:00000002\n"
+                                 "\"FtpUser\"=\"me\"\r\n"
+                                 "\"FtpHost\"=\"a second one, never read\"\r\n"
+                                 "; a comment inside a key\r\n"
+                                 "\r\n"
+                                 "[-HKEY_CURRENT_USER\\Software\\Gone]\r\n"
+                                 "\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Deep\\Er]\r\n"
+                                 "\"x\"=\"1\"\r\n"
+                                 "\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Deep]\r\n"
+                                 "\"y\"=\"2\"\r\n"
+                                 "\r\n"
+                                 "[HKEY_CLASSES_ROOT\\.bmp]\r\n"
+                                 "@=\"Paint.Picture\"\r\n"
+                                 "\r\n";
+    const std::string written = store.Serialize();
+    EXPECT_EQ(written, expected);
+    // Read back, it says what was written, and a copy writes the same.
+    const RegistryStore again = RegistryStore::Parse(written);
+    EXPECT_EQ(again.Value(LM, trovik, "FtpHost"), "127.0.0.1");
+    EXPECT_EQ(again.Value(LM, trovik, "FtpUser"), "me");
+    EXPECT_EQ(again.Value(CU, "Software\\Deep", "y"), "2");
+    EXPECT_EQ(again.Value(CU, "Software\\Deep\\Er", "x"), "1");
+    EXPECT_EQ(RegistryStore(store).Serialize(), expected);
+}
+
+TEST(RegistryStore, ADeletedKeyLosesItsLinesAndAKeyMadeAgainStartsEmpty)
+{
+    RegistryStore store = RegistryStore::Parse(kForeignText);
+    const std::string trovik = "SOFTWARE\\Korvel Software\\Trovik";
+    ASSERT_TRUE(store.DeleteKey(CU, "Software\\Deep"));
+    ASSERT_TRUE(store.DeleteKey(LM, trovik));
+    ASSERT_TRUE(store.CreateKey(LM, trovik));
+    ASSERT_TRUE(store.SetValue(LM, trovik, "FtpPort", "21"));
+    const std::string written = store.Serialize();
+    EXPECT_EQ(written, "Windows Registry Editor Version 5.00\r\n"
+                       "\r\n"
+                       "; made by hand, keep this comment\r\n"
+                       "[HKEY_USERS\\S-1-5-21\\Software\\Other]\r\n"
+                       "\"Kept\"=\"as it is\"\r\n"
+                       "\r\n"
+                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvel Software\\Trovik]\r\n"
+                       "this line means nothing\r\n"
+                       "\"FtpPort\"=\"21\"\r\n"
+                       "\"FtpHost\"=\"a second one, never read\"\r\n"
+                       "; a comment inside a key\r\n"
+                       "\r\n"
+                       "[-HKEY_CURRENT_USER\\Software\\Gone]\r\n"
+                       "\r\n");
+    EXPECT_EQ(RegistryStore::Parse(written).ValueNames(LM, trovik),
+              (std::vector<std::string>{"FtpHost", "FtpPort"}));
+}
+
+TEST(Registry, AWriteOfOursKeepsAnotherProgramsContent)
+{
+    TempPrefix temp;
+    PrefixFolder();
+    const fs::path file = PrefixFolder() / "registry.reg";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kForeignText;
+
+    TRegistry reg(LM);
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Korvel Software\\Trovik", true));
+    reg.WriteString("FtpHost", "127.0.0.1");
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Korvel Software\\Trovik\\New", true));
+
+    const std::string text = *ReadHostFile(file);
+    // Everything up to the changed value, and everything after it, is as it was.
+    const std::string before = kForeignText.substr(0, kForeignText.find("\"FtpHost\"=\"old"));
+    EXPECT_EQ(text.substr(0, before.size()), before);
+    const std::string rest = kForeignText.substr(kForeignText.find("\"Big\""));
+    EXPECT_EQ(text.substr(before.size() + std::string("\"FtpHost\"=\"127.0.0.1\"\r\n").size(),
+                          rest.size()),
+              rest);
+    EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvel Software\\Trovik\\New]"),
+              std::string::npos);
+}
+
+TEST(Registry, ARegistryFileThatCannotBeTrustedIsAnError)
+{
+    TempPrefix temp;
+    PrefixFolder();
+    const fs::path file = PrefixFolder() / "registry.reg";
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    try {
+        ReadRegistryString(CU, "Software", "x");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("not a plain file"), std::string::npos) << e.what();
+    }
+    TRegistry reg(CU);
+    EXPECT_THROW(reg.OpenKey("Software\\New", true), Error);
+    EXPECT_TRUE(fs::is_fifo(file)); // not replaced by an empty registry
+
+    fs::remove(file);
+    std::ofstream(file) << kRegistryHeader << "\r\n";
+    fs::permissions(file, fs::perms(0666));
+    EXPECT_THROW(ReadRegistryString(CU, "Software", "x"), Error);
 }

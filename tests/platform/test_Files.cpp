@@ -93,12 +93,55 @@ TEST(Files, FoldersAreMadeAndRemovedOneLevelAtATime)
     EXPECT_TRUE(RemoveDir("C:\\A\\b"));
     EXPECT_FALSE(RemoveDir("C:\\A\\b"));
 
-    // A link to a folder goes as a link; what it points at stays.
+    // A link to a folder goes as a link, and only once the folder it names is empty; what it
+    // points at stays.
     temp.Write("Real/inside.txt");
     fs::create_directory_symlink(temp.DriveC() / "Real", temp.DriveC() / "A/Link");
+    EXPECT_FALSE(RemoveDir("C:\\A\\Link"));
+    EXPECT_TRUE(fs::is_symlink(temp.DriveC() / "A/Link"));
+    fs::remove(temp.DriveC() / "Real/inside.txt");
     EXPECT_TRUE(RemoveDir("C:\\A\\Link"));
-    EXPECT_TRUE(fs::exists(temp.DriveC() / "Real/inside.txt"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp.DriveC() / "A/Link")));
+    EXPECT_TRUE(fs::is_directory(temp.DriveC() / "Real"));
     EXPECT_TRUE(RemoveDir("C:\\A"));
+}
+
+TEST(Files, ReadOnlyFilesStayAsOnWindows)
+{
+    TempPrefix temp;
+    const fs::path locked = temp.Write("locked.txt");
+    fs::permissions(locked, fs::perms(0444));
+    fs::create_symlink(locked, temp.DriveC() / "link.txt");
+    EXPECT_FALSE(DeleteFile("C:\\locked.txt"));
+    EXPECT_TRUE(fs::exists(locked));
+    EXPECT_TRUE(DeleteFile("C:\\link.txt")); // the link itself is not read-only
+    EXPECT_TRUE(fs::exists(locked));
+}
+
+TEST(Files, SameFileSeesThroughSpellingsAndLinks)
+{
+    TempPrefix temp;
+    temp.Write("Real/file.txt");
+    fs::create_directory_symlink(temp.DriveC() / "Real", temp.DriveC() / "Link");
+    fs::create_directories(temp.DriveC() / "Other");
+    const struct {
+        const char *a, *b;
+        bool same;
+    } cases[] = {
+        {"C:\\Real", "c:\\REAL\\", true},
+        {"C:\\Link\\", "C:\\Real", true},
+        {"C:\\Link\\file.txt", "C:\\real\\FILE.TXT", true},
+        {"C:\\Real", "C:\\Other", false},
+        {"C:\\Missing", "C:\\Missing", false},
+        {"Q:\\", "C:\\", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
+        EXPECT_EQ(SameFile(c.a, c.b), c.same);
+    }
+    std::string throughZ = "Z:";
+    throughZ += (temp.DriveC() / "Real").string();
+    EXPECT_TRUE(SameFile(throughZ, "C:\\Real"));
 }
 
 TEST(Files, RenameNeverReplaces)

@@ -1,5 +1,5 @@
-#include "Shell.h"
 #include "Files.h"
+#include "Shell.h"
 #include "TempPrefix.h"
 #include "WinPath.h"
 

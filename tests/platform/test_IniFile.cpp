@@ -1,5 +1,5 @@
-#include "IniFile.h"
 #include "Errors.h"
+#include "IniFile.h"
 #include "TempPrefix.h"
 #include "WinPath.h"
 
@@ -224,4 +224,23 @@ TEST(IniFile, PythonsConfigParserReadsWhatWeWrite)
                       "mobile/brand=4\n"
                       "mobile/model=-1\n"
                       "image/folder=C:\\users\\me\\Pictures\\\xc3\xa9t\xc3\xa9\n");
+}
+
+TEST(IniFile, APipeOrDeviceIsAClearErrorNeverAWait)
+{
+    TempPrefix temp;
+    ASSERT_EQ(::mkfifo((temp.DriveC() / "pipe.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", temp.DriveC() / "zero.ini");
+    for (const char* file : {"C:\\pipe.ini", "C:\\zero.ini"}) {
+        SCOPED_TRACE(file);
+        try {
+            TIniFile(file).ReadString("sound", "on", "");
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(file), std::string::npos) << text;
+            EXPECT_NE(text.find("not a plain file"), std::string::npos) << text;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(temp.DriveC() / "pipe.ini"));
 }

@@ -76,6 +76,9 @@ InstallationSettings InstallationSettings::Load()
     s.PushProductId = Read("PushProductId");
     s.MakerPageAddress = Read("MakerPageAddress");
     s.FtpPasswordFile = Read("FtpPasswordFile");
+    s.HandOffHost = Read("HandOffHost");
+    const int handOffPort = platform::StrToIntDef(Read("HandOffPort"), 0);
+    s.HandOffPort = handOffPort > 0 && handOffPort <= 65535 ? handOffPort : 0;
     return s;
 }
 
@@ -91,6 +94,8 @@ void InstallationSettings::Save() const
     registry.WriteString("PushProductId", PushProductId);
     registry.WriteString("MakerPageAddress", MakerPageAddress);
     registry.WriteString("FtpPasswordFile", FtpPasswordFile);
+    registry.WriteString("HandOffHost", HandOffHost);
+    registry.WriteString("HandOffPort", HandOffPort > 0 ? std::to_string(HandOffPort) : "");
     registry.CloseKey();
 }
 
@@ -113,6 +118,16 @@ bool WriteKeyringPassword(const std::string& password, std::string& error)
     return RunKeyringJob(job, error);
 }
 
+bool DeleteKeyringPassword(std::string& error)
+{
+    QKeychain::DeletePasswordJob job(QString::fromLatin1(kKeyringService));
+    job.setKey(QString::fromLatin1(kKeyringKey));
+    if (RunKeyringJob(job, error))
+        return true;
+    // Nothing to delete is what was wanted.
+    return job.error() == QKeychain::EntryNotFound;
+}
+
 std::optional<std::string> ReadPasswordFile(const std::string& winPath, std::string& refusal)
 {
     const auto host = platform::HostPath(winPath);
@@ -120,7 +135,8 @@ std::optional<std::string> ReadPasswordFile(const std::string& winPath, std::str
         refusal = "The password file \"" + winPath + "\" is on a drive that does not exist.";
         return std::nullopt;
     }
-    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe under the name is refused below instead of waited on.
+    const int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         refusal = "The password file \"" + winPath + "\" cannot be read: " + ErrnoText(errno);
         return std::nullopt;
@@ -177,12 +193,12 @@ void WritePasswordFile(const std::string& winPath, const std::string& password)
 FtpPasswordLookup ReadFtpPassword(const InstallationSettings& settings)
 {
     FtpPasswordLookup lookup;
-    std::string password, error;
-    if (ReadKeyringPassword(password, error)) {
-        lookup.Password = password;
+    if (settings.PasswordInFile()) {
+        lookup.Password = ReadPasswordFile(settings.FtpPasswordFile, lookup.Refusal);
         return lookup;
     }
-    if (!settings.FtpPasswordFile.empty())
-        lookup.Password = ReadPasswordFile(settings.FtpPasswordFile, lookup.Refusal);
+    std::string password, error;
+    if (ReadKeyringPassword(password, error))
+        lookup.Password = password;
     return lookup;
 }

@@ -1,11 +1,12 @@
-#include "ShellLink.h"
 #include "Errors.h"
+#include "ShellLink.h"
 #include "TempPrefix.h"
 #include "WinPath.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -139,5 +140,17 @@ TEST(ShellLink, FileErrorsNameTheLink)
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(ShellLink, APipeIsAClearErrorNeverAWait)
+{
+    TempPrefix temp;
+    ASSERT_EQ(::mkfifo((temp.DriveC() / "pipe.lnk").c_str(), 0600), 0);
+    try {
+        ReadShellLink("C:\\pipe.lnk");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("not a plain file"), std::string::npos) << e.what();
     }
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The names of the hand-off on the wire: the download address of the wallpaper, and the file
+// name that the phone is told to save it under.
+#include <string>
+#include <string_view>
+
+// "http://" host ":" port "/" token "/" the file name percent-encoded byte by byte (all but
+// letters, digits and "-._~"), so that spaces, "&", "#", "?" and UTF-8 survive any reader. An
+// IPv6 host is put in brackets.
+std::string HandOffUrl(std::string_view host, int port, std::string_view token,
+                       std::string_view fileName);
+
+// The path part of that address before encoding: "/" token "/" file name, as the server sees
+// it once it has decoded a request.
+std::string HandOffPath(std::string_view token, std::string_view fileName);
+
+// A Content-Disposition value that saves the download as fileName: "attachment", a plain
+// ASCII filename in which anything else (quotes, backslashes, control and non-ASCII
+// characters) became "_", plus a UTF-8 filename* when the name is not plain ASCII.
+std::string AttachmentDisposition(std::string_view fileName);

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Send it! with no FTP server set up, through the real wizard on a private X server: the
+# hand-off window opens, its QR code (read off the screen by zbarimg) is the download address,
+# curl gets the very bytes of the export, a wrong token gets 404 and a POST 405, the page shows
+# "Received", closing the window gives step 6 and the port is closed. Then a second Send it!
+# closed before any download stays at step 5 without a message.
+#
+#   TROVIK_SOURCE_DIR=. TROVIK_BINARY_DIR=build bash tests/e2e/handoff.sh
+#   TROVIK_SCREENSHOTS=1 ...          keeps the window before and after the download in
+#                                     docs/screenshots/
+#   TROVIK_HANDOFF_HOST=<address> ... listens there instead of 127.0.0.1 (empty: the local
+#                                     network's own address, as an installation without the
+#                                     setting does)
+name=handoff
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+source "$here/wizard.sh"
+
+dist=$build/dist
+[ -f "$dist/Data/Trovik.Exe" ] || fail "the package is not built: cmake --build $build --target dist"
+install_dir="$drive_c/Program Files/Korvel Software/Trovik"
+pictures="$drive_c/Road pictures"
+handoff_host=${TROVIK_HANDOFF_HOST-127.0.0.1}
+
+start_x
+
+# An installation as the installer leaves it, with no FTP settings at all, and a remembered
+# brand, model and picture folder so that Next goes straight through the steps.
+"$build/bin/trovik-admin" --clear-ftp --hand-off-host "$handoff_host" --show \
+  >"$work/out/admin.out" 2>&1 || fail "trovik-admin could not write the settings"
+grep -q '^FtpHost=$' "$work/out/admin.out" || fail "an FTP server is still set up"
+mkdir -p "$install_dir" "$pictures"
+cp "$dist/Data/Trovik.Exe" "$install_dir/Trovik.exe"
+cp "$dist/Data/MobilePhone.txt" "$dist/Data/TrovikSND.mp3" "$install_dir/"
+cp "$src"/assets/samples/{beach,forest,aurora}.jpg "$pictures"/
+printf '[sound]\r\nvolume=0\r\n[mobile]\r\nbrand=11\r\nphone=3\r\n[image]\r\npath=C:\\Road pictures\\\r\n' \
+  >"$install_dir/trovik.ini"
+
+launch_in "$install_dir" trovik ./Trovik.exe
+main=$(await_window "$MAIN_TITLE" "$MAIN_SIZE" 60)
+expect_step "$main" 1
+for step in 2 3 4; do
+  click_area "$main" "${NEXT[@]}"
+  expect_step "$main" "$step"
+done
+sleep 1
+click "$main" 477 296                              # the card beach.jpg
+click_area "$main" "${NEXT[@]}"
+expect_step "$main" 5
+export_jpg=
+find_export() { export_jpg=$(find "$install_dir" -maxdepth 1 -name '*beach.jpg' | head -1); [ -n "$export_jpg" ]; }
+wait_until 20 find_export || fail "step 5 made no JPEG"
+
+keep_shot() {
+  [ "${TROVIK_SCREENSHOTS:-0}" = 1 ] || return 0
+  mkdir -p "$src/docs/screenshots"
+  cp "$1" "$src/docs/screenshots/$2"
+}
+
+# ---- Send it!: the hand-off window and its QR code ------------------------------------------
+note "Send it! opens the hand-off window"
+click_area "$main" "${NEXT[@]}"
+handoff=$(await_window 'Get my mobile wallpaper' "$PUSH_SIZE" 60)
+url=
+scan() {
+  grab "$handoff" "$work/handoff.png"
+  url=$(zbarimg --quiet --raw "$work/handoff.png" 2>/dev/null | head -1)
+  [ -n "$url" ]
+}
+wait_until 20 scan || fail "no QR code could be read off the hand-off window"
+keep_shot "$work/handoff.png" handoff-waiting.png
+note "the QR code reads $(echo "$url" | sed -E 's#/[0-9a-f]{32}/#/<token>/#')"
+[[ "$url" =~ ^http://([^/]+):([0-9]+)/([0-9a-f]{32})/([^/]+)$ ]] || fail "not a download address"
+port=${BASH_REMATCH[2]} token=${BASH_REMATCH[3]} path_name=${BASH_REMATCH[4]}
+[ -z "$handoff_host" ] || [ "${BASH_REMATCH[1]}" = "$handoff_host" ] || fail "listens on ${BASH_REMATCH[1]}"
+[ "$path_name" = "$(basename "$export_jpg")" ] || fail "the address names $path_name"
+
+# ---- The phone's download, and what else the server answers --------------------------------
+note "curl downloads the wallpaper"
+curl -sS --max-time 20 -o "$work/download.jpg" -D "$work/headers.txt" "$url" || fail "curl could not download"
+cmp "$work/download.jpg" "$export_jpg" || fail "the download differs from the export"
+grep -qi '^content-type: image/jpeg' "$work/headers.txt" || fail "no image/jpeg"
+grep -qi '^cache-control: no-store' "$work/headers.txt" || fail "no Cache-Control: no-store"
+grep -qi '^content-disposition: attachment' "$work/headers.txt" || fail "no attachment"
+base=${url%%/$token/*}
+status() { curl -s -o /dev/null -w '%{http_code}' --max-time 10 "$@"; }
+[ "$(status "$base/$(printf '%032d' 0)/$path_name")" = 404 ] || fail "a wrong token is not 404"
+[ "$(status "$base/")" = 404 ] || fail "the root is not 404"
+[ "$(status -X POST "$url")" = 405 ] || fail "a POST is not 405"
+
+note "the page shows Received"
+received() {
+  grab "$handoff" "$work/received.png"
+  convert "$work/received.png" -resize 200% "$work/received-big.png"
+  tesseract "$work/received-big.png" - 2>/dev/null | grep -q 'Received'
+}
+wait_until 10 received || fail "the page does not show Received"
+keep_shot "$work/received.png" handoff-received.png
+
+# ---- Closing the window: step 6, and nothing listens any more -------------------------------
+note "closing the window gives step 6"
+key "$handoff" Escape
+await_gone 'Get my mobile wallpaper' "$PUSH_SIZE"
+expect_step "$main" 6
+no_message || fail "a message was shown"
+rc=0
+curl -s -o /dev/null --max-time 5 "$url" || rc=$?
+[ "$rc" = 7 ] || fail "the port still answers after the window closed (curl exit $rc)"
+
+# ---- A second Send it!, closed before any download: the wizard stays at step 5 -------------
+note "a hand-off closed before any download stays at step 5"
+click_area "$main" "${BACK[@]}"
+expect_step "$main" 5
+click_area "$main" "${NEXT[@]}"
+handoff=$(await_window 'Get my mobile wallpaper' "$PUSH_SIZE" 60)
+wait_until 20 scan || fail "no QR code the second time"
+[[ "$url" != *"/$token/"* ]] || fail "the second hand-off reuses the token"
+key "$handoff" Escape
+await_gone 'Get my mobile wallpaper' "$PUSH_SIZE"
+expect_step "$main" 5
+sleep 0.5
+no_message || fail "a message was shown after closing without a download"
+click_area "$main" "${EXIT[@]}"
+await_gone "$MAIN_TITLE" "$MAIN_SIZE"
+note "passed"

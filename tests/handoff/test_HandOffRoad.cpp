@@ -1,0 +1,109 @@
+// Send it! with no FTP server set up takes the hand-off road: the wallpaper is served on the
+// local network while the hand-off window is open. The window itself is replaced by a recorder
+// that may download the file as a phone would; its page has a test of its own under X.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "ExportTestSupport.h"
+#include "HandOffServer.h"
+#include "HandOffTestSupport.h"
+#include "InstallationSettings.h"
+#include "UDialog.h"
+#include "UMain.h"
+#include "UShareWireIE.h"
+#include "WinString.h"
+#include "WizardTestSupport.h"
+
+class HandOffRoadTest : public DeliveryFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeliveryFixture::SetUp();
+        Settings.HandOffHost = "127.0.0.1";
+        TfrmShareWireIE::SetShowHandlerForTests([this](const std::string& url) {
+            Urls.push_back(url);
+            if (Download)
+                Replies.push_back(Fetch(url));
+        });
+    }
+    void TearDown() override
+    {
+        TfrmShareWireIE::SetShowHandlerForTests(nullptr);
+        DeliveryFixture::TearDown();
+    }
+
+    void SendItAtStep5()
+    {
+        Settings.Save();
+        SavePicture(QuarterPicture(320, 240), Pictures + "my holiday #1.bmp");
+        ShowPreview(Pictures + "my holiday #1.bmp", 176, 208);
+        ASSERT_FALSE(form->FExportBmp.empty());
+        form->GoToStep(6);
+    }
+
+    std::string Jpeg() const { return platform::ChangeFileExt(form->FExportBmp, ".jpg"); }
+
+    InstallationSettings Settings;
+    bool Download = true;
+    std::vector<std::string> Urls;
+    std::vector<HttpReply> Replies;
+};
+
+TEST_F(HandOffRoadTest, ADownloadDuringTheWindowMovesOnToStep6AndThePortCloses)
+{
+    SendItAtStep5();
+    EXPECT_EQ(form->FStep, 6);
+    EXPECT_TRUE(MessageWindowSeam::Shown().empty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(Urls.size(), 1u);
+    const std::string remote = platform::ExtractFileName(Jpeg());
+    EXPECT_EQ(Urls[0].rfind("http://127.0.0.1:", 0), 0u) << Urls[0];
+    std::string path = "/";
+    path += remote.substr(0, 12);
+    path += "my%20holiday%20%231.jpg";
+    EXPECT_EQ(Urls[0].substr(Urls[0].size() - path.size()), path) << Urls[0];
+    ASSERT_EQ(Replies.size(), 1u);
+    EXPECT_EQ(Replies[0].Status, 200);
+    EXPECT_EQ(Replies[0].Body, FileBytes(Host(Jpeg())));
+    EXPECT_EQ(Fetch(Urls[0]).Status, 0); // the window closed: nothing listens any more
+}
+
+TEST_F(HandOffRoadTest, ClosingTheWindowBeforeAnyDownloadStaysAtStep5WithoutAMessage)
+{
+    Download = false;
+    SendItAtStep5();
+    EXPECT_EQ(form->FStep, 5);
+    EXPECT_TRUE(MessageWindowSeam::Shown().empty());
+    ASSERT_EQ(Urls.size(), 1u);
+    EXPECT_EQ(Fetch(Urls[0]).Status, 0);
+
+    // Sent again: a fresh address, and this time the phone takes it.
+    Download = true;
+    form->GoToStep(6);
+    EXPECT_EQ(form->FStep, 6);
+    ASSERT_EQ(Urls.size(), 2u);
+    EXPECT_NE(Urls[0], Urls[1]);
+}
+
+TEST_F(HandOffRoadTest, AServerThatCannotStartGivesMessage4AndStaysAtStep5)
+{
+    Settings.HandOffHost = "192.0.2.123"; // not this machine's
+    SendItAtStep5();
+    EXPECT_EQ(form->FStep, 5);
+    EXPECT_EQ(MessageWindowSeam::Shown(), std::vector<int>{4});
+
+    // A port that another program holds.
+    HandOffServer other;
+    other.Start("127.0.0.1", 0, "x.jpg", "x");
+    Settings.HandOffHost = "127.0.0.1";
+    Settings.HandOffPort = other.Port();
+    Settings.Save();
+    MessageWindowSeam::Shown().clear();
+    form->GoToStep(6);
+    EXPECT_EQ(form->FStep, 5);
+    EXPECT_EQ(MessageWindowSeam::Shown(), std::vector<int>{4});
+    EXPECT_TRUE(Urls.empty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}

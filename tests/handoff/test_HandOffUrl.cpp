@@ -1,0 +1,62 @@
+// The hand-off's download address and the file name the phone saves: names with spaces, "&",
+// "#", non-ASCII letters, quotes and control characters.
+#include <gtest/gtest.h>
+
+#include "HandOffUrl.h"
+
+namespace
+{
+
+const char* const kToken = "0123456789abcdef0123456789abcdef";
+
+} // namespace
+
+TEST(HandOffUrl, EncodesEveryByteOfTheNameThatIsNotUnreserved)
+{
+    const struct {
+        const char* host;
+        const char* name;
+        const char* url;
+    } cases[] = {
+        {"192.168.1.20", "050312143005beach.jpg",
+         "http://192.168.1.20:8765/0123456789abcdef0123456789abcdef/050312143005beach.jpg"},
+        {"192.168.1.20", "050312143005my holiday #1 & 2.jpg",
+         "http://192.168.1.20:8765/0123456789abcdef0123456789abcdef/"
+         "050312143005my%20holiday%20%231%20%26%202.jpg"},
+        {"10.0.0.5", "050312143005Tromsø Ærø.jpg",
+         "http://10.0.0.5:8765/0123456789abcdef0123456789abcdef/"
+         "050312143005Troms%C3%B8%20%C3%86r%C3%B8.jpg"},
+        {"10.0.0.5", "050312143005a?b%c+d/e.jpg",
+         "http://10.0.0.5:8765/0123456789abcdef0123456789abcdef/"
+         "050312143005a%3Fb%25c%2Bd%2Fe.jpg"},
+        {"fe80::1", "050312143005x.jpg",
+         "http://[fe80::1]:8765/0123456789abcdef0123456789abcdef/050312143005x.jpg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HandOffUrl(c.host, 8765, kToken, c.name), c.url) << c.name;
+    EXPECT_EQ(HandOffPath(kToken, "050312143005my holiday #1.jpg"),
+              "/0123456789abcdef0123456789abcdef/050312143005my holiday #1.jpg");
+}
+
+TEST(HandOffUrl, AttachmentNameIsPlainAsciiWithTheRealNameBeside)
+{
+    const struct {
+        const char* name;
+        const char* disposition;
+    } cases[] = {
+        {"050312143005beach.jpg", "attachment; filename=\"050312143005beach.jpg\""},
+        {"050312143005my holiday #1 & 2.jpg",
+         "attachment; filename=\"050312143005my holiday #1 & 2.jpg\""},
+        {"050312143005Tromsø.jpg", "attachment; filename=\"050312143005Troms_.jpg\"; "
+                                   "filename*=UTF-8''050312143005Troms%C3%B8.jpg"},
+        {"050312143005\xE6\x9D\xB1\xE4\xBA\xAC.jpg",
+         "attachment; filename=\"050312143005__.jpg\"; "
+         "filename*=UTF-8''050312143005%E6%9D%B1%E4%BA%AC.jpg"},
+        {"050312143005say \"hi\".jpg", "attachment; filename=\"050312143005say _hi_.jpg\"; "
+                                       "filename*=UTF-8''050312143005say%20%22hi%22.jpg"},
+        {"050312143005a\\b\r\nX: y.jpg", "attachment; filename=\"050312143005a_b__X: y.jpg\"; "
+                                         "filename*=UTF-8''050312143005a%5Cb%0D%0AX%3A%20y.jpg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AttachmentDisposition(c.name), c.disposition) << c.name;
+}

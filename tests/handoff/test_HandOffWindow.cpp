@@ -1,0 +1,136 @@
+// The hand-off window under a real X server: the QR code read off a screenshot (zbarimg) is
+// the download address, a download turns the page to "Received" within a second without a
+// reload, and the page fits the window without scroll bars.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include "ExportTestSupport.h"
+#include "HandOffPage.h"
+#include "HandOffQrCode.h"
+#include "HandOffServer.h"
+#include "HandOffTestSupport.h"
+#include "UShareWireIE.h"
+
+namespace
+{
+
+// Runs a script in the page and waits for its answer.
+QVariant Evaluate(QWebEngineView& view, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    view.page()->runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    (void)QTest::qWaitFor([&] { return done; }, 5000);
+    return result;
+}
+
+} // namespace
+
+TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
+{
+    ExportApp();
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QuarterPicture(176, 208).save(&buffer, "JPG", 90);
+    }
+    HandOffServer server;
+    server.Start("127.0.0.1", 0, "050312143005my holiday #1.jpg", jpeg.toStdString());
+    const std::string html =
+        HandOffPageHtml({server.Url(), HandOffQrCode(server.Url(), kHandOffQrMaxSide),
+                         QuarterPicture(176, 208), true});
+
+    std::string scanned, title;
+    HttpReply reply;
+    qint64 receivedAfterMs = -1;
+    bool fits = false;
+    QImage before, after;
+    QSize outer;
+    TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool ok) {
+        if (!ok)
+            return window.reject();
+        QTimer::singleShot(800, &window, [&] {
+            outer = window.frameGeometry().size();
+            before = window.screen()->grabWindow(window.winId()).toImage();
+            scanned = ScanQrCode(before);
+            fits = Evaluate(*window.WebBrowser1,
+                            QStringLiteral("document.documentElement.scrollHeight <= "
+                                           "window.innerHeight && "
+                                           "document.documentElement.scrollWidth <= "
+                                           "window.innerWidth"))
+                       .toBool();
+            reply = Fetch(scanned);
+            QElapsedTimer clock;
+            clock.start();
+            if (QTest::qWaitFor(
+                    [&] { return window.WebBrowser1->title() == QLatin1String(kReceivedTitle); },
+                    5000))
+                receivedAfterMs = clock.elapsed();
+            QTest::qWait(300);
+            after = window.screen()->grabWindow(window.winId()).toImage();
+            window.accept();
+        });
+    });
+    {
+        TfrmShareWireIE window;
+        window.ShowHandOff(html, server); // returns when the window closes
+    }
+    TfrmShareWireIE::SetLoadedHandlerForTests(nullptr);
+
+    EXPECT_EQ(outer, QSize(311, 530));
+    EXPECT_EQ(scanned, server.Url());
+    EXPECT_EQ(reply.Status, 200);
+    EXPECT_EQ(reply.Body, jpeg.toStdString());
+    EXPECT_TRUE(fits) << "the page needs scroll bars";
+    EXPECT_GE(receivedAfterMs, 0) << "the page never showed the download";
+    EXPECT_LE(receivedAfterMs, 1000);
+    server.Stop();
+    EXPECT_EQ(server.CompletedDownloads(), 1);
+    if (const char* out = std::getenv("TROVIK_SCREENSHOT_DIR")) {
+        before.save(QString::fromUtf8(out) + QStringLiteral("/handoff-waiting.png"));
+        after.save(QString::fromUtf8(out) + QStringLiteral("/handoff-received.png"));
+    }
+}
+
+TEST(HandOffWindow, AHandOffWithoutRequestsStopsAndThePageSaysSo)
+{
+    ExportApp();
+    HandOffServer server;
+    HandOffLimits limits;
+    limits.ServeIdleSeconds = 1;
+    server.Start("127.0.0.1", 0, "050312143005x.jpg", "x", limits);
+    const int port = server.Port();
+    const std::string html = HandOffPageHtml(
+        {server.Url(), HandOffQrCode(server.Url(), kHandOffQrMaxSide), QImage(), true});
+
+    bool expired = false;
+    bool running = true;
+    TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool) {
+        QTimer::singleShot(0, &window, [&] {
+            expired = QTest::qWaitFor(
+                [&] { return window.WebBrowser1->title() == QLatin1String(kExpiredTitle); }, 5000);
+            running = server.Running();
+            window.accept();
+        });
+    });
+    {
+        TfrmShareWireIE window;
+        window.ShowHandOff(html, server);
+    }
+    TfrmShareWireIE::SetLoadedHandlerForTests(nullptr);
+
+    EXPECT_TRUE(expired);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(ConnectLoopback(port), -1);
+    EXPECT_EQ(server.CompletedDownloads(), 0);
+}

@@ -1,0 +1,336 @@
+// The wizard under real keys and mouse on an X server of the test's own: xdotool types and drags
+// as a user would, and the window system routes the events to whichever control has the focus
+// or lies under the mouse.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "ImageCard.h"
+#include "ImageCardList.h"
+#include "UExplore.h"
+#include "WinPath.h"
+#include "WizardFixture.h"
+
+namespace
+{
+
+// Runs xdotool with the given arguments and waits for it; the events it sends are delivered at
+// the next turn of the event loop.
+void Xdo(const QStringList& arguments)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
+        << arguments.join(' ').toStdString();
+}
+
+class WizardInput : public WizardFixture
+{
+protected:
+    void SetUp() override
+    {
+        WizardFixture::SetUp();
+        WriteCatalogue(SampleCatalogue());
+        Pictures = NewWinFolder("pictures");
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const auto host = platform::HostPath(Pictures + "meadow.jpg");
+        picture.save(QString::fromStdString(host->string()), "JPG");
+        WriteSettings("[image]\r\npath=" + Pictures + "\r\n");
+    }
+
+    void Open()
+    {
+        OpenForms();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        Settle();
+    }
+
+    // Lets the X server and the window catch up with what xdotool did.
+    void Settle() { QTest::qWait(150); }
+
+    QPoint OnScreen(QPoint inWindow) const { return form->mapToGlobal(inWindow); }
+
+    void MouseTo(QPoint inWindow)
+    {
+        const QPoint at = OnScreen(inWindow);
+        Xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    }
+
+    // A real click at a place of the window's client area. A second click at the same place
+    // waits until it can no longer make a double click with the first.
+    void ClickHere(QPoint inWindow)
+    {
+        if (inWindow == lastClick_ && clickClock_.isValid() &&
+            clickClock_.elapsed() <= QApplication::doubleClickInterval())
+            QTest::qWait(QApplication::doubleClickInterval() - int(clickClock_.elapsed()) + 50);
+        MouseTo(inWindow);
+        Xdo({"click", "1"});
+        lastClick_ = inWindow;
+        clickClock_.start();
+        Settle();
+    }
+    void ClickArea(const char* name) { ClickHere(Control(name)->geometry().center()); }
+    void ClickRow(const char* list, int row) { ClickHere(EntryCentre(form, list, row)); }
+
+    // A real key press and release, into the window that has the keyboard focus.
+    void Press(const char* key)
+    {
+        Xdo({"key", key});
+        Settle();
+    }
+
+    // Drags from a place of the window by the given distance, in small steps as a hand does.
+    void Drag(QPoint inWindow, QPoint by)
+    {
+        MouseTo(inWindow);
+        Xdo({"mousedown", "1"});
+        Settle();
+        const QPoint from = OnScreen(inWindow);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = from + by * step / 4;
+            Xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+            Settle();
+        }
+        Xdo({"mouseup", "1"});
+        Settle();
+    }
+
+    void GoToPictureStep()
+    {
+        ClickArea("S2Next");
+        ClickRow("ListBox1", RowOf("ListBox1", "Nokia"));
+        ClickArea("S2Next");
+        ClickRow("ListBox2", RowOf("ListBox2", "6600"));
+        ClickArea("S2Next");
+        ASSERT_EQ(form->FStep, 4);
+    }
+
+    void ClickFirstCard()
+    {
+        ASSERT_TRUE(WaitFor([this] { return form->FExplore->CardList->Count() > 0; }));
+        TImageCard* card = form->FExplore->CardList->Cards(0);
+        ASSERT_TRUE(WaitFor([card] { return card->PictureView() != nullptr; }));
+        ClickHere(card->mapTo(form, card->rect().center()));
+        ASSERT_EQ(form->FExplore->CardList->SelectedCard(), card);
+    }
+
+    std::string Pictures;
+    QPoint lastClick_;
+    QElapsedTimer clickClock_;
+};
+
+TEST_F(WizardInput, EnterInTheListsAndOnACardGoesOnAsADoubleClickDoes)
+{
+    Open();
+    ClickArea("S2Next");
+    ASSERT_EQ(form->FStep, 2);
+    Press("Return"); // nothing chosen yet: the brand message, as a double click gives it
+    EXPECT_EQ(Messages(), std::vector<int>{1});
+    ClickRow("ListBox1", RowOf("ListBox1", "Nokia"));
+    Press("Return");
+    ASSERT_EQ(form->FStep, 3);
+    ClickRow("ListBox2", RowOf("ListBox2", "6600"));
+    Press("KP_Enter");
+    ASSERT_EQ(form->FStep, 4);
+    ClickFirstCard();
+    Press("Return");
+    EXPECT_EQ(form->FStep, 5);
+    EXPECT_EQ(form->FPictureFile, Pictures + "meadow.jpg");
+    EXPECT_EQ(Messages(), std::vector<int>{1});
+}
+
+TEST_F(WizardInput, TheBrandAndModelStepsNeedNoMouse)
+{
+    WriteSettings("[mobile]\r\nbrand=1\r\n[image]\r\npath=" + Pictures + "\r\n");
+    Open();
+    ClickArea("S2Next");
+    Press("Return"); // the remembered brand, Nokia
+    ASSERT_EQ(form->FStep, 3);
+    EXPECT_EQ(form->FCurrentBrand, "Nokia");
+    Press("Down"); // nothing was chosen: the first model
+    EXPECT_EQ(List("ListBox2")->SelectedIndex(), 0);
+    Press("Down");
+    Press("Return");
+    ASSERT_EQ(form->FStep, 4);
+    EXPECT_EQ(form->FSelectedPhone->ModelText(), "7650");
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(WizardInput, EnterInTheFolderTreeOpensTheFolderAndDoesNotGoOn)
+{
+    Open();
+    GoToPictureStep();
+    ClickFirstCard();
+    auto* tree = form->FExplore->findChild<QWidget*>("DirectoryListBox1");
+    ClickHere(tree->mapTo(form, QPoint(40, 8))); // the first row: the drive's root
+    Press("Return");
+    EXPECT_EQ(form->FStep, 4);
+    EXPECT_EQ(form->FExplore->CurrentFolder(), "C:\\");
+}
+
+TEST_F(WizardInput, EnterSpaceAndEscapeCloseTheMessageAsOkDoes)
+{
+    MessageWindowSeam::Enable(false);
+    Open();
+    ClickArea("S2Next");
+    for (const char* key : {"Return", "space", "Escape"}) {
+        SCOPED_TRACE(key);
+        // Answers the message once it is up: the click below waits in it until it closes.
+        bool answered = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (answered || !Form4->isVisible())
+                return;
+            answered = true;
+            QProcess::startDetached(
+                QStringLiteral("xdotool"),
+                {"windowfocus", "--sync", QString::number(Form4->winId()), "key", key});
+        });
+        answer.start(50);
+        ClickArea("S2Next"); // no brand: the message window, modal
+        ASSERT_TRUE(WaitFor([&] { return answered && !Form4->isVisible(); }));
+        EXPECT_EQ(Form4->result(), QDialog::Accepted);
+        EXPECT_EQ(form->FStep, 2);
+    }
+}
+
+TEST_F(WizardInput, EscapeChangesNothingButThePaneAtThePictureStep)
+{
+    Open();
+    ClickArea("S2Next");
+    ClickRow("ListBox1", RowOf("ListBox1", "Nokia"));
+    Press("Escape");
+    EXPECT_EQ(form->FStep, 2);
+    EXPECT_TRUE(Control("ListBox1")->isVisible());
+    ClickArea("S2Next");
+    ClickRow("ListBox2", RowOf("ListBox2", "6600"));
+    Press("Escape");
+    EXPECT_EQ(form->FStep, 3);
+    EXPECT_TRUE(Control("ListBox2")->isVisible());
+    ClickArea("S2Next");
+    ClickFirstCard();
+    Press("Escape");
+    EXPECT_EQ(form->FStep, 4);
+    EXPECT_FALSE(form->FExplore->isVisible());
+    ClickArea("Back");
+    ClickArea("S2Next");
+    EXPECT_TRUE(form->FExplore->isVisible());
+    ClickArea("S2Next");
+    ASSERT_EQ(form->FStep, 5);
+    Press("Escape");
+    EXPECT_EQ(form->FStep, 5);
+    EXPECT_TRUE(Control("PaintBox1")->isVisible());
+    ClickArea("S2Next");
+    ASSERT_EQ(form->FStep, 6);
+    Press("Escape");
+    EXPECT_EQ(form->FStep, 6);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(WizardInput, DraggingThePictureMovesTheWindowAndAClickStaysAClick)
+{
+    Open();
+    const QPoint start = form->pos();
+    Drag({325, 150}, {40, 30}); // on the start picture, which a click would leave
+    EXPECT_EQ(form->pos(), start + QPoint(40, 30));
+    EXPECT_EQ(form->FStep, 1);
+
+    ClickHere({325, 150});
+    EXPECT_EQ(form->FStep, 2);
+    EXPECT_EQ(form->pos(), start + QPoint(40, 30));
+
+    // Dragging in a list chooses in the list; the window stays.
+    Drag(EntryCentre(form, "ListBox1", 0), {0, 40});
+    EXPECT_EQ(form->pos(), start + QPoint(40, 30));
+
+    // At the preview step the preview lies over the picture: dragging it moves the window too.
+    ClickRow("ListBox1", RowOf("ListBox1", "Nokia"));
+    ClickArea("S2Next");
+    ClickRow("ListBox2", RowOf("ListBox2", "6600"));
+    ClickArea("S2Next");
+    ClickFirstCard();
+    ClickArea("S2Next");
+    ASSERT_EQ(form->FStep, 5);
+    Drag({325, 120}, {-60, 20});
+    EXPECT_EQ(form->pos(), start + QPoint(-20, 50));
+    EXPECT_EQ(form->FStep, 5);
+    ClickArea("S2Next"); // the click areas still answer after the moves
+    EXPECT_EQ(form->FStep, 6);
+}
+
+// The program itself, started with options that Qt would act on if it saw them: a right-to-left
+// layout, a style sheet, a place and size, another platform. It looks and behaves exactly as
+// when started without them.
+TEST_F(WizardInput, ArgumentsChangeNothing)
+{
+    const std::filesystem::path folder = *platform::HostPath(Folder);
+    const std::string program = std::string(std::getenv("TROVIK_BINARY_DIR")) + "/bin/Trovik";
+    std::filesystem::copy_file(program, folder / "Trovik");
+    WriteWinFile(Folder + "red.qss", "* { background: red; color: red; }");
+
+    struct Seen {
+        QString geometry;
+        QImage brands;
+    };
+    const auto run = [&](const QStringList& arguments) {
+        Seen seen;
+        QProcess wizard;
+        wizard.setWorkingDirectory(QString::fromStdString(folder.string()));
+        wizard.start(QString::fromStdString((folder / "Trovik").string()), arguments);
+        EXPECT_TRUE(wizard.waitForStarted());
+        QString window;
+        WaitFor([&] {
+            QProcess search;
+            search.start("xdotool",
+                         {"search", "--onlyvisible", "--pid", QString::number(wizard.processId())});
+            search.waitForFinished();
+            window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first();
+            return !window.isEmpty();
+        });
+        EXPECT_FALSE(window.isEmpty()) << "no window";
+        if (!window.isEmpty()) {
+            QProcess geometry;
+            geometry.start("xdotool", {"getwindowgeometry", window});
+            geometry.waitForFinished();
+            // Its place and size, without the first line, which names the window.
+            const QString described = QString::fromLatin1(geometry.readAllStandardOutput());
+            seen.geometry = described.mid(described.indexOf('\n') + 1).simplified();
+            const QRegularExpressionMatch at =
+                QRegularExpression("Position: (\\d+),(\\d+)").match(seen.geometry);
+            const QPoint origin(at.captured(1).toInt(), at.captured(2).toInt());
+            const QPoint next = origin + QPoint(320, 556);
+            Xdo({"mousemove", QString::number(next.x()), QString::number(next.y()), "click", "1"});
+            QTest::qWait(1500); // the brand step, its catalogue read and its list drawn
+            const QString shot = QString::fromStdString((folder / "brands.png").string());
+            QProcess::execute("import", {"-window", window, shot});
+            seen.brands = QImage(shot);
+        }
+        wizard.kill();
+        wizard.waitForFinished();
+        return seen;
+    };
+
+    const Seen plain = run({});
+    EXPECT_TRUE(plain.geometry.contains("660x685")) << plain.geometry.toStdString();
+    ASSERT_FALSE(plain.brands.isNull());
+    const QString sheet = QString::fromStdString((folder / "red.qss").string());
+    for (const QStringList& options :
+         {QStringList{"-reverse", "-stylesheet", sheet, "-geometry", "200x150+0+0", "-style",
+                      "windows", "-title", "Other"},
+          QStringList{"-platform", "offscreen"}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const Seen given = run(options);
+        EXPECT_EQ(given.geometry.toStdString(), plain.geometry.toStdString());
+        EXPECT_TRUE(given.brands == plain.brands);
+    }
+}
+
+} // namespace
