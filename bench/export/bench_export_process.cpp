@@ -1,7 +1,6 @@
 // The wallpaper's render and export as a process of its own, as the other tools are run:
 // decode, fit, canvas, BMP, JPEG, from the photo file to the files beside the program. On
-// camera-like photos (4:2:0, quality 90) of 11.5 megapixels, the largest that the render takes
-// (4000 x 2880), and of 8 megapixels, on two screens, against
+// camera-like photos of 12 and 24 megapixels (4:2:0, quality 90) and two screens, against
 //   - libvips in one process (`vips thumbnail`: it fits the picture and pads nothing),
 //   - ImageMagick with the `jpeg:size` hint, so that it decodes no more than it needs,
 //   - the floor: one full djpeg decode of the photo plus one cjpeg encode of the canvas.
@@ -143,7 +142,7 @@ int main(int argc, char** argv)
     };
     std::printf("%-8s %-10s %-22s %9s %9s %9s\n", "photo", "screen", "contender", "cpu ms",
                 "wall ms", "cpu ratio");
-    for (const Photo p : {Photo{"11.5 MP", 4000, 2880}, Photo{"8 MP", 3264, 2448}}) {
+    for (const Photo p : {Photo{"12 MP", 4000, 3000}, Photo{"24 MP", 6000, 4000}}) {
         const std::string size = std::to_string(p.w) + "x" + std::to_string(p.h);
         const fs::path photo =
             camera_photo::CachedFolder("camera-" + size + "-q90", 1, p.w, p.h) / "IMG_0001.JPG";
