@@ -13,11 +13,9 @@
 #include "WinString.h"
 #include "WizardListBox.h"
 
-#ifdef TROVIK_HAVE_EXPLORE
 #include "ImageCard.h"
 #include "ImageCardList.h"
 #include "UExplore.h"
-#endif
 
 namespace
 {
@@ -116,7 +114,6 @@ void TForm1::EnterStep(int step)
 
 void TForm1::CreateExplorePane()
 {
-#ifdef TROVIK_HAVE_EXPLORE
     FExplore = new TFExplore(Panel1);
     auto* layout = new QVBoxLayout(Panel1);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,26 +122,19 @@ void TForm1::CreateExplorePane()
             [this](QObject*) { RunHandler([this] { ExploreDblClick(); }); });
     FExplore->show();
     FExplore->StartOnFolder(FPictureFolder);
-#endif
 }
 
 bool TForm1::SelectedCardExists() const
 {
-#ifdef TROVIK_HAVE_EXPLORE
     return FExplore && FExplore->CardList && FExplore->CardList->SelectedCard();
-#else
-    return false;
-#endif
 }
 
 void TForm1::TakeSelectedPicture()
 {
-#ifdef TROVIK_HAVE_EXPLORE
     if (!SelectedCardExists())
         return;
     FPictureFile = FExplore->CardList->SelectedCard()->Filename();
     FPictureFolder = platform::ExtractFilePath(FPictureFile);
-#endif
 }
 
 bool TForm1::SelectedModelCanMakeWallpaper() const
