@@ -33,3 +33,6 @@ bool ForceFolders(const std::string& path);
 void DeleteShortcut(const std::string& target, TShortcutLocation location);
 std::string ReadShortcutFolder(const std::string& name);
 void DeleteFolderFiles(const std::string& folder);
+// Deletes the files in `folder` whose names match `pattern`, each as itself: a link goes as a
+// link and never takes its target along, and subfolders are neither entered nor removed.
+void DeleteMatchingFiles(const std::string& folder, const std::string& pattern);

@@ -58,17 +58,18 @@ void DeleteFolderFiles(const std::string& folder)
 {
     if (folder.empty())
         return;
-    const std::string dir = platform::IncludeTrailingBackslash(folder);
+    DeleteMatchingFiles(folder, "*.*");
+    platform::RemoveDir(platform::IncludeTrailingBackslash(folder));
+}
 
-    // Files only, each deleted as itself: a link goes as a link and never takes its target
-    // along, and subfolders are neither entered nor removed.
+void DeleteMatchingFiles(const std::string& folder, const std::string& pattern)
+{
     platform::TSearchRec rec;
-    if (platform::FindFirst(dir + "*.*", platform::faAnyFile, rec) == 0) {
+    if (platform::FindFirst(JoinPath(folder, pattern), platform::faAnyFile, rec) == 0) {
         do {
             if ((rec.Attr & platform::faDirectory) == 0)
-                platform::DeleteFile(dir + rec.Name);
+                platform::DeleteFile(JoinPath(folder, rec.Name));
         } while (platform::FindNext(rec) == 0);
     }
     platform::FindClose(rec);
-    platform::RemoveDir(dir);
 }

@@ -3,6 +3,7 @@
 #include "ClickArea.h"
 #include "Dialogs.h"
 #include "Files.h"
+#include "HandlerGuard.h"
 #include "SYS_KORVEL.h"
 #include "ShapedForm.h"
 #include "UUnInstallBuffer.h"
@@ -25,28 +26,6 @@ constexpr const char* kRemovedFiles[] = {
 
 const QPoint kPictureOffset(1, 0);
 
-// Deletes the plain files (links as links) matching `pattern`, never a folder.
-void DeleteMatchingFiles(const std::string& folder, const std::string& pattern)
-{
-    platform::TSearchRec rec;
-    if (platform::FindFirst(JoinPath(folder, pattern), platform::faAnyFile, rec) == 0) {
-        do {
-            if ((rec.Attr & platform::faDirectory) == 0)
-                platform::DeleteFile(JoinPath(folder, rec.Name));
-        } while (platform::FindNext(rec) == 0);
-    }
-    platform::FindClose(rec);
-}
-
-template <class Handler> void RunClick(Handler&& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-    }
-}
-
 } // namespace
 
 TForm1::TForm1(TForm2* buffer, QWidget* parent) : QWidget(parent), buffer_(buffer)
@@ -65,9 +44,9 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent) : QWidget(parent), buffer_(buffe
     Image4 = new ClickArea(QStringLiteral("Image4"), QRect(136, 260, 49, 33), this);
     Image4->hide();
 
-    connect(Image2, &ClickArea::clicked, this, [this] { RunClick([this] { Image2Click(); }); });
-    connect(Image3, &ClickArea::clicked, this, [this] { RunClick([this] { Image3Click(); }); });
-    connect(Image4, &ClickArea::clicked, this, [this] { RunClick([this] { Image4Click(); }); });
+    connect(Image2, &ClickArea::clicked, this, [this] { RunHandler([this] { Image2Click(); }); });
+    connect(Image3, &ClickArea::clicked, this, [this] { RunHandler([this] { Image3Click(); }); });
+    connect(Image4, &ClickArea::clicked, this, [this] { RunHandler([this] { Image4Click(); }); });
 
     ShowPicture(UninstallPicture(TUninstallPicture::Question));
 }
