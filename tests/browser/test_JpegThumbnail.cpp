@@ -101,7 +101,7 @@ TEST_F(JpegFiles, DamagedFilesRaiseInsteadOfEndingTheProgram)
 {
     const fs::path good = dir_ / "good.jpg";
     WriteJpeg(good, 320, 240);
-    const std::string bytes = ReadBytes(good);
+    const std::string bytes = ReadHostBytes(good);
     struct Case {
         const char* name;
         std::string content;
@@ -115,7 +115,7 @@ TEST_F(JpegFiles, DamagedFilesRaiseInsteadOfEndingTheProgram)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = dir_ / c.name;
-        WriteBytes(file, c.content);
+        WriteHostFile(file, c.content);
         if (c.headerReadable)
             EXPECT_NO_THROW(ReadJpegHeader(file));
         else

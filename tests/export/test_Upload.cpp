@@ -132,7 +132,7 @@ TEST_F(UploadTest, StoresTheJpegOpensThePushPageAndMovesOnAndASecondSendReplaces
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     const fs::path stored = Root() / RemoteName();
     ASSERT_TRUE(fs::exists(stored)) << RemoteName();
-    EXPECT_EQ(FileBytes(stored), FileBytes(Host(Jpeg())));
+    EXPECT_EQ(ReadHostBytes(stored), ReadHostBytes(Host(Jpeg())));
     EXPECT_EQ(PushPages,
               std::vector<std::string>{"http://push.test/buy/?prodID=42&pushproduct=1&picName=" +
                                        RemoteName().substr(0, 12) + "my%20holiday%20%231.jpg"});
@@ -154,7 +154,7 @@ TEST_F(UploadTest, StoresTheJpegOpensThePushPageAndMovesOnAndASecondSendReplaces
     }
     SendIt();
     EXPECT_EQ(form->FStep, 6);
-    EXPECT_EQ(FileBytes(stored), FileBytes(Host(Jpeg())));
+    EXPECT_EQ(ReadHostBytes(stored), ReadHostBytes(Host(Jpeg())));
     EXPECT_EQ(PushPages.size(), 2u);
     const auto again = Lines(Log());
     EXPECT_EQ(std::count(again.begin(), again.end(), "STOR " + RemoteName()), 2);
@@ -210,7 +210,7 @@ TEST_F(UploadTest, NameThatCouldCarryASecondCommandIsNeverSent)
     PreviewAt5();
     // An export whose name holds a line break, as a picture's name on this system may.
     const std::string bmp = Folder + "050312143005a\r\nDELE x.bmp";
-    WriteWinFile(platform::ChangeFileExt(bmp, ".jpg"), FileBytes(Host(Jpeg())));
+    WriteWinFile(platform::ChangeFileExt(bmp, ".jpg"), ReadHostBytes(Host(Jpeg())));
     form->FExportBmp = bmp;
     SendIt();
     ExpectFailedAndStayed();

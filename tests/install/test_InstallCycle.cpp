@@ -1,9 +1,9 @@
 // The package from install to removal, as a user goes through it on a real X server: the
 // installer from build/dist, the installed wizard started from the Done picture, and the
 // installed uninstaller with its hand-over to C:\TEMP. Run under xvfb-run.
-#include "../shared/PrefixFixture.h"
-#include "../shared/ProcessLookup.h"
 #include "IniFile.h"
+#include "PrefixFixture.h"
+#include "ProcessLookup.h"
 
 #include <QProcess>
 #include <QThread>
@@ -112,12 +112,12 @@ TEST(InstallCycle, InstallStartAndRemove)
         << "the installer closes after LET'S START!";
 
     // The installed wizard runs in the install folder and shows its window.
-    const fs::path wizardExe = fixture::Host(kInstall + "Trovik.exe");
+    const fs::path wizardExe = Host(kInstall + "Trovik.exe");
     pid_t wizard = 0;
     ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
     std::error_code ec;
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(wizard) + "/cwd", ec),
-              fixture::Host(kInstall.substr(0, kInstall.size() - 1)));
+              Host(kInstall.substr(0, kInstall.size() - 1)));
     EXPECT_FALSE(WindowOf(wizard).empty())
         << "running: " << (fixture::ProcessOf(wizardExe) != 0)
         << ", windows: " << XDoTool({"search", "--onlyvisible", "--name", "."});
@@ -127,10 +127,10 @@ TEST(InstallCycle, InstallStartAndRemove)
     // Remove: the installed uninstaller hands over to its copy in C:\TEMP, which asks.
     QProcess firstRun;
     firstRun.setProcessChannelMode(QProcess::ForwardedChannels);
-    firstRun.start(QString::fromStdString(fixture::Host(kInstall + "Uninstall.exe").string()), {});
+    firstRun.start(QString::fromStdString(Host(kInstall + "Uninstall.exe").string()), {});
     ASSERT_TRUE(firstRun.waitForFinished(60000));
     EXPECT_EQ(firstRun.exitCode(), 0);
-    const fs::path tempCopy = fixture::Host("C:\\TEMP\\UNINSTALL.EXE");
+    const fs::path tempCopy = Host("C:\\TEMP\\UNINSTALL.EXE");
     pid_t secondRun = 0;
     ASSERT_TRUE(WaitFor([&] { return (secondRun = fixture::ProcessOf(tempCopy)) != 0; }));
     const std::string uninstallWindow = WindowOf(secondRun);

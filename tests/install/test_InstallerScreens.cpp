@@ -4,11 +4,12 @@
 #include "UInstall.h"
 #include "UInstallBuffer.h"
 
-#include "../shared/PrefixFixture.h"
-#include "../shared/ScreenShot.h"
 #include "ClickArea.h"
 #include "Dialogs.h"
 #include "FontSubstitutes.h"
+#include "PrefixFixture.h"
+#include "ScreenShot.h"
+#include "TestApp.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,19 +18,6 @@
 
 namespace
 {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_InstallerScreens";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may already be gone at exit.
-    static QApplication* app = [] {
-        InstallFontSubstitutes();
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 // The opaque pixels of the picture show unchanged on screen, away from the folder field.
 void ExpectPictureOnScreen(const QImage& shot, const QPixmap& picture)
@@ -52,11 +40,11 @@ TEST(InstallerScreens, StartInstallingDone)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X server: run under xvfb-run";
-    App();
+    TestApp();
     if (InstallPicture(TInstallPicture::Start).isNull())
         GTEST_SKIP() << "the installer's pictures are not built in";
     platform::DialogSeam::Enable(true);
-    fixture::MakeFolders("C:\\Setup\\Data");
+    MakeWinFolders("C:\\Setup\\Data");
 
     TForm2 buffer;
     TForm1 form(&buffer);

@@ -4,11 +4,12 @@
 #include "UUnInstallBuffer.h"
 #include "UninstallPictures.h"
 
-#include "../shared/PrefixFixture.h"
-#include "../shared/ScreenShot.h"
 #include "ClickArea.h"
 #include "Dialogs.h"
 #include "FontSubstitutes.h"
+#include "PrefixFixture.h"
+#include "ScreenShot.h"
+#include "TestApp.h"
 
 #include <QApplication>
 
@@ -16,19 +17,6 @@
 
 namespace
 {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_UninstallScreens";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may already be gone at exit.
-    static QApplication* app = [] {
-        InstallFontSubstitutes();
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 // The picture's opaque pixels show unchanged on screen, one pixel in from the left.
 void ExpectPictureOnScreen(const QImage& shot, const QPixmap& picture)
@@ -51,11 +39,11 @@ TEST(UninstallScreens, QuestionAndFarewell)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X server: run under xvfb-run";
-    App();
+    TestApp();
     if (UninstallPicture(TUninstallPicture::Question).isNull())
         GTEST_SKIP() << "the uninstaller's pictures are not built in";
     platform::DialogSeam::Enable(true);
-    fixture::MakeFolders("C:\\Apps\\Trovik");
+    MakeWinFolders("C:\\Apps\\Trovik");
     InstallPath = "C:\\Apps\\Trovik\\";
 
     TForm2 buffer;

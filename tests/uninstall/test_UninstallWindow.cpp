@@ -2,11 +2,12 @@
 #include "UUnInstall.h"
 #include "UUnInstallBuffer.h"
 
-#include "../shared/PrefixFixture.h"
 #include "ClickArea.h"
 #include "Dialogs.h"
 #include "IniFile.h"
+#include "PrefixFixture.h"
 #include "SYS_KORVEL.h"
+#include "TestApp.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,16 +23,6 @@ namespace
 
 const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
 const std::string kHandOff = "C:\\TEMP\\Uninstall.ini";
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_UninstallWindow";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may already be gone at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 void Click(QWidget* area)
 {
@@ -51,12 +42,12 @@ class UninstallWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        TestApp();
         DialogSeam::Enable(true);
         DialogSeam::Reset();
-        fixture::MakeFolders(kInstall);
+        MakeWinFolders(kInstall);
         for (const char* name : kProgramFiles)
-            fixture::WriteFile(kInstall + name, name);
+            WriteWinFile(kInstall + name, name);
         CreateShortcut(kInstall + "Trovik.exe", slProgramGroup, "Trovik");
         CreateShortcut(kInstall + "Uninstall.exe", slProgramGroup, "Trovik");
         CreateShortcut(kInstall + "Trovik.exe", slDesktop, "");
@@ -118,7 +109,7 @@ TEST_F(UninstallWindow, RefusalDeletesNothing)
 
 TEST_F(UninstallWindow, YesRemovesTheWholeInstallation)
 {
-    fixture::WriteFile(Programs() + "\\Korvel software\\Trovik\\readme.txt", "user's own");
+    WriteWinFile(Programs() + "\\Korvel software\\Trovik\\readme.txt", "user's own");
 
     Click(form->Image3);
 
@@ -145,22 +136,21 @@ TEST_F(UninstallWindow, YesRemovesTheWholeInstallation)
 TEST_F(UninstallWindow, TheUsersOwnThingsInTheInstallFolderStay)
 {
     // A note, a subfolder with a picture, and a .bmp that links to a picture elsewhere.
-    fixture::WriteFile(kInstall + "my notes.txt", "mine");
-    fixture::MakeFolders(kInstall + "Saved.jpg");
-    fixture::WriteFile(kInstall + "Saved.jpg\\keep.jpg", "mine too");
-    fixture::MakeFolders("C:\\Mine");
-    fixture::WriteFile("C:\\Mine\\portrait.bmp", "precious");
-    fs::create_symlink(fixture::Host("C:\\Mine\\portrait.bmp"),
-                       fixture::Host(kInstall + "portrait.bmp"));
+    WriteWinFile(kInstall + "my notes.txt", "mine");
+    MakeWinFolders(kInstall + "Saved.jpg");
+    WriteWinFile(kInstall + "Saved.jpg\\keep.jpg", "mine too");
+    MakeWinFolders("C:\\Mine");
+    WriteWinFile("C:\\Mine\\portrait.bmp", "precious");
+    fs::create_symlink(Host("C:\\Mine\\portrait.bmp"), Host(kInstall + "portrait.bmp"));
 
     Click(form->Image3);
 
     for (const char* name : kProgramFiles)
         EXPECT_FALSE(platform::FileExists(kInstall + name)) << name;
-    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(fixture::Host(kInstall + "portrait.bmp"))));
-    EXPECT_EQ(fixture::ReadFile("C:\\Mine\\portrait.bmp"), "precious");
-    EXPECT_EQ(fixture::ReadFile(kInstall + "my notes.txt"), "mine");
-    EXPECT_EQ(fixture::ReadFile(kInstall + "Saved.jpg\\keep.jpg"), "mine too");
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Host(kInstall + "portrait.bmp"))));
+    EXPECT_EQ(ReadWinFile("C:\\Mine\\portrait.bmp"), "precious");
+    EXPECT_EQ(ReadWinFile(kInstall + "my notes.txt"), "mine");
+    EXPECT_EQ(ReadWinFile(kInstall + "Saved.jpg\\keep.jpg"), "mine too");
     EXPECT_TRUE(platform::DirectoryExists(kInstall));
     // The rest of the removal went on all the same.
     EXPECT_FALSE(platform::FileExists(Desktop() + "\\Trovik.lnk"));
