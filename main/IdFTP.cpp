@@ -15,7 +15,9 @@
 namespace
 {
 
-CURL* Handle(void* session)
+// The curl handle behind the session, which the header keeps as an untyped pointer so that
+// its users need not include curl.
+CURL* CurlOf(void* session)
 {
     return static_cast<CURL*>(session);
 }
@@ -123,9 +125,9 @@ std::string TIdFTP::Url(const std::string& fileName) const
 void TIdFTP::Perform(const char* action)
 {
     char message[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(Handle(session_), CURLOPT_ERRORBUFFER, message);
-    const CURLcode code = curl_easy_perform(Handle(session_));
-    curl_easy_setopt(Handle(session_), CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(CurlOf(session_), CURLOPT_ERRORBUFFER, message);
+    const CURLcode code = curl_easy_perform(CurlOf(session_));
+    curl_easy_setopt(CurlOf(session_), CURLOPT_ERRORBUFFER, nullptr);
     if (code != CURLE_OK) {
         const std::string cause = message[0] ? message : curl_easy_strerror(code);
         Close();
@@ -185,7 +187,7 @@ void TIdFTP::Put(const std::string& localWinPath, const std::string& remoteName)
     }
 
     const std::string url = Url(remoteName);
-    CURL* curl = Handle(session_);
+    CURL* curl = CurlOf(session_);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
@@ -219,7 +221,7 @@ void TIdFTP::Disconnect()
 void TIdFTP::Close()
 {
     if (session_) {
-        curl_easy_cleanup(Handle(session_)); // says QUIT when the server is still there
+        curl_easy_cleanup(CurlOf(session_)); // says QUIT when the server is still there
         session_ = nullptr;
     }
 }
