@@ -22,16 +22,7 @@ namespace
 // The opaque pixels of the picture show unchanged on screen, away from the folder field.
 void ExpectPictureOnScreen(const QImage& shot, const QPixmap& picture)
 {
-    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-    int compared = 0;
-    for (int y = 20; y < 380; y += 7)
-        for (int x = 20; x < 380; x += 7) {
-            if (qAlpha(image.pixel(x, y)) != 255 || QRect(76, 180, 250, 28).contains(x, y))
-                continue;
-            ++compared;
-            ASSERT_EQ(QColor(shot.pixel(x, y)), QColor(image.pixel(x, y))) << x << "," << y;
-        }
-    EXPECT_GT(compared, 1000);
+    fixture::ExpectPictureOnScreen(shot, picture, {}, QRect(76, 180, 250, 28));
 }
 
 } // namespace
@@ -41,8 +32,6 @@ TEST(InstallerScreens, StartInstallingDone)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X server: run under xvfb-run";
     TestApp();
-    if (InstallPicture(TInstallPicture::Start).isNull())
-        GTEST_SKIP() << "the installer's pictures are not built in";
     platform::DialogSeam::Enable(true);
     MakeWinFolders("C:\\Setup\\Data");
 

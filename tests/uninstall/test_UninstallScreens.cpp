@@ -21,16 +21,7 @@ namespace
 // The picture's opaque pixels show unchanged on screen, one pixel in from the left.
 void ExpectPictureOnScreen(const QImage& shot, const QPixmap& picture)
 {
-    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-    int compared = 0;
-    for (int y = 20; y < 380; y += 7)
-        for (int x = 20; x < 380; x += 7) {
-            if (qAlpha(image.pixel(x, y)) != 255)
-                continue;
-            ++compared;
-            ASSERT_EQ(QColor(shot.pixel(x + 1, y)), QColor(image.pixel(x, y))) << x << "," << y;
-        }
-    EXPECT_GT(compared, 1000);
+    fixture::ExpectPictureOnScreen(shot, picture, QPoint(1, 0));
 }
 
 } // namespace
@@ -40,8 +31,6 @@ TEST(UninstallScreens, QuestionAndFarewell)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X server: run under xvfb-run";
     TestApp();
-    if (UninstallPicture(TUninstallPicture::Question).isNull())
-        GTEST_SKIP() << "the uninstaller's pictures are not built in";
     platform::DialogSeam::Enable(true);
     MakeWinFolders("C:\\Apps\\Trovik");
     InstallPath = "C:\\Apps\\Trovik\\";
