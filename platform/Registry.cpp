@@ -220,23 +220,6 @@ void SerializeKey(const Key& key, const std::string& path, std::string& out)
         SerializeKey(*child, path + "\\" + child->name, out);
 }
 
-std::vector<std::string_view> Lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        auto line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        pos = end + 1;
-    }
-    return lines;
-}
-
 } // namespace
 
 // ---- RegistryStore ----
@@ -275,7 +258,7 @@ RegistryStore RegistryStore::Parse(std::string_view text)
     RegistryStore store;
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    const auto lines = Lines(text);
+    const auto lines = SplitProfileLines(text);
     Key* current = nullptr; // values of an unreadable or unknown key are skipped
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = Trim(lines[i]);
