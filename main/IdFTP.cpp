@@ -17,6 +17,8 @@
 namespace
 {
 
+// The curl handle behind the session, which the header keeps as an untyped pointer so that
+// its users need not include curl.
 CURL* CurlOf(void* session)
 {
     return static_cast<CURL*>(session);

@@ -138,7 +138,7 @@ TEST_F(ExportFilesTest, JpegDrawnRowByRowEqualsTheWholePictureStretched)
 TEST_F(ExportFilesTest, CutOffJpegIsRefusedNotPaddedWithGrey)
 {
     SavePicture(DetailPicture(200, 150), Folder + "whole.jpg");
-    const std::string bytes = FileBytes(Host(Folder + "whole.jpg"));
+    const std::string bytes = ReadHostBytes(Host(Folder + "whole.jpg"));
     WriteWinFile(Folder + "cut.jpg", bytes.substr(0, bytes.size() / 2));
     try {
         RenderPictureCanvas(Folder + "cut.jpg", 176, 208);
@@ -195,7 +195,7 @@ TEST_F(ExportFilesTest, BmpIsA24BitBottomUpWindowsBitmap)
     const QImage canvas = RenderCanvas(LoadPicture(Folder + "quarters.bmp"), 175, 208);
     SaveBmp(canvas, Folder + "out.bmp");
 
-    const std::string bytes = FileBytes(Host(Folder + "out.bmp"));
+    const std::string bytes = ReadHostBytes(Host(Folder + "out.bmp"));
     const std::size_t stride = (175 * 3 + 3) / 4 * 4; // rows padded to 4 bytes
     ASSERT_EQ(bytes.size(), 54 + stride * 208);
     EXPECT_EQ(bytes.substr(0, 2), "BM");

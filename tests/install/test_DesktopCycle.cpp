@@ -5,9 +5,9 @@
 // whose path holds a space.
 #include "DesktopEntries.h"
 
-#include "../shared/PrefixFixture.h"
-#include "../shared/ProcessLookup.h"
 #include "DesktopFixture.h"
+#include "PrefixFixture.h"
+#include "ProcessLookup.h"
 #include "ProductIcon.h"
 
 #include <QApplication>
@@ -277,7 +277,7 @@ protected:
 
         // The wizard, started by the desktop's launcher, runs in the install folder.
         GioLaunch(startEntry);
-        const fs::path wizardExe = fixture::Host(kInstall + "Trovik.exe");
+        const fs::path wizardExe = Host(kInstall + "Trovik.exe");
         pid_t wizard = 0;
         ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
         std::error_code ec;
@@ -291,7 +291,7 @@ protected:
 
         // Remove, from the menu: the uninstaller hands over to its copy in C:\TEMP, which asks.
         GioLaunch(home.Applications() / kUninstallEntryName);
-        const fs::path tempCopy = fixture::Host("C:\\TEMP\\UNINSTALL.EXE");
+        const fs::path tempCopy = Host("C:\\TEMP\\UNINSTALL.EXE");
         pid_t secondRun = 0;
         ASSERT_TRUE(WaitFor([&] { return (secondRun = fixture::ProcessOf(tempCopy)) != 0; }));
         const std::string uninstallWindow = WindowOf(secondRun);

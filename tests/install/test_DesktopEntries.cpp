@@ -3,9 +3,9 @@
 // by exact name.
 #include "DesktopEntries.h"
 
-#include "../shared/PrefixFixture.h"
 #include "DesktopFixture.h"
 #include "DesktopFolders.h"
+#include "PrefixFixture.h"
 #include "ProductIcon.h"
 
 #include <QGuiApplication>
@@ -190,7 +190,7 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
 {
     App();
     DesktopHome home;
-    fixture::MakeFolders(kInstall);
+    MakeWinFolders(kInstall);
     // A user's own files beside ours, one of them with a name much like ours.
     const std::vector<fs::path> theirs = {
         home.Applications() / "korvel-trovik-notes.desktop",
@@ -204,7 +204,7 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
 
     InstallEverything();
 
-    const fs::path wizard = fixture::Host(kInstall + "Trovik.exe");
+    const fs::path wizard = Host(kInstall + "Trovik.exe");
     for (const fs::path& file : OurFiles(home))
         EXPECT_TRUE(fs::exists(file)) << file;
     for (int size : kProductIconSizes) {
@@ -226,9 +226,9 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
     const std::string prefix = platform::PrefixFolder().string();
     EXPECT_EQ(EntryValue(launcher, "Exec"),
               ExecValue({"env", "KORVEL_PREFIX=" + prefix, wizard.string()}));
-    EXPECT_EQ(EntryValue(home.Applications() / kUninstallEntryName, "Exec"),
-              ExecValue({"env", "KORVEL_PREFIX=" + prefix,
-                         fixture::Host(kInstall + "Uninstall.exe").string()}));
+    EXPECT_EQ(
+        EntryValue(home.Applications() / kUninstallEntryName, "Exec"),
+        ExecValue({"env", "KORVEL_PREFIX=" + prefix, Host(kInstall + "Uninstall.exe").string()}));
     EXPECT_EQ(EntryValue(launcher, "Path"), EscapeEntryValue(wizard.parent_path().string()));
     // update-desktop-database ran: file managers offer the entry for pictures.
     EXPECT_NE(fixture::ReadHostFile(home.Applications() / "mimeinfo.cache")
@@ -270,5 +270,5 @@ TEST(DesktopTwins, TheDefaultPrefixNeedsNoEnvironment)
     EXPECT_EQ(platform::NonDefaultPrefix(), std::nullopt);
     WriteMenuEntries(kInstall);
     EXPECT_EQ(EntryValue(home.Applications() / kMenuEntryName, "Exec"),
-              ExecValue({fixture::Host(kInstall + "Trovik.exe").string()}));
+              ExecValue({Host(kInstall + "Trovik.exe").string()}));
 }

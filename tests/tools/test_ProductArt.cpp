@@ -14,6 +14,7 @@
 #include "ClickArea.h"
 #include "PictureControl.h"
 #include "ProductArt.h"
+#include "ProductIcon.h"
 #include "UDialog.h"
 #include "UMain.h"
 #include "WizardListBox.h"
@@ -178,6 +179,8 @@ TEST(ProductArt, SoundIconsFitTheirPlace)
 
 TEST(ProductArt, TheIconAtEverySizeIsARoundBadgeWithThePhoneInItsMiddle)
 {
+    App();
+    ProductIcon(); // registers the icon pictures, which live in the shared library
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QString resource = QStringLiteral(":/icons/trovik-%1.png").arg(size);
         const QImage icon = Load(resource);
