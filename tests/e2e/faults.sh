@@ -135,7 +135,7 @@ disk-full)
   walk_to_preview
   box=$(error_box)
   text=$(message_text "$box")
-  echo "$text" | grep -qi 'beach\.\(bmp\|jpg\)' || fail "the error does not name the file: $text"
+  echo "$text" | grep -i 'beach\.\(bmp\|jpg\)' >/dev/null || fail "the error does not name the file: $text"
   key "$box" Return
   wait_until 10 bash -c "! xdotool getwindowname $box >/dev/null 2>&1" || fail "the error stays"
   sleep 1
@@ -162,7 +162,7 @@ ini-unwritable)
   click_area "$main" "${EXIT[@]}"
   box=$(error_box)
   text=$(message_text "$box")
-  echo "$text" | grep -qi 'trovik\.ini' || fail "the error does not name trovik.ini: $text"
+  echo "$text" | grep -i 'trovik\.ini' >/dev/null || fail "the error does not name trovik.ini: $text"
   key "$box" Return
   wait_until 20 process_gone "$pid" || fail "the wizard did not end after the report"
   test -f "$ini/keep" || fail "the folder in the settings file's place was touched"
@@ -219,7 +219,7 @@ folder-deleted)
   expect_step "$main" 5
   click_area "$main" "${EXIT[@]}"
   await_gone "$MAIN_TITLE" "$MAIN_SIZE"
-  tr -d '\r' <"$ini" | grep -qx 'path=C:\\' || fail "the pane did not open C:\\: $(cat "$ini")"
+  tr -d '\r' <"$ini" | grep -x 'path=C:\\' >/dev/null || fail "the pane did not open C:\\: $(cat "$ini")"
   ;;
 
 catalogue-missing)
@@ -230,7 +230,7 @@ catalogue-missing)
   click "$main" 325 300
   box=$(error_box)
   text=$(message_text "$box")
-  echo "$text" | grep -qi 'MobilePhone\.txt' || fail "the error does not name the catalogue: $text"
+  echo "$text" | grep -i 'MobilePhone\.txt' >/dev/null || fail "the error does not name the catalogue: $text"
   key "$box" Return
   expect_step "$main" 2
   click_area "$main" "${NEXT[@]}"
@@ -241,7 +241,7 @@ catalogue-missing)
   pid=$(wizard_pid)
   python3 "$here/close_window.py" "$main"
   wait_until 20 process_gone "$pid" || fail "the wizard did not close"
-  tr -d '\r' <"$ini" | grep -qx 'brand=11' || fail "the settings were not kept: $(cat "$ini")"
+  tr -d '\r' <"$ini" | grep -x 'brand=11' >/dev/null || fail "the settings were not kept: $(cat "$ini")"
   ;;
 
 *)
