@@ -52,7 +52,10 @@ private:
     bool on_ = true;
 };
 
-// The preview scaled down for the free middle of the step picture, made once per canvas.
+// The preview scaled down for the free middle of the step picture, made once per canvas. Step 5
+// repaints often (every expose, and all through a send, which keeps the window painting), and a
+// smooth scale of a phone-sized canvas costs tens of milliseconds; the canvas's cache key changes
+// with every new render, so a new wallpaper is never shown with an old preview.
 const QImage& ScaledPreview(const QImage& canvas, const QSize& size)
 {
     static qint64 key = 0;

@@ -131,11 +131,9 @@ void TForm1::CreateExplorePane()
 
 void TForm1::ShowExplorePane()
 {
-#ifdef TROVIK_HAVE_EXPLORE
     // Escape at step 4 hides the pane; every entry to the step shows it again, with its folder,
     // cards and selection as they were.
     FExplore->show();
-#endif
 }
 
 void TForm1::BackAfterRenderFailure()

@@ -252,6 +252,23 @@ TEST_F(ExploreTest, WhichEntriesBecomeCards)
     EXPECT_TRUE(DialogSeam::Shown().empty());
 }
 
+// Cards come in the order the folder search gives, names compared after upper-casing a-z and
+// then byte by byte, whatever order the names were made in.
+TEST_F(ExploreTest, CardsComeInTheFolderSearchOrder)
+{
+    TestFolder pics("Scrambled");
+    for (const char* name : {"IMG_0585.jpg", "img_0198.jpg", "\xc3\x89mile.jpg", "IMG_0412.JPG",
+                             "_under.jpg", "9.jpg", "10.jpg", "Beach.jpg", "beach2.jpg"})
+        WriteJpeg(pics.Host(name), 16, 12);
+    pane_->OpenFolder(pics.Win());
+    std::vector<std::string> shown;
+    for (int i = 0; i < Cards(); ++i)
+        shown.push_back(Card(i)->Title());
+    EXPECT_EQ(shown, (std::vector<std::string>{"10.jpg", "9.jpg", "Beach.jpg", "beach2.jpg",
+                                               "img_0198.jpg", "IMG_0412.JPG", "IMG_0585.jpg",
+                                               "_under.jpg", "\xc3\x89mile.jpg"}));
+}
+
 TEST_F(ExploreTest, PathOnAnotherDrive)
 {
     TestFolder pics("OnD");
