@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "FontSubstitutes.h"
+#include "PrefixAtStart.h"
 #include "ProductIcon.h"
 #include "QtArguments.h"
 #include "SYS_KORVEL.h"
@@ -25,6 +26,9 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(ProductIcon());
     InitWizardResources();
     InstallFontSubstitutes();
+    // The start folder is a drive path, so the prefix comes first, with a window to refuse it.
+    if (!platform::OpenPrefixAtStart())
+        return 1;
     InitStartFolder();
 
     // The main window first: its FormCreate runs before the picture stores and the message

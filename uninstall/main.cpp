@@ -2,7 +2,7 @@
 #include "Dialogs.h"
 #include "Files.h"
 #include "FontSubstitutes.h"
-#include "Prefix.h"
+#include "PrefixAtStart.h"
 #include "ProductIcon.h"
 #include "QtArguments.h"
 #include "SYS_KORVEL.h"
@@ -15,16 +15,13 @@
 int main(int argc, char** argv)
 {
     InstallFontSubstitutes();
-    InitStartFolder();
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.Count(), qtArguments.Values());
     QApplication::setWindowIcon(ProductIcon());
-    try {
-        platform::PrefixFolder(); // a prefix that is not the user's alone is refused here
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
+    // The start folder is a drive path, so the prefix comes first, with a window to refuse it.
+    if (!platform::OpenPrefixAtStart())
         return 1;
-    }
+    InitStartFolder();
 
     const std::string own = platform::ExeFolder();
     if (!IsSecondRun(own)) {
