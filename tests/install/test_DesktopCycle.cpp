@@ -9,6 +9,7 @@
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
 #include "ProductIcon.h"
+#include "TestApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,15 +33,6 @@ namespace
 {
 
 const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_DesktopCycle";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 fs::path Dist()
 {
@@ -152,7 +144,7 @@ void ExpectProductIcon(const std::string& window, const std::string& shotName)
 // icon theme at 48 pixels as menus do, so the icon must really be installed under that name.
 void ExpectMenuItem(const fs::path& entry)
 {
-    App();
+    TestApp();
     const QString iconName = QString::fromStdString(fixture::EntryValue(entry, "Icon"));
     QIcon::setThemeName(QStringLiteral("hicolor"));
     // The user's data folder first, then the system's, where the theme's index lives.
@@ -251,7 +243,7 @@ protected:
             GTEST_SKIP() << "needs an X server";
         if (!fs::exists(Dist() / "Data" / "Trovik.Exe"))
             GTEST_SKIP() << "build the package first: cmake --build <build> --target dist";
-        App();
+        TestApp();
         ::setenv("KORVEL_PREFIX", prefix.c_str(), 1);
         platform::ResetPrefixForTests();
         const std::vector<fs::path> theirs = UsersOwnFiles();
