@@ -3,9 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "FontSubstitutes.h"
-#include "PrefixAtStart.h"
-#include "ProductIcon.h"
+#include "ProgramStart.h"
 #include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UDialog.h"
@@ -23,13 +21,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.Count(), qtArguments.Values());
-    QApplication::setWindowIcon(ProductIcon());
     InitWizardResources();
-    InstallFontSubstitutes();
-    // The start folder is a drive path, so the prefix comes first, with a window to refuse it.
-    if (!platform::OpenPrefixAtStart())
+    if (!StartProgram())
         return 1;
-    InitStartFolder();
 
     // The main window first: its FormCreate runs before the picture stores and the message
     // window exist, as it always has.

@@ -1,9 +1,7 @@
 // The uninstaller: moves itself to C:\TEMP, then removes the installation it was started from.
 #include "Dialogs.h"
 #include "Files.h"
-#include "FontSubstitutes.h"
-#include "PrefixAtStart.h"
-#include "ProductIcon.h"
+#include "ProgramStart.h"
 #include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UUnInstall.h"
@@ -14,14 +12,10 @@
 
 int main(int argc, char** argv)
 {
-    InstallFontSubstitutes();
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.Count(), qtArguments.Values());
-    QApplication::setWindowIcon(ProductIcon());
-    // The start folder is a drive path, so the prefix comes first, with a window to refuse it.
-    if (!platform::OpenPrefixAtStart())
+    if (!StartProgram())
         return 1;
-    InitStartFolder();
 
     const std::string own = platform::ExeFolder();
     if (!IsSecondRun(own)) {
