@@ -5,6 +5,7 @@
 // whose path holds a space.
 #include "DesktopEntries.h"
 
+#include "../shared/XDriver.h"
 #include "DesktopFixture.h"
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
@@ -27,7 +28,10 @@
 #include <functional>
 
 namespace fs = std::filesystem;
+using fixture::ClickUntil;
 using fixture::DesktopHome;
+using fixture::WaitFor;
+using fixture::WindowOf;
 
 namespace
 {
@@ -39,46 +43,12 @@ fs::path Dist()
     return fs::path(std::getenv("TROVIK_BINARY_DIR")) / "dist";
 }
 
-bool WaitFor(const std::function<bool()>& done, int seconds = 60)
-{
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (done())
-            return true;
-        QThread::msleep(100);
-    }
-    return done();
-}
-
 std::string Run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
     process.waitForFinished(60000);
     return process.readAllStandardOutput().trimmed().toStdString();
-}
-
-// The first visible window of a process, "" when none shows within a minute.
-std::string WindowOf(pid_t pid)
-{
-    std::string window;
-    WaitFor([&] {
-        window = Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)});
-        return !window.empty();
-    });
-    return window.substr(0, window.find('\n'));
-}
-
-// Clicks until the click has shown its effect: a click that lands while a window changes its
-// picture is lost, and clicking again is harmless at these points.
-bool ClickUntil(const std::string& window, int x, int y, const std::function<bool()>& done)
-{
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        Run("xdotool", {"mousemove", "--window", QString::fromStdString(window), QString::number(x),
-                        QString::number(y), "click", "1"});
-        if (WaitFor(done, 10))
-            return true;
-    }
-    return false;
 }
 
 // The icons in a window's _NET_WM_ICON, as xprop reads them: width, height, then ARGB pixels.
@@ -132,9 +102,9 @@ void ExpectProductIcon(const std::string& window, const std::string& shotName)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(15);
     p.setFont(font);
-    p.drawText(
-        QRect(64, 0, 170, 60), Qt::AlignVCenter,
-        QString::fromStdString(Run("xdotool", {"getwindowname", QString::fromStdString(window)})));
+    p.drawText(QRect(64, 0, 170, 60), Qt::AlignVCenter,
+               QString::fromStdString(
+                   fixture::XDoTool({"getwindowname", QString::fromStdString(window)})));
     p.end();
     QDir().mkpath(QString::fromLocal8Bit(dir));
     bar.save(QString::fromLocal8Bit(dir) + "/" + QString::fromStdString(shotName) + ".png");
