@@ -5,13 +5,14 @@
 #include "Dialogs.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
+#include "Errors.h"
 #include "Files.h"
 #include "HandlerGuard.h"
-#include "HostFile.h"
 #include "HouseStyle.h"
 #include "ImageCard.h"
 #include "ImageCardList.h"
 #include "IniFile.h"
+#include "PlainFile.h"
 #include "SYS_KORVEL.h"
 #include "WinPath.h"
 
@@ -356,10 +357,14 @@ void TFExplore::sbImageViewResize()
 
 std::string TFExplore::LookupAlbumName(const std::string& folderName)
 {
-    // A file that cannot be read (missing, locked, no access) gives no album name.
-    const auto host = platform::HostPath(JoinPath(StartFolder, "Album.krv"));
-    const auto records = host ? platform::ReadHostFile(*host) : std::nullopt;
-    return records ? AlbumNameFromRecords(*records, folderName) : std::string();
+    // A file that cannot be read (missing, locked, no access, not a plain file) gives no album
+    // name.
+    try {
+        return AlbumNameFromRecords(platform::ReadPlainFile(JoinPath(StartFolder, "Album.krv")),
+                                    folderName);
+    } catch (const platform::Error&) {
+        return std::string();
+    }
 }
 
 void TFExplore::SetAlbumTitle(const std::string& albumName)

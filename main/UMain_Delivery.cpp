@@ -24,6 +24,7 @@
 #include "IdFTP.h"
 #include "InstallationSettings.h"
 #include "PaintBoxControl.h"
+#include "PlainFile.h"
 #include "SYS_KORVEL.h"
 #include "SendFlow.h"
 #include "UDialog.h"
@@ -205,7 +206,7 @@ bool TForm1::HandOffWallpaper(const std::string& jpeg, const InstallationSetting
     HandOffServer server;
     std::string html;
     try {
-        std::string bytes = ReadFileToSend(jpeg);
+        std::string bytes = platform::ReadPlainFile(jpeg);
         const QImage wallpaper = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                                   static_cast<int>(bytes.size()));
         const HandOffHost host =

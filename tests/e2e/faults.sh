@@ -2,12 +2,13 @@
 # Faults the wizard must survive with nothing lost, each run against the real program on a
 # private X server: an FTP server that dies in the middle of a STOR, a full disk while
 # exporting, a trovik.ini that cannot be written, a damaged registry file, a remembered picture
-# folder that was deleted, a missing catalogue.
+# folder that was deleted, a missing catalogue, a prefix that other users may change.
 #
 #   TROVIK_SOURCE_DIR=. TROVIK_BINARY_DIR=build bash tests/e2e/faults.sh [fault ...]
 # Without arguments every fault runs, each in a fresh prefix.
 here=$(cd "$(dirname "$0")" && pwd)
-all=(ftp-dies disk-full ini-unwritable registry-damaged folder-deleted catalogue-missing)
+all=(ftp-dies disk-full ini-unwritable registry-damaged folder-deleted catalogue-missing
+  prefix-refused)
 if [ $# -eq 0 ]; then
   set -euo pipefail
   for f in "${all[@]}"; do bash "$0" "$f"; done
@@ -242,6 +243,23 @@ catalogue-missing)
   python3 "$here/close_window.py" "$main"
   wait_until 20 process_gone "$pid" || fail "the wizard did not close"
   tr -d '\r' <"$ini" | grep -x 'brand=11' >/dev/null || fail "the settings were not kept: $(cat "$ini")"
+  ;;
+
+prefix-refused)
+  note "the prefix may be changed by other users"
+  make_install
+  chmod 0777 "$KORVEL_PREFIX"
+  launch_in "$install_dir" trovik ./Trovik.exe
+  pid=$!
+  box=$(error_box 60)
+  text=$(message_text "$box")
+  echo "$text" | grep -i 'changed by other users' >/dev/null || fail "the error does not say why: $text"
+  key "$box" Return
+  wait_until 20 process_gone "$pid" || fail "the wizard did not end"
+  rc=0
+  wait "$pid" || rc=$?
+  [ "$rc" -ne 0 ] || fail "the wizard ended as if it had run"
+  [ -z "$(window_of "$MAIN_TITLE" "$MAIN_SIZE")" ] || fail "the main window opened"
   ;;
 
 *)

@@ -7,8 +7,8 @@
 #include "DesktopFolders.h"
 #include "PrefixFixture.h"
 #include "ProductIcon.h"
+#include "TestApp.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QThread>
 
@@ -24,15 +24,6 @@ namespace
 {
 
 const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
-
-QGuiApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_DesktopEntries";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
-}
 
 // Our files and a user's own beside them in every folder we write to.
 std::vector<fs::path> OurFiles(const DesktopHome& home)
@@ -188,7 +179,7 @@ TEST(DesktopEntryText, EachEntryNamesItsProgramFolderAndIcon)
 
 TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
 {
-    App();
+    TestApp();
     DesktopHome home;
     MakeWinFolders(kInstall);
     // A user's own files beside ours, one of them with a name much like ours.
@@ -250,7 +241,7 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
 
 TEST(DesktopTwins, WithoutADesktopFolderTheMenuEntriesAreStillMade)
 {
-    App();
+    TestApp();
     DesktopHome home(false);
     InstallEverything();
     EXPECT_FALSE(fs::exists(home.Desktop()));
