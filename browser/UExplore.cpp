@@ -5,11 +5,14 @@
 #include "Dialogs.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
+#include "Errors.h"
 #include "Files.h"
-#include "HostFile.h"
+#include "HandlerGuard.h"
+#include "HouseStyle.h"
 #include "ImageCard.h"
 #include "ImageCardList.h"
 #include "IniFile.h"
+#include "PlainFile.h"
 #include "SYS_KORVEL.h"
 #include "WinPath.h"
 
@@ -23,17 +26,9 @@
 namespace
 {
 
-const QColor kPaneBlue(13, 24, 131);       // 8591373
 const QColor kTreeSelection(65, 110, 175); // the cards' selection colour
 constexpr int kTopHeight = 33;
 constexpr int kTreeWidth = 207;
-
-QFont HouseFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    return font;
-}
 
 void Paint(QWidget* w, const QColor& background, const QColor& text)
 {
@@ -44,16 +39,6 @@ void Paint(QWidget* w, const QColor& background, const QColor& text)
     palette.setColor(QPalette::Text, text);
     w->setPalette(palette);
     w->setAutoFillBackground(true);
-}
-
-// Runs an event handler; an error it raises is shown by the standard error report.
-template <typename F> void Handle(F&& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-    }
 }
 
 // The modifier keys as a key event leaves them: pressing Ctrl holds Ctrl, releasing it not.
@@ -88,7 +73,7 @@ struct SearchScope {
 TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("FExplore"));
-    setFont(HouseFont());
+    setFont(HouseDialogFont());
     setFocusPolicy(Qt::StrongFocus);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white); // clWindow
@@ -96,12 +81,12 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
 
     Panel5 = new QFrame(this);
     Panel5->setObjectName(QStringLiteral("Panel5"));
-    Paint(Panel5, kPaneBlue, Qt::white);
+    Paint(Panel5, HouseBlue, Qt::white);
 
     Label1 = new QLabel(QStringLiteral("Drive"), Panel5);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(8, 8);
-    Paint(Label1, kPaneBlue, Qt::white);
+    Paint(Label1, HouseBlue, Qt::white);
     Label1->adjustSize();
 
     DriveComboBox1 = new TDriveComboBox(Panel5);
@@ -110,12 +95,12 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Paint(Panel2, kPaneBlue, Qt::white);
+    Paint(Panel2, HouseBlue, Qt::white);
 
     DirectoryListBox1 = new TDirectoryListBox(Panel2);
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     DirectoryListBox1->setFrameShape(QFrame::NoFrame);
-    Paint(DirectoryListBox1, kPaneBlue, Qt::white);
+    Paint(DirectoryListBox1, HouseBlue, Qt::white);
     {
         QPalette p = DirectoryListBox1->palette();
         p.setColor(QPalette::Highlight, kTreeSelection);
@@ -127,11 +112,11 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
     sbImageView->setObjectName(QStringLiteral("sbImageView"));
     sbImageView->setFrameShape(QFrame::NoFrame);
     sbImageView->setWidgetResizable(false);
-    Paint(sbImageView, kPaneBlue, Qt::white);
-    Paint(sbImageView->viewport(), kPaneBlue, Qt::white);
+    Paint(sbImageView, HouseBlue, Qt::white);
+    Paint(sbImageView->viewport(), HouseBlue, Qt::white);
     cardArea_ = new QWidget;
     cardArea_->setObjectName(QStringLiteral("CardArea"));
-    Paint(cardArea_, kPaneBlue, Qt::white);
+    Paint(cardArea_, HouseBlue, Qt::white);
     sbImageView->setWidget(cardArea_);
 
     // The pane sees the keys typed into its controls before they do.
@@ -143,7 +128,7 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
     for (QScrollBar* bar : {sbImageView->verticalScrollBar(), sbImageView->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { ShowCardsNearView(); });
     connect(DriveComboBox1, &TDriveComboBox::OnChange, this,
-            [this] { Handle([this] { DriveComboBox1Change(); }); });
+            [this] { RunHandler([this] { DriveComboBox1Change(); }); });
     AttachTreeChange();
 
     resize(460, 248);
@@ -178,7 +163,7 @@ void TFExplore::AttachTreeChange()
 {
     if (!treeChange_)
         treeChange_ = connect(DirectoryListBox1, &TDirectoryListBox::OnChange, this,
-                              [this] { Handle([this] { DirectoryListBox1Change(); }); });
+                              [this] { RunHandler([this] { DirectoryListBox1Change(); }); });
 }
 
 void TFExplore::DetachTreeChange()
@@ -200,10 +185,10 @@ void TFExplore::resizeEvent(QResizeEvent*)
 void TFExplore::StartOnFolder(const std::string& folder)
 {
     // A navigation error is reported, and the start still completes: the pane is shown.
-    Handle([this] { ReadFavorites(); });
+    RunHandler([this] { ReadFavorites(); });
     titleBase_ = windowTitle().toStdString();
     if (!folder.empty()) {
-        Handle([&] { OpenFolder(folder); });
+        RunHandler([&] { OpenFolder(folder); });
         SetAlbumTitle(LookupAlbumName(LastFolderName(currentFolder_)));
     }
     show();
@@ -372,10 +357,14 @@ void TFExplore::sbImageViewResize()
 
 std::string TFExplore::LookupAlbumName(const std::string& folderName)
 {
-    // A file that cannot be read (missing, locked, no access) gives no album name.
-    const auto host = platform::HostPath(JoinPath(StartFolder, "Album.krv"));
-    const auto records = host ? platform::ReadHostFile(*host) : std::nullopt;
-    return records ? AlbumNameFromRecords(*records, folderName) : std::string();
+    // A file that cannot be read (missing, locked, no access, not a plain file) gives no album
+    // name.
+    try {
+        return AlbumNameFromRecords(platform::ReadPlainFile(JoinPath(StartFolder, "Album.krv")),
+                                    folderName);
+    } catch (const platform::Error&) {
+        return std::string();
+    }
 }
 
 void TFExplore::SetAlbumTitle(const std::string& albumName)
@@ -422,12 +411,12 @@ void TFExplore::FormKeyUp(QKeyEvent* event)
 
 void TFExplore::keyPressEvent(QKeyEvent* event)
 {
-    Handle([&] { FormKeyDown(event); });
+    RunHandler([&] { FormKeyDown(event); });
 }
 
 void TFExplore::keyReleaseEvent(QKeyEvent* event)
 {
-    Handle([&] { FormKeyUp(event); });
+    RunHandler([&] { FormKeyUp(event); });
 }
 
 bool TFExplore::eventFilter(QObject* watched, QEvent* event)
@@ -435,21 +424,21 @@ bool TFExplore::eventFilter(QObject* watched, QEvent* event)
     if (!CardList)
         return QWidget::eventFilter(watched, event); // the pane is being destroyed
     if (watched == sbImageView && event->type() == QEvent::Resize)
-        Handle([this] { sbImageViewResize(); });
+        RunHandler([this] { sbImageViewResize(); });
     // The view gets its size after the card area's own resize, which the filter sees first:
     // the cards near the view are chosen again once the view has its real height.
     if (watched == sbImageView->viewport() && event->type() == QEvent::Resize)
-        Handle([this] { ShowCardsNearView(); });
+        RunHandler([this] { ShowCardsNearView(); });
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        Handle([&] { FormKeyDown(key); });
+        RunHandler([&] { FormKeyDown(key); });
         // The pane's own keys stop here; the rest go on to the control and, unused, to the
         // pane, where they only report the modifier keys once more.
         return IsPaneKey(key);
     }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        Handle([&] { FormKeyUp(key); });
+        RunHandler([&] { FormKeyUp(key); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #include "UProgesssDialog.h"
 
+#include "HouseStyle.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -20,9 +22,7 @@ TProgressDialog::TProgressDialog()
     setObjectName(QStringLiteral("ProgressDialog"));
     setWindowTitle(QStringLiteral("Progress"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    QFont face(QStringLiteral("MS Sans Serif"));
-    face.setPointSize(8);
-    setFont(face);
+    setFont(HouseDialogFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(240, 240, 240)); // clBtnFace
     setPalette(palette);

@@ -7,27 +7,14 @@ set(_dist_data ${TROVIK_DIST_DIR}/Data)
 set(_dist_commands
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_dist_data}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Install> ${TROVIK_DIST_DIR}/Install
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:UnInstall> ${_dist_data}/UnInstall.Exe)
-set(_dist_depends Install UnInstall)
-
-if(TARGET Trovik)
-  list(APPEND _dist_commands
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Trovik> ${_dist_data}/Trovik.Exe)
-  list(APPEND _dist_depends Trovik)
-else()
-  message(STATUS "dist: the wizard target Trovik is not defined; the package will lack Trovik.Exe")
-endif()
-
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:UnInstall> ${_dist_data}/UnInstall.Exe
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Trovik> ${_dist_data}/Trovik.Exe)
 foreach(_asset MobilePhone.txt TrovikSND.mp3)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/assets/${_asset})
-    list(APPEND _dist_commands
-      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/${_asset} ${_dist_data}/${_asset})
-  else()
-    message(STATUS "dist: assets/${_asset} is missing; the package will lack it")
-  endif()
+  list(APPEND _dist_commands
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/${_asset} ${_dist_data}/${_asset})
 endforeach()
 
 add_custom_target(dist ${_dist_commands}
   COMMENT "Laying out the installable package in ${TROVIK_DIST_DIR}"
   VERBATIM)
-add_dependencies(dist ${_dist_depends})
+add_dependencies(dist Install UnInstall Trovik)

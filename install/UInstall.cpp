@@ -4,6 +4,7 @@
 #include "DesktopEntries.h"
 #include "Dialogs.h"
 #include "Files.h"
+#include "HandlerGuard.h"
 #include "InstallPictures.h"
 #include "SYS_KORVEL.h"
 #include "SendToMobile.h"
@@ -34,17 +35,6 @@ constexpr InstalledFile kInstalledFiles[] = {
 };
 
 constexpr const char* kVerbExtensions[] = {".bmp", ".jpg", ".gif"};
-
-// An error that a click handler raises is shown by the standard error report; the window
-// stays as the handler left it.
-template <class Handler> void RunClick(Handler&& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-    }
-}
 
 } // namespace
 
@@ -80,10 +70,10 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent)
     Image5->hide();
     Image6->hide();
 
-    connect(Image2, &ClickArea::clicked, this, [this] { RunClick([this] { Image2Click(); }); });
-    connect(Image3, &ClickArea::clicked, this, [this] { RunClick([this] { Image3Click(); }); });
-    connect(Image5, &ClickArea::clicked, this, [this] { RunClick([this] { Image5Click(); }); });
-    connect(Image6, &ClickArea::clicked, this, [this] { RunClick([this] { Image6Click(); }); });
+    connect(Image2, &ClickArea::clicked, this, [this] { RunHandler([this] { Image2Click(); }); });
+    connect(Image3, &ClickArea::clicked, this, [this] { RunHandler([this] { Image3Click(); }); });
+    connect(Image5, &ClickArea::clicked, this, [this] { RunHandler([this] { Image5Click(); }); });
+    connect(Image6, &ClickArea::clicked, this, [this] { RunHandler([this] { Image6Click(); }); });
 
     ShowPicture(InstallPicture(TInstallPicture::Start));
     FormCreate();

@@ -1,8 +1,6 @@
 // The installer: copies the wallpaper wizard and its companions into an install folder.
-#include "FontSubstitutes.h"
-#include "ProductIcon.h"
+#include "ProgramStart.h"
 #include "QtArguments.h"
-#include "SYS_KORVEL.h"
 #include "UInstall.h"
 #include "UInstallBuffer.h"
 
@@ -10,11 +8,10 @@
 
 int main(int argc, char** argv)
 {
-    InstallFontSubstitutes();
-    InitStartFolder();
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.Count(), qtArguments.Values());
-    QApplication::setWindowIcon(ProductIcon());
+    if (!StartProgram())
+        return 1;
     TForm2 form2;
     TForm1 form1(&form2);
     form1.show();

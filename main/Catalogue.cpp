@@ -1,52 +1,32 @@
 #include "Catalogue.h"
 
-#include <QFile>
 #include <charconv>
 #include <limits>
+#include <optional>
 
 #include "CatalogueCipher.h"
 #include "Errors.h"
+#include "PlainFile.h"
 #include "UMobilePhoneList.h"
-#include "WinPath.h"
 #include "WinString.h"
-
-std::vector<std::string> SplitTextLines(std::string_view text)
-{
-    const auto nul = text.find('\0');
-    if (nul != std::string_view::npos)
-        text = text.substr(0, nul);
-
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const auto end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(pos));
-            break;
-        }
-        lines.emplace_back(text.substr(pos, end - pos));
-        pos = end;
-        if (text[pos] == '\r')
-            ++pos;
-        if (pos < text.size() && text[pos] == '\n')
-            ++pos;
-    }
-    return lines;
-}
 
 std::vector<std::string> ReadTextLines(const std::string& fileName)
 {
-    const auto host = platform::HostPath(fileName);
-    QFile file;
-    if (host)
-        file.setFileName(QString::fromStdString(host->string()));
-    if (!host || !file.open(QIODevice::ReadOnly))
+    // Opened without blocking: a pipe or a folder under the catalogue's name is a file that
+    // cannot be found, never a wait.
+    std::optional<platform::PlainFile> file;
+    try {
+        file.emplace(fileName);
+    } catch (const platform::Error&) {
         throw platform::Error("Cannot open file \"" + fileName + "\". The file cannot be found.");
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    }
+    std::string bytes;
+    try {
+        bytes = file->ReadAll();
+    } catch (const platform::Error&) {
         throw platform::Error("Cannot read file \"" + fileName + "\".");
-    return SplitTextLines(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+    return SplitTextLines(bytes);
 }
 
 bool IsFormatLine(std::string_view trimmedLine)

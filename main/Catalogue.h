@@ -4,11 +4,9 @@
 #include <string_view>
 #include <vector>
 
-class TMobilePhoneList;
+#include "TextLines.h"
 
-// Lines as the old string list read them: a line ends at CR LF, CR or LF, a final line break
-// adds no empty line, and a NUL ends the text.
-std::vector<std::string> SplitTextLines(std::string_view text);
+class TMobilePhoneList;
 
 // The lines of a text file on a Windows path; raises platform::Error naming the file when it
 // cannot be opened or read.

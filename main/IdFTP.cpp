@@ -1,22 +1,20 @@
 #include "IdFTP.h"
 
 #include "Errors.h"
-#include "WinPath.h"
+#include "PlainFile.h"
 #include "WinString.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
 
+// The curl handle behind the session, which the header keeps as an untyped pointer so that
+// its users need not include curl.
 CURL* CurlOf(void* session)
 {
     return static_cast<CURL*>(session);
@@ -82,38 +80,6 @@ std::string MaskProtocolLine(std::string_view line)
     if (line.size() >= 4 && platform::SameText(line.substr(0, 4), "PASS"))
         return "PASS ****";
     return std::string(line);
-}
-
-std::string ReadFileToSend(const std::string& localWinPath)
-{
-    const auto fail = [&](const std::string& cause) {
-        throw platform::Error("Cannot read \"" + localWinPath + "\": " + cause);
-    };
-    const auto host = platform::HostPath(localWinPath);
-    if (!host)
-        fail("the drive does not exist");
-    // Without blocking, and a plain file only: a pipe or device under the name never hangs.
-    const int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        fail(std::strerror(errno));
-    struct stat info {
-    };
-    std::string bytes;
-    std::string cause;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        cause = "it is not a file";
-    } else {
-        char buffer[65536];
-        ssize_t n;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, static_cast<size_t>(n));
-        if (n < 0)
-            cause = std::strerror(errno);
-    }
-    ::close(fd);
-    if (!cause.empty())
-        fail(cause);
-    return bytes;
 }
 
 TIdFTP::TIdFTP()
@@ -204,7 +170,7 @@ void TIdFTP::Put(const std::string& localWinPath, const std::string& remoteName)
 {
     std::string bytes;
     try {
-        bytes = ReadFileToSend(localWinPath);
+        bytes = platform::ReadPlainFile(localWinPath);
     } catch (const platform::Error&) {
         Close();
         throw;

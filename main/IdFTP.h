@@ -47,9 +47,6 @@ private:
     std::string lastError_;
 };
 
-// The whole local file to send; raises platform::Error when it cannot be read.
-std::string ReadFileToSend(const std::string& localWinPath);
-
 // True for a name that the server can only take as one file in the login's folder: not empty,
 // no control character (CR and LF would start a second command), no slash or backslash.
 bool IsSafeRemoteName(std::string_view name);

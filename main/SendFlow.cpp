@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Files.h"
 #include "IdFTP.h"
+#include "PlainFile.h"
 #include "PushPageAddress.h"
 #include "WinString.h"
 
@@ -35,7 +36,7 @@ SendResult SendWallpaperByFtp(const std::string& jpegWinPath, const Installation
         // A name that could carry a second command never reaches the server.
         if (!IsSafeRemoteName(result.RemoteName))
             throw platform::Error("The file name \"" + result.RemoteName + "\" cannot be sent.");
-        bytes = ReadFileToSend(jpegWinPath);
+        bytes = platform::ReadPlainFile(jpegWinPath);
     } catch (const std::exception& e) {
         result.Message = e.what();
         return result;

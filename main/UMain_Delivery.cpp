@@ -24,6 +24,7 @@
 #include "IdFTP.h"
 #include "InstallationSettings.h"
 #include "PaintBoxControl.h"
+#include "PlainFile.h"
 #include "SYS_KORVEL.h"
 #include "SendFlow.h"
 #include "UDialog.h"
@@ -52,7 +53,10 @@ private:
     bool on_ = true;
 };
 
-// The preview scaled down for the free middle of the step picture, made once per canvas.
+// The preview scaled down for the free middle of the step picture, made once per canvas. Step 5
+// repaints often (every expose, and all through a send, which keeps the window painting), and a
+// smooth scale of a phone-sized canvas costs tens of milliseconds; the canvas's cache key changes
+// with every new render, so a new wallpaper is never shown with an old preview.
 const QImage& ScaledPreview(const QImage& canvas, const QSize& size)
 {
     static qint64 key = 0;
@@ -202,7 +206,7 @@ bool TForm1::HandOffWallpaper(const std::string& jpeg, const InstallationSetting
     HandOffServer server;
     std::string html;
     try {
-        std::string bytes = ReadFileToSend(jpeg);
+        std::string bytes = platform::ReadPlainFile(jpeg);
         const QImage wallpaper = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                                   static_cast<int>(bytes.size()));
         const HandOffHost host =

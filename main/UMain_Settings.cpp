@@ -6,6 +6,7 @@
 #include "Files.h"
 #include "IniFile.h"
 #include "PictureControl.h"
+#include "QtFileName.h"
 #include "UMain.h"
 #include "WinPath.h"
 
@@ -46,8 +47,8 @@ void TForm1::PlayTune()
     const std::string tune = ProgramFolder() + "TrovikSND.mp3";
     if (!platform::FileExists(tune))
         return;
-    const auto host = platform::HostPath(tune);
-    if (!host)
+    const QString tuneFile = platform::QtFileName(tune);
+    if (tuneFile.isEmpty())
         return;
     if (!MediaPlayer1) {
         MediaPlayer1 = new QMediaPlayer(this);
@@ -56,7 +57,7 @@ void TForm1::PlayTune()
         MediaPlayer1->setAudioOutput(AudioOutput1);
     }
     MediaPlayer1->stop();
-    MediaPlayer1->setSource(QUrl::fromLocalFile(QString::fromStdString(host->string())));
+    MediaPlayer1->setSource(QUrl::fromLocalFile(tuneFile));
     MediaPlayer1->setPosition(0);
     MediaPlayer1->play();
 }

@@ -14,11 +14,9 @@
 #include "WinString.h"
 #include "WizardListBox.h"
 
-#ifdef TROVIK_HAVE_EXPLORE
 #include "ImageCard.h"
 #include "ImageCardList.h"
 #include "UExplore.h"
-#endif
 
 namespace
 {
@@ -121,7 +119,6 @@ void TForm1::EnterStep(int step)
 
 void TForm1::CreateExplorePane()
 {
-#ifdef TROVIK_HAVE_EXPLORE
     FExplore = new TFExplore(Panel1);
     auto* layout = new QVBoxLayout(Panel1);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -130,16 +127,13 @@ void TForm1::CreateExplorePane()
             [this](QObject*) { RunHandler([this] { ExploreDblClick(); }); });
     FExplore->show();
     FExplore->StartOnFolder(FPictureFolder);
-#endif
 }
 
 void TForm1::ShowExplorePane()
 {
-#ifdef TROVIK_HAVE_EXPLORE
     // Escape at step 4 hides the pane; every entry to the step shows it again, with its folder,
     // cards and selection as they were.
     FExplore->show();
-#endif
 }
 
 void TForm1::BackAfterRenderFailure()
@@ -161,21 +155,15 @@ void TForm1::BackAfterRenderFailure()
 
 bool TForm1::SelectedCardExists() const
 {
-#ifdef TROVIK_HAVE_EXPLORE
     return FExplore && FExplore->CardList && FExplore->CardList->SelectedCard();
-#else
-    return false;
-#endif
 }
 
 void TForm1::TakeSelectedPicture()
 {
-#ifdef TROVIK_HAVE_EXPLORE
     if (!SelectedCardExists())
         return;
     FPictureFile = FExplore->CardList->SelectedCard()->Filename();
     FPictureFolder = platform::ExtractFilePath(FPictureFile);
-#endif
 }
 
 bool TForm1::SelectedModelCanMakeWallpaper() const

@@ -1,5 +1,7 @@
 #include "WizardListBox.h"
 
+#include "HouseStyle.h"
+
 #include <QCollator>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -51,15 +53,17 @@ WizardListBox::WizardListBox(const QString& name, const QRect& place, QWidget* p
     QFont face(QStringLiteral("Trebuchet MS"));
     face.setPixelSize(11);
     setFont(face);
-    setStyleSheet(QStringLiteral(
-        "QListWidget { background-color: #0D1883; color: white; border: none; outline: none; }"
-        "QListWidget::item { height: 16px; padding: 0px 2px; border: none; }"
-        "QListWidget::item:selected { background-color: #3A6EA5; color: white; }"
-        "QScrollBar:vertical { background: #0D1883; width: 10px; margin: 0px; border: none; }"
-        "QScrollBar::handle:vertical { background: #5B7BD5; border-radius: 4px; min-height: 24px;"
-        " margin: 1px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    setStyleSheet(
+        QStringLiteral(
+            "QListWidget { background-color: %1; color: white; border: none; outline: none; }"
+            "QListWidget::item { height: 16px; padding: 0px 2px; border: none; }"
+            "QListWidget::item:selected { background-color: #3A6EA5; color: white; }"
+            "QScrollBar:vertical { background: %1; width: 10px; margin: 0px; border: none; }"
+            "QScrollBar::handle:vertical { background: #5B7BD5; border-radius: 4px;"
+            " min-height: 24px; margin: 1px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(QColor(HouseBlue).name()));
 }
 
 void WizardListBox::SetEntries(const std::vector<std::string>& texts)

@@ -3,8 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "FontSubstitutes.h"
-#include "ProductIcon.h"
+#include "ProgramStart.h"
 #include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UDialog.h"
@@ -22,10 +21,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.Count(), qtArguments.Values());
-    QApplication::setWindowIcon(ProductIcon());
     InitWizardResources();
-    InstallFontSubstitutes();
-    InitStartFolder();
+    if (!StartProgram())
+        return 1;
 
     // The main window first: its FormCreate runs before the picture stores and the message
     // window exist, as it always has.

@@ -1,6 +1,7 @@
 #include "DesktopFolders.h"
 
 #include "Prefix.h"
+#include "WinPath.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -81,6 +82,11 @@ std::optional<fs::path> NonDefaultPrefix()
     if (prefix == Normal(DataHome() / "korvel"))
         return std::nullopt;
     return prefix;
+}
+
+std::optional<fs::path> DesktopEntryPath(const std::string& winPath)
+{
+    return HostPath(winPath);
 }
 
 bool RunDesktopTool(const std::string& program, const std::vector<std::string>& arguments)

@@ -20,6 +20,10 @@ std::optional<std::filesystem::path> DesktopFolder();
 // from outside the layer, which must be told where it is; nullopt for the default prefix.
 std::optional<std::filesystem::path> NonDefaultPrefix();
 
+// Where a Windows path lies on this system, for the lines of a desktop entry (Exec=, Path=)
+// that the desktop reads outside the layer; nullopt when its drive is unknown.
+std::optional<std::filesystem::path> DesktopEntryPath(const std::string& winPath);
+
 // Runs a desktop helper tool (update-desktop-database, gio) with `arguments`, when it is
 // installed, and waits for it a few seconds at most. Its output and its failure are dropped:
 // true only when it ran and succeeded.

@@ -45,11 +45,6 @@ bool CanShowWindows()
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 struct ButtonMap {
     int flag;
     QMessageBox::StandardButton button;
@@ -139,8 +134,9 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons)
         return mrNone;
     }
 
-    QMessageBox box(IconOf(type), QString::fromLatin1(CaptionOf(type)), Q(text),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconOf(type), QString::fromLatin1(CaptionOf(type)),
+                    QString::fromStdString(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
     for (const auto& b : kButtons)
         if (buttons & b.flag)
             box.addButton(b.button);
@@ -166,8 +162,8 @@ void ShowException(const std::exception& e)
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), Q(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
+                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
@@ -191,11 +187,11 @@ bool SelectDirectory(const std::string& caption, const std::string& root, std::s
     if (!CanShowWindows())
         return false;
 
-    QFileDialog dialog(parent, Q(caption));
+    QFileDialog dialog(parent, QString::fromStdString(caption));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
-    dialog.setDirectory(Q(BrowserStartFolder(directory, root).string()));
+    dialog.setDirectory(QString::fromStdString(BrowserStartFolder(directory, root).string()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
 

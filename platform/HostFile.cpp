@@ -50,9 +50,22 @@ bool WriteAll(int fd, std::string_view content)
     return true;
 }
 
+fs::file_type TypeOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return fs::file_type::directory;
+    if (S_ISFIFO(mode))
+        return fs::file_type::fifo;
+    if (S_ISSOCK(mode))
+        return fs::file_type::socket;
+    if (S_ISBLK(mode))
+        return fs::file_type::block;
+    return fs::file_type::character;
+}
+
 } // namespace
 
-int OpenPlainHostFile(const fs::path& file, HostRead& status, int& error)
+int OpenPlainHostFile(const fs::path& file, HostRead& status, int& error, fs::file_type* found)
 {
     status = HostRead::Failed;
     error = 0;
@@ -72,6 +85,8 @@ int OpenPlainHostFile(const fs::path& file, HostRead& status, int& error)
     }
     if (!S_ISREG(st.st_mode)) {
         status = S_ISDIR(st.st_mode) ? HostRead::Folder : HostRead::NotPlainFile;
+        if (found)
+            *found = TypeOf(st.st_mode);
         ::close(fd);
         return -1;
     }

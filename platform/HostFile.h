@@ -41,8 +41,10 @@ struct HostFileText {
 
 // Opens a plain file for reading and never blocks: the open itself does not wait (O_NONBLOCK)
 // and anything but a plain file is closed again unread. Links are followed. Gives the
-// descriptor in blocking mode, or -1 with `status` telling why.
-int OpenPlainHostFile(const std::filesystem::path& file, HostRead& status, int& error);
+// descriptor in blocking mode, or -1 with `status` telling why; `found`, when given, is set to
+// the kind of what stands there (a folder, a FIFO, a socket, a device) when it is refused.
+int OpenPlainHostFile(const std::filesystem::path& file, HostRead& status, int& error,
+                      std::filesystem::file_type* found = nullptr);
 
 // The whole plain file, checked against `trust`, read only up to `limit` bytes.
 HostFileText ReadPlainHostFile(const std::filesystem::path& file,

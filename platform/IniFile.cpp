@@ -62,17 +62,8 @@ IniDocument IniDocument::Parse(std::string_view text)
         doc.bom_ = true;
         text.remove_prefix(kUtf8Bom.size());
     }
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        auto end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        auto line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    for (const std::string_view line : SplitProfileLines(text))
         doc.lines_.emplace_back(line);
-        pos = end + 1;
-    }
     return doc;
 }
 

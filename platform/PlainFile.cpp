@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,15 +23,18 @@ namespace
     throw Error(message);
 }
 
-const char* KindOf(mode_t mode)
+const char* KindOf(std::filesystem::file_type type)
 {
-    if (S_ISDIR(mode))
+    switch (type) {
+    case std::filesystem::file_type::directory:
         return "it is a folder";
-    if (S_ISFIFO(mode))
+    case std::filesystem::file_type::fifo:
         return "it is a pipe, not a file";
-    if (S_ISSOCK(mode))
+    case std::filesystem::file_type::socket:
         return "it is a socket, not a file";
-    return "it is a device, not a file";
+    default:
+        return "it is a device, not a file";
+    }
 }
 
 } // namespace
@@ -42,20 +44,20 @@ PlainFile::PlainFile(const std::string& winPath) : winPath_(winPath)
     const auto host = HostPath(winPath);
     if (!host)
         Fail("open", winPath, "the drive does not exist");
-    // Without O_NONBLOCK the open of a pipe waits for a writer that may never come.
-    fd_ = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    HostRead status = HostRead::Failed;
+    int error = 0;
+    auto found = std::filesystem::file_type::none;
+    fd_ = OpenPlainHostFile(*host, status, error, &found);
+    if (status == HostRead::Folder || status == HostRead::NotPlainFile)
+        Fail("open", winPath, KindOf(found));
     if (fd_ < 0)
-        Fail("open", winPath, std::strerror(errno));
+        Fail("open", winPath, std::strerror(error));
     struct stat st {
     };
     if (::fstat(fd_, &st) != 0) {
-        const int error = errno;
+        const int cause = errno;
         ::close(fd_);
-        Fail("open", winPath, std::strerror(error));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        Fail("open", winPath, KindOf(st.st_mode));
+        Fail("open", winPath, std::strerror(cause));
     }
     size_ = st.st_size;
 }

@@ -85,23 +85,18 @@ std::vector<std::string> SplitParameters(std::string_view text)
     return args;
 }
 
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 bool StartDetached(const std::string& program, const std::vector<std::string>& args,
                    const fs::path& folder)
 {
     QStringList list;
     for (const auto& arg : args)
-        list << Q(arg);
+        list << QString::fromStdString(arg);
     // A started program lives on its own: it must not write into the starter's output, which
     // may be a pipe that closes when the starter ends.
     QProcess process;
-    process.setProgram(Q(program));
+    process.setProgram(QString::fromStdString(program));
     process.setArguments(list);
-    process.setWorkingDirectory(Q(folder.string()));
+    process.setWorkingDirectory(QString::fromStdString(folder.string()));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());

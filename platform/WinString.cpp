@@ -158,4 +158,21 @@ int StrToIntDef(std::string_view s, int def)
     return static_cast<int>(bits);
 }
 
+std::vector<std::string_view> SplitProfileLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        auto line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        pos = end + 1;
+    }
+    return lines;
+}
+
 } // namespace platform

@@ -2,6 +2,7 @@
 // The old platform's string helpers for 8-bit text and backslash paths.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform
 {
@@ -20,5 +21,9 @@ std::string ExcludeTrailingBackslash(std::string_view path);
 // Delphi's StrToIntDef: optional leading blanks, sign, decimal digits, or "0x"/"$" hex; the
 // whole text must convert, else the default.
 int StrToIntDef(std::string_view s, int def);
+
+// The lines of a profile or registry text: a line ends at LF, a CR right before it is dropped,
+// and a final LF adds no empty line.
+std::vector<std::string_view> SplitProfileLines(std::string_view text);
 
 } // namespace platform

@@ -8,6 +8,9 @@ bash scripts/setup.sh
 # Every C++ file follows the project's .clang-format.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
+# Only platform/ touches host files, and only picture/ includes libjpeg and libexif.
+bash scripts/check-layers.sh
+
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"

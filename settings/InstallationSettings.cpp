@@ -1,8 +1,8 @@
 #include "InstallationSettings.h"
 
 #include "Errors.h"
+#include "OwnerOnlyFile.h"
 #include "Registry.h"
-#include "WinPath.h"
 #include "WinString.h"
 
 #include <qt6keychain/keychain.h>
@@ -10,13 +10,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -56,11 +49,6 @@ bool RunKeyringJob(QKeychain::Job& job, std::string& error)
         return false;
     }
     return true;
-}
-
-std::string ErrnoText(int code)
-{
-    return std::strerror(code);
 }
 
 } // namespace
@@ -130,64 +118,15 @@ bool DeleteKeyringPassword(std::string& error)
 
 std::optional<std::string> ReadPasswordFile(const std::string& winPath, std::string& refusal)
 {
-    const auto host = platform::HostPath(winPath);
-    if (!host) {
-        refusal = "The password file \"" + winPath + "\" is on a drive that does not exist.";
+    const auto text = platform::ReadOwnerOnlyFile(winPath, "password file", refusal);
+    if (!text)
         return std::nullopt;
-    }
-    // Without blocking: a pipe under the name is refused below instead of waited on.
-    const int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        refusal = "The password file \"" + winPath + "\" cannot be read: " + ErrnoText(errno);
-        return std::nullopt;
-    }
-    struct stat info {
-    };
-    std::string text;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        refusal = "The password file \"" + winPath + "\" is not a file.";
-    } else if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        refusal = "The password file \"" + winPath +
-                  "\" may be used by other accounts, so it is not used. Let only its owner "
-                  "read it (chmod 600).";
-    } else {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < 65536)
-            text.append(buffer, static_cast<size_t>(n));
-        if (n < 0)
-            refusal = "The password file \"" + winPath + "\" cannot be read: " + ErrnoText(errno);
-    }
-    ::close(fd);
-    if (!refusal.empty())
-        return std::nullopt;
-    return text.substr(0, text.find_first_of("\r\n"));
+    return text->substr(0, text->find_first_of("\r\n"));
 }
 
 void WritePasswordFile(const std::string& winPath, const std::string& password)
 {
-    const auto fail = [&](const std::string& cause) {
-        throw platform::Error("Cannot write the password file \"" + winPath + "\": " + cause);
-    };
-    const auto host = platform::HostPath(winPath);
-    if (!host)
-        fail("the drive does not exist");
-    std::string temp = host->string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data()); // made with mode 0600
-    if (fd < 0)
-        fail(ErrnoText(errno));
-    const std::string content = password + "\n";
-    const bool written =
-        ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
-        ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
-        ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), host->c_str()) != 0) {
-        const int cause = written ? errno : error;
-        ::unlink(temp.c_str());
-        fail(ErrnoText(cause));
-    }
+    platform::WriteOwnerOnlyFile(winPath, "password file", password + "\n");
 }
 
 FtpPasswordLookup ReadFtpPassword(const InstallationSettings& settings)

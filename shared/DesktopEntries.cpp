@@ -34,8 +34,8 @@ fs::path IconFile(int size)
 // The host side of an installed program, or nullopt when its drive is unknown.
 std::optional<TEntryTarget> TargetOf(const std::string& installFolder, const char* program)
 {
-    const auto folder = platform::HostPath(installFolder);
-    const auto file = platform::HostPath(installFolder + program);
+    const auto folder = platform::DesktopEntryPath(installFolder);
+    const auto file = platform::DesktopEntryPath(installFolder + program);
     if (!folder || !file)
         return std::nullopt;
     return TEntryTarget{*file, *folder, platform::NonDefaultPrefix()};

@@ -2,6 +2,8 @@
 // check boxes, radio groups and group boxes.
 #include "SYS_KORVEL.h"
 
+#include "HouseStyle.h"
+
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +20,6 @@
 
 namespace
 {
-
-const QString kHouseFace = QStringLiteral("MS Sans Serif");
 
 enum class StyleRow { FaceOnly, BlackFace, Unchanged };
 
@@ -52,7 +52,7 @@ StyleRow RowFor(const QWidget* w)
 void SetFace(QWidget* w)
 {
     QFont font = w->font();
-    font.setFamily(kHouseFace);
+    font.setFamily(HouseFace());
     w->setFont(font);
 }
 

@@ -4,6 +4,7 @@
 #include "DesktopEntries.h"
 #include "Dialogs.h"
 #include "Files.h"
+#include "HandlerGuard.h"
 #include "InstalledFiles.h"
 #include "SYS_KORVEL.h"
 #include "ShapedForm.h"
@@ -19,15 +20,6 @@ namespace
 {
 
 const QPoint kPictureOffset(1, 0);
-
-template <class Handler> void RunClick(Handler&& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-    }
-}
 
 } // namespace
 
@@ -47,9 +39,9 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent) : QWidget(parent), buffer_(buffe
     Image4 = new ClickArea(QStringLiteral("Image4"), QRect(136, 260, 49, 33), this);
     Image4->hide();
 
-    connect(Image2, &ClickArea::clicked, this, [this] { RunClick([this] { Image2Click(); }); });
-    connect(Image3, &ClickArea::clicked, this, [this] { RunClick([this] { Image3Click(); }); });
-    connect(Image4, &ClickArea::clicked, this, [this] { RunClick([this] { Image4Click(); }); });
+    connect(Image2, &ClickArea::clicked, this, [this] { RunHandler([this] { Image2Click(); }); });
+    connect(Image3, &ClickArea::clicked, this, [this] { RunHandler([this] { Image3Click(); }); });
+    connect(Image4, &ClickArea::clicked, this, [this] { RunHandler([this] { Image4Click(); }); });
 
     ShowPicture(UninstallPicture(TUninstallPicture::Question));
 }

@@ -1,9 +1,7 @@
 // The uninstaller: moves itself to C:\TEMP, then removes the installation it was started from.
 #include "Dialogs.h"
 #include "Files.h"
-#include "FontSubstitutes.h"
-#include "Prefix.h"
-#include "ProductIcon.h"
+#include "ProgramStart.h"
 #include "QtArguments.h"
 #include "SYS_KORVEL.h"
 #include "UUnInstall.h"
@@ -14,17 +12,10 @@
 
 int main(int argc, char** argv)
 {
-    InstallFontSubstitutes();
-    InitStartFolder();
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.Count(), qtArguments.Values());
-    QApplication::setWindowIcon(ProductIcon());
-    try {
-        platform::PrefixFolder(); // a prefix that is not the user's alone is refused here
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
+    if (!StartProgram())
         return 1;
-    }
 
     const std::string own = platform::ExeFolder();
     if (!IsSecondRun(own)) {

@@ -9,11 +9,13 @@
 #include <QString>
 #include <functional>
 
+#include "HouseStyle.h"
+
 namespace art
 {
 
-// The dark blue of every scene: red 13, green 24, blue 131.
-inline const QColor DarkBlue{13, 24, 131};
+// The dark blue of every scene: the house blue.
+inline const QColor DarkBlue{HouseBlue};
 
 // Cantarell at a pixel size; aborts the run when the face is not installed, so that no
 // picture is ever made with a fallback face.

@@ -71,7 +71,7 @@ class PoolTest : public testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        TestApp();
         window_ = std::make_unique<QWidget>();
         window_->resize(300, 200);
         view_ = new QWidget(window_.get());

@@ -53,7 +53,7 @@ class CardDecodesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        TestApp();
         host_ = std::make_unique<QWidget>();
         QPalette palette = host_->palette();
         palette.setColor(QPalette::Window, QColor(13, 24, 131));

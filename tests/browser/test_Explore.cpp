@@ -74,7 +74,7 @@ class ExploreTest : public testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        TestApp();
         DialogSeam::Enable(true);
         DialogSeam::Reset();
         StartFolder = start_.Win();
@@ -233,10 +233,10 @@ TEST_F(ExploreTest, WhichEntriesBecomeCards)
 {
     TestFolder pics("Mixed");
     WriteJpeg(pics.Host("b.jpg"), 64, 48);
-    WriteBytes(pics.Host("holiday.JPG.txt"), "text");
+    WriteHostFile(pics.Host("holiday.JPG.txt"), "text");
     fs::create_directory(pics.Host("trip.jpg"));
     WriteImage(pics.Host("a.png"), 8, 8, "PNG");
-    WriteBytes(pics.Host("notes.txt"), "x");
+    WriteHostFile(pics.Host("notes.txt"), "x");
     pane_->OpenFolder(pics.Win());
     EXPECT_EQ(Titles(), (std::vector<std::string>{"b.jpg", "holiday.JPG.txt", "trip.jpg"}));
     Settle();
@@ -246,10 +246,27 @@ TEST_F(ExploreTest, WhichEntriesBecomeCards)
     EXPECT_EQ(failed, 2);
 
     TestFolder empty("Empty");
-    WriteBytes(empty.Host("readme.txt"), "x");
+    WriteHostFile(empty.Host("readme.txt"), "x");
     pane_->OpenFolder(empty.Win());
     EXPECT_EQ(Cards(), 0);
     EXPECT_TRUE(DialogSeam::Shown().empty());
+}
+
+// Cards come in the order the folder search gives, names compared after upper-casing a-z and
+// then byte by byte, whatever order the names were made in.
+TEST_F(ExploreTest, CardsComeInTheFolderSearchOrder)
+{
+    TestFolder pics("Scrambled");
+    for (const char* name : {"IMG_0585.jpg", "img_0198.jpg", "\xc3\x89mile.jpg", "IMG_0412.JPG",
+                             "_under.jpg", "9.jpg", "10.jpg", "Beach.jpg", "beach2.jpg"})
+        WriteJpeg(pics.Host(name), 16, 12);
+    pane_->OpenFolder(pics.Win());
+    std::vector<std::string> shown;
+    for (int i = 0; i < Cards(); ++i)
+        shown.push_back(Card(i)->Title());
+    EXPECT_EQ(shown, (std::vector<std::string>{"10.jpg", "9.jpg", "Beach.jpg", "beach2.jpg",
+                                               "img_0198.jpg", "IMG_0412.JPG", "IMG_0585.jpg",
+                                               "_under.jpg", "\xc3\x89mile.jpg"}));
 }
 
 TEST_F(ExploreTest, PathOnAnotherDrive)
@@ -323,7 +340,7 @@ TEST_F(ExploreTest, RemovedDriveAtTheStart)
 {
     // The remembered folder lies on a drive that is gone: Abort shows C:\ and the album lookup
     // runs for an empty folder name.
-    WriteBytes(start_.Host("Album.krv"), AlbumRecord("Top", ""));
+    WriteHostFile(start_.Host("Album.krv"), AlbumRecord("Top", ""));
     DialogSeam::QueueAnswer(platform::mrAbort);
     pane_->StartOnFolder("Q:\\Pics\\");
     EXPECT_EQ(pane_->CurrentFolder(), "C:\\");
@@ -371,7 +388,8 @@ TEST_F(ExploreTest, FavouritesOpenFirstThenThePassedFolder)
     TestFolder fav("Fav");
     TestFolder passed("Passed");
     FillWithPictures(passed, 2);
-    WriteBytes(start_.Host("Blix.ini"), "[Explorer]\r\nFavorites=" + fav.Win() + ";C:\\Other\r\n");
+    WriteHostFile(start_.Host("Blix.ini"),
+                  "[Explorer]\r\nFavorites=" + fav.Win() + ";C:\\Other\r\n");
     pane_->ReadFavorites();
     EXPECT_EQ(pane_->CurrentFolder(), fav.Win() + "\\");
     pane_->StartOnFolder(passed.Win());
@@ -393,9 +411,9 @@ TEST_F(ExploreTest, AlbumTitleFromTheAlbumFile)
 {
     TestFolder parent("Album");
     fs::create_directory(parent.Host("HOLIDAY"));
-    WriteBytes(start_.Host("Album.krv"), AlbumRecord("Winter", "ski") +
-                                             AlbumRecord("Summer 2004", "holiday") +
-                                             AlbumRecord("Later", "Holiday") + "tail");
+    WriteHostFile(start_.Host("Album.krv"), AlbumRecord("Winter", "ski") +
+                                                AlbumRecord("Summer 2004", "holiday") +
+                                                AlbumRecord("Later", "Holiday") + "tail");
     pane_->StartOnFolder(parent.Win() + "\\HOLIDAY\\");
     EXPECT_EQ(pane_->windowTitle(), "Import - Selected album: Summer 2004");
     EXPECT_EQ(pane_->LookupAlbumName("nothing"), "");

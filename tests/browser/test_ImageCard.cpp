@@ -23,7 +23,7 @@ class CardTest : public testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        TestApp();
         host_ = std::make_unique<QWidget>();
         QPalette palette = host_->palette();
         palette.setColor(QPalette::Window, ToQColor(kPaneBlue));
@@ -371,7 +371,7 @@ TEST_F(CardTest, ClicksReachTheListAndDoubleClicksGoOn)
 
 TEST_F(CardTest, AFailedCardCanStillBeSelected)
 {
-    WriteBytes(folder_.Host("bad.jpg"), "not a picture");
+    WriteHostFile(folder_.Host("bad.jpg"), "not a picture");
     TImageCardList list;
     TImageCard* card = NewCard(folder_.Win("bad.jpg"));
     list.AddCard(card);

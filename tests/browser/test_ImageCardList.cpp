@@ -23,7 +23,7 @@ class CardListTest : public testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        TestApp();
         for (int i = 0; i < 5; ++i) {
             auto* card = new TImageCard(nullptr);
             card->SetTitle(std::string(1, char('A' + i)));

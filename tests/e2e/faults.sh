@@ -2,12 +2,13 @@
 # Faults the wizard must survive with nothing lost, each run against the real program on a
 # private X server: an FTP server that dies in the middle of a STOR, a full disk while
 # exporting, a trovik.ini that cannot be written, a damaged registry file, a remembered picture
-# folder that was deleted, a missing catalogue.
+# folder that was deleted, a missing catalogue, a prefix that other users may change.
 #
 #   TROVIK_SOURCE_DIR=. TROVIK_BINARY_DIR=build bash tests/e2e/faults.sh [fault ...]
 # Without arguments every fault runs, each in a fresh prefix.
 here=$(cd "$(dirname "$0")" && pwd)
-all=(ftp-dies disk-full ini-unwritable registry-damaged folder-deleted catalogue-missing)
+all=(ftp-dies disk-full ini-unwritable registry-damaged folder-deleted catalogue-missing
+  prefix-refused)
 if [ $# -eq 0 ]; then
   set -euo pipefail
   for f in "${all[@]}"; do bash "$0" "$f"; done
@@ -135,7 +136,7 @@ disk-full)
   walk_to_preview
   box=$(error_box)
   text=$(message_text "$box")
-  echo "$text" | grep -qi 'beach\.\(bmp\|jpg\)' || fail "the error does not name the file: $text"
+  echo "$text" | grep -i 'beach\.\(bmp\|jpg\)' >/dev/null || fail "the error does not name the file: $text"
   key "$box" Return
   wait_until 10 bash -c "! xdotool getwindowname $box >/dev/null 2>&1" || fail "the error stays"
   sleep 1
@@ -162,7 +163,7 @@ ini-unwritable)
   click_area "$main" "${EXIT[@]}"
   box=$(error_box)
   text=$(message_text "$box")
-  echo "$text" | grep -qi 'trovik\.ini' || fail "the error does not name trovik.ini: $text"
+  echo "$text" | grep -i 'trovik\.ini' >/dev/null || fail "the error does not name trovik.ini: $text"
   key "$box" Return
   wait_until 20 process_gone "$pid" || fail "the wizard did not end after the report"
   test -f "$ini/keep" || fail "the folder in the settings file's place was touched"
@@ -219,7 +220,7 @@ folder-deleted)
   expect_step "$main" 5
   click_area "$main" "${EXIT[@]}"
   await_gone "$MAIN_TITLE" "$MAIN_SIZE"
-  tr -d '\r' <"$ini" | grep -qx 'path=C:\\' || fail "the pane did not open C:\\: $(cat "$ini")"
+  tr -d '\r' <"$ini" | grep -x 'path=C:\\' >/dev/null || fail "the pane did not open C:\\: $(cat "$ini")"
   ;;
 
 catalogue-missing)
@@ -230,7 +231,7 @@ catalogue-missing)
   click "$main" 325 300
   box=$(error_box)
   text=$(message_text "$box")
-  echo "$text" | grep -qi 'MobilePhone\.txt' || fail "the error does not name the catalogue: $text"
+  echo "$text" | grep -i 'MobilePhone\.txt' >/dev/null || fail "the error does not name the catalogue: $text"
   key "$box" Return
   expect_step "$main" 2
   click_area "$main" "${NEXT[@]}"
@@ -241,7 +242,24 @@ catalogue-missing)
   pid=$(wizard_pid)
   python3 "$here/close_window.py" "$main"
   wait_until 20 process_gone "$pid" || fail "the wizard did not close"
-  tr -d '\r' <"$ini" | grep -qx 'brand=11' || fail "the settings were not kept: $(cat "$ini")"
+  tr -d '\r' <"$ini" | grep -x 'brand=11' >/dev/null || fail "the settings were not kept: $(cat "$ini")"
+  ;;
+
+prefix-refused)
+  note "the prefix may be changed by other users"
+  make_install
+  chmod 0777 "$KORVEL_PREFIX"
+  launch_in "$install_dir" trovik ./Trovik.exe
+  pid=$!
+  box=$(error_box 60)
+  text=$(message_text "$box")
+  echo "$text" | grep -i 'changed by other users' >/dev/null || fail "the error does not say why: $text"
+  key "$box" Return
+  wait_until 20 process_gone "$pid" || fail "the wizard did not end"
+  rc=0
+  wait "$pid" || rc=$?
+  [ "$rc" -ne 0 ] || fail "the wizard ended as if it had run"
+  [ -z "$(window_of "$MAIN_TITLE" "$MAIN_SIZE")" ] || fail "the main window opened"
   ;;
 
 *)

@@ -92,7 +92,7 @@ note "the page shows Received"
 received() {
   grab "$handoff" "$work/received.png"
   convert "$work/received.png" -resize 200% "$work/received-big.png"
-  tesseract "$work/received-big.png" - 2>/dev/null | grep -q 'Received'
+  tesseract "$work/received-big.png" - 2>/dev/null | grep 'Received' >/dev/null
 }
 wait_until 10 received || fail "the page does not show Received"
 keep_shot "$work/received.png" handoff-received.png

@@ -6,6 +6,8 @@
 # keep the pictures of every step in docs/screenshots/.
 
 set -euo pipefail
+# Under pipefail a `grep -q` that stops reading at its first match can fail its pipeline through
+# the writer's SIGPIPE; a grep at the end of a pipe reads to the end and prints to /dev/null.
 source "$(dirname "${BASH_SOURCE[0]}")/../private-x.sh"
 
 src=${TROVIK_SOURCE_DIR:?TROVIK_SOURCE_DIR must name the source folder}

@@ -39,7 +39,7 @@ links=("$drive_c/users/$(id -un)/Desktop/Trovik.lnk"
   "$drive_c/users/$(id -un)/Start Menu/Programs/Korvel software/Trovik/Trovik.lnk"
   "$drive_c/users/$(id -un)/Start Menu/Programs/Korvel software/Trovik/Uninstall.lnk")
 for l in "${links[@]}"; do wait_until 10 test -f "$l" || fail "no shortcut $l"; done
-lnkinfo "${links[0]}" | grep -qi 'Working directory.*Korvel Software\\Trovik' ||
+lnkinfo "${links[0]}" | grep -i 'Working directory.*Korvel Software\\Trovik' >/dev/null ||
   fail "the desktop shortcut does not start in the install folder"
 sleep 0.5
 shot "$inst" installed
@@ -123,7 +123,7 @@ expect_step "$main" 5
 wait_until 20 find_export || fail "the second visit of step 5 made no export"
 click_area "$main" "${EXIT[@]}"
 await_gone "$MAIN_TITLE" "$MAIN_SIZE"
-ls "$install_dir" | grep -qiE '\.(bmp|jpg)$' && fail "closing left export files: $(ls "$install_dir")"
+ls "$install_dir" | grep -iE '\.(bmp|jpg)$' >/dev/null && fail "closing left export files: $(ls "$install_dir")"
 
 ini="$install_dir/trovik.ini"
 test -f "$ini" || fail "closing wrote no trovik.ini"
@@ -177,7 +177,7 @@ note "Uninstalling: the first run hands over to C:\TEMP, the second asks"
 launch_in "$install_dir" uninstall ./Uninstall.exe
 un=$(await_window UnInstall "$UNINSTALL_SIZE" 60)
 test -f "$drive_c/TEMP/UNINSTALL.EXE" || fail "no C:\\TEMP\\UNINSTALL.EXE"
-tr -d '\r' <"$drive_c/TEMP/Uninstall.ini" | grep -qi '^path=C:\\Program Files\\Korvel Software\\Trovik\\$' ||
+tr -d '\r' <"$drive_c/TEMP/Uninstall.ini" | grep -i '^path=C:\\Program Files\\Korvel Software\\Trovik\\$' >/dev/null ||
   fail "the hand-off file does not name the install folder"
 shot "$un" uninstall-question
 click_area "$un" "${UNINSTALL_YES[@]}"

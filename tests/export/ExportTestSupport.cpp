@@ -1,10 +1,9 @@
 #include "ExportTestSupport.h"
 
-#include "BrowserTestSupport.h" // ExifWithOrientation
-
 #include "Dialogs.h"
 #include "PaintBoxControl.h"
 #include "ProgramFolder.h"
+#include "TestPictures.h"
 #include "UDialog.h"
 #include "UDialogImageBuffer.h"
 #include "UImageBuffer.h"
@@ -32,15 +31,7 @@ QApplication& ExportApp()
         return true;
     }();
     (void)ready;
-    return TestApp();
-}
-
-std::filesystem::path Host(const std::string& winPath)
-{
-    const auto host = platform::HostPath(winPath);
-    if (!host)
-        throw std::runtime_error("no host path for " + winPath);
-    return *host;
+    return WizardApp();
 }
 
 QImage QuarterPicture(int width, int height)
@@ -63,20 +54,7 @@ void SavePicture(const QImage& picture, const std::string& winPath, int orientat
             throw std::runtime_error("cannot save " + winPath);
         return;
     }
-    // A JPEG with an APP1 "Exif" segment holding the orientation, right after its start.
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG", 95);
-    const auto exif = ExifWithOrientation(orientation);
-    const int length = static_cast<int>(exif.size()) + 2;
-    QByteArray segment("\xFF\xE1", 2);
-    segment.append(char(length >> 8)).append(char(length & 0xFF));
-    segment.append(reinterpret_cast<const char*>(exif.data()), qsizetype(exif.size()));
-    jpeg.insert(2, segment);
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size())
-        throw std::runtime_error("cannot save " + winPath);
+    WriteJpeg(Host(winPath), picture, orientation, 95);
 }
 
 std::string Identify(const std::string& format, const std::filesystem::path& file)
@@ -87,12 +65,6 @@ std::string Identify(const std::string& format, const std::filesystem::path& fil
                     QString::fromStdString(file.string())});
     identify.waitForFinished(30000);
     return identify.readAllStandardOutput().toStdString();
-}
-
-std::string FileBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 FixtureServer::FixtureServer(const std::string& script, const QStringList& arguments)

@@ -12,12 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "HostFiles.h"
+
 class TForm1;
 
 QApplication& ExportApp();
-
-// The host path of a Windows path.
-std::filesystem::path Host(const std::string& winPath);
 
 // A picture of four coloured quarters (red, green / blue, yellow), easy to find on a canvas.
 QImage QuarterPicture(int width, int height);
@@ -28,8 +27,6 @@ void SavePicture(const QImage& picture, const std::string& winPath, int orientat
 
 // What ImageMagick's identify prints for a file with the given format string.
 std::string Identify(const std::string& format, const std::filesystem::path& file);
-
-std::string FileBytes(const std::filesystem::path& file);
 
 // One of the servers of tests/fixtures, run with the system's Python and ended with the test.
 class FixtureServer

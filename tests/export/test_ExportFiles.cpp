@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "CanvasRender.h"
 #include "Errors.h"
@@ -140,7 +139,7 @@ TEST_F(ExportFilesTest, JpegDrawnRowByRowEqualsTheWholePictureStretched)
 TEST_F(ExportFilesTest, CutOffJpegIsRefusedNotPaddedWithGrey)
 {
     SavePicture(DetailPicture(200, 150), Folder + "whole.jpg");
-    const std::string bytes = FileBytes(Host(Folder + "whole.jpg"));
+    const std::string bytes = ReadHostBytes(Host(Folder + "whole.jpg"));
     WriteWinFile(Folder + "cut.jpg", bytes.substr(0, bytes.size() / 2));
     try {
         RenderPictureCanvas(Folder + "cut.jpg", 176, 208);
@@ -197,7 +196,7 @@ TEST_F(ExportFilesTest, BmpIsA24BitBottomUpWindowsBitmap)
     const QImage canvas = RenderCanvas(LoadPicture(Folder + "quarters.bmp"), 175, 208);
     SaveBmp(canvas, Folder + "out.bmp");
 
-    const std::string bytes = FileBytes(Host(Folder + "out.bmp"));
+    const std::string bytes = ReadHostBytes(Host(Folder + "out.bmp"));
     const std::size_t stride = (175 * 3 + 3) / 4 * 4; // rows padded to 4 bytes
     ASSERT_EQ(bytes.size(), 54 + stride * 208);
     EXPECT_EQ(bytes.substr(0, 2), "BM");
@@ -252,22 +251,22 @@ TEST_F(ExportFilesTest, JpegOfTheBitmapIsTheJpegOfTheCanvas)
         SaveBmp(canvas, Folder + "own.bmp");
         ConvertBmpToJpeg(Folder + "own.bmp");
         const QByteArray expected = EncodeJpeg(canvas);
-        EXPECT_EQ(FileBytes(Host(Folder + "own.jpg")),
+        EXPECT_EQ(ReadHostBytes(Host(Folder + "own.jpg")),
                   std::string(expected.constData(), std::size_t(expected.size())));
 
         // A bitmap with a colour table goes through the bitmap reader.
         const QImage indexed = canvas.convertToFormat(QImage::Format_Indexed8);
         ASSERT_TRUE(indexed.save(QString::fromStdString(Host(Folder + "table.bmp").string())));
-        ASSERT_EQ(FileBytes(Host(Folder + "table.bmp"))[28], 8);
+        ASSERT_EQ(ReadHostBytes(Host(Folder + "table.bmp"))[28], 8);
         ConvertBmpToJpeg(Folder + "table.bmp");
         const QByteArray fromTable = EncodeJpeg(indexed.convertToFormat(QImage::Format_RGB32));
-        EXPECT_EQ(FileBytes(Host(Folder + "table.jpg")),
+        EXPECT_EQ(ReadHostBytes(Host(Folder + "table.jpg")),
                   std::string(fromTable.constData(), std::size_t(fromTable.size())));
     }
     // Rows cut short: damaged, and no JPEG.
-    std::string cut = FileBytes(Host(Folder + "own.bmp"));
+    std::string cut = ReadHostBytes(Host(Folder + "own.bmp"));
     cut.resize(cut.size() - 3);
-    std::ofstream(Host(Folder + "cut.bmp"), std::ios::binary) << cut;
+    WriteHostFile(Host(Folder + "cut.bmp"), cut);
     EXPECT_THROW(ConvertBmpToJpeg(Folder + "cut.bmp"), PictureDamaged);
     EXPECT_FALSE(std::filesystem::exists(Host(Folder + "cut.jpg")));
 }

@@ -133,7 +133,7 @@ TEST_F(UploadTest, StoresTheWholeJpegGivesThePushPageAndASecondSendReplacesIt)
     EXPECT_EQ(sent.PushPageAddress, "http://push.test/buy/?prodID=42&pushproduct=1&picName="
                                     "050312143005my%20holiday%20%231.jpg");
     ASSERT_TRUE(fs::exists(Stored()));
-    EXPECT_EQ(FileBytes(Stored()), FileBytes(Host(Jpeg)));
+    EXPECT_EQ(ReadHostBytes(Stored()), ReadHostBytes(Host(Jpeg)));
     const auto commands = Lines(Log());
     for (const std::string expected : {"USER demo", "PASS ****", "TYPE I", "SIZE "})
         EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [&](const std::string& c) {
@@ -153,7 +153,7 @@ TEST_F(UploadTest, StoresTheWholeJpegGivesThePushPageAndASecondSendReplacesIt)
         std::ofstream(Stored(), std::ios::trunc) << "old";
     }
     EXPECT_EQ(Send().Outcome, SendOutcome::Sent);
-    EXPECT_EQ(FileBytes(Stored()), FileBytes(Host(Jpeg)));
+    EXPECT_EQ(ReadHostBytes(Stored()), ReadHostBytes(Host(Jpeg)));
     const auto again = Lines(Log());
     EXPECT_EQ(std::count(again.begin(), again.end(), std::string("STOR ") + kJpegName), 2);
     EXPECT_EQ(std::count_if(again.begin(), again.end(),
@@ -238,7 +238,7 @@ TEST_F(UploadTest, NothingReachesTheServerWithoutAFileASafeNameOrAUsablePassword
 
     // An export whose name holds a line break, as a picture's name on this system may.
     const std::string crafted = Folder + "050312143005a\r\nDELE x.jpg";
-    WriteWinFile(crafted, FileBytes(Host(Jpeg)));
+    WriteWinFile(crafted, ReadHostBytes(Host(Jpeg)));
     EXPECT_EQ(SendWallpaperByFtp(crafted, Settings, Options).Outcome, SendOutcome::Failed);
 
     // A pipe under the export's name is refused, never waited on.

@@ -66,7 +66,7 @@ TEST_F(HandOffRoadTest, ADownloadDuringTheWindowMovesOnToStep6AndThePortCloses)
     EXPECT_EQ(Urls[0].substr(Urls[0].size() - path.size()), path) << Urls[0];
     ASSERT_EQ(Replies.size(), 1u);
     EXPECT_EQ(Replies[0].Status, 200);
-    EXPECT_EQ(Replies[0].Body, FileBytes(Host(Jpeg())));
+    EXPECT_EQ(Replies[0].Body, ReadHostBytes(Host(Jpeg())));
     EXPECT_EQ(Fetch(Urls[0]).Status, 0); // the window closed: nothing listens any more
 }
 

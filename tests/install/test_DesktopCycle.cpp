@@ -5,10 +5,12 @@
 // whose path holds a space.
 #include "DesktopEntries.h"
 
-#include "../shared/PrefixFixture.h"
-#include "../shared/ProcessLookup.h"
+#include "../shared/XDriver.h"
 #include "DesktopFixture.h"
+#include "PrefixFixture.h"
+#include "ProcessLookup.h"
 #include "ProductIcon.h"
+#include "TestApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,35 +28,19 @@
 #include <functional>
 
 namespace fs = std::filesystem;
+using fixture::ClickUntil;
 using fixture::DesktopHome;
+using fixture::WaitFor;
+using fixture::WindowOf;
 
 namespace
 {
 
 const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_DesktopCycle";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 fs::path Dist()
 {
     return fs::path(std::getenv("TROVIK_BINARY_DIR")) / "dist";
-}
-
-bool WaitFor(const std::function<bool()>& done, int seconds = 60)
-{
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (done())
-            return true;
-        QThread::msleep(100);
-    }
-    return done();
 }
 
 std::string Run(const QString& program, const QStringList& arguments)
@@ -63,30 +49,6 @@ std::string Run(const QString& program, const QStringList& arguments)
     process.start(program, arguments);
     process.waitForFinished(60000);
     return process.readAllStandardOutput().trimmed().toStdString();
-}
-
-// The first visible window of a process, "" when none shows within a minute.
-std::string WindowOf(pid_t pid)
-{
-    std::string window;
-    WaitFor([&] {
-        window = Run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)});
-        return !window.empty();
-    });
-    return window.substr(0, window.find('\n'));
-}
-
-// Clicks until the click has shown its effect: a click that lands while a window changes its
-// picture is lost, and clicking again is harmless at these points.
-bool ClickUntil(const std::string& window, int x, int y, const std::function<bool()>& done)
-{
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        Run("xdotool", {"mousemove", "--window", QString::fromStdString(window), QString::number(x),
-                        QString::number(y), "click", "1"});
-        if (WaitFor(done, 10))
-            return true;
-    }
-    return false;
 }
 
 // The icons in a window's _NET_WM_ICON, as xprop reads them: width, height, then ARGB pixels.
@@ -140,9 +102,9 @@ void ExpectProductIcon(const std::string& window, const std::string& shotName)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(15);
     p.setFont(font);
-    p.drawText(
-        QRect(64, 0, 170, 60), Qt::AlignVCenter,
-        QString::fromStdString(Run("xdotool", {"getwindowname", QString::fromStdString(window)})));
+    p.drawText(QRect(64, 0, 170, 60), Qt::AlignVCenter,
+               QString::fromStdString(
+                   fixture::XDoTool({"getwindowname", QString::fromStdString(window)})));
     p.end();
     QDir().mkpath(QString::fromLocal8Bit(dir));
     bar.save(QString::fromLocal8Bit(dir) + "/" + QString::fromStdString(shotName) + ".png");
@@ -152,7 +114,7 @@ void ExpectProductIcon(const std::string& window, const std::string& shotName)
 // icon theme at 48 pixels as menus do, so the icon must really be installed under that name.
 void ExpectMenuItem(const fs::path& entry)
 {
-    App();
+    TestApp();
     const QString iconName = QString::fromStdString(fixture::EntryValue(entry, "Icon"));
     QIcon::setThemeName(QStringLiteral("hicolor"));
     // The user's data folder first, then the system's, where the theme's index lives.
@@ -251,7 +213,7 @@ protected:
             GTEST_SKIP() << "needs an X server";
         if (!fs::exists(Dist() / "Data" / "Trovik.Exe"))
             GTEST_SKIP() << "build the package first: cmake --build <build> --target dist";
-        App();
+        TestApp();
         ::setenv("KORVEL_PREFIX", prefix.c_str(), 1);
         platform::ResetPrefixForTests();
         const std::vector<fs::path> theirs = UsersOwnFiles();
@@ -277,7 +239,7 @@ protected:
 
         // The wizard, started by the desktop's launcher, runs in the install folder.
         GioLaunch(startEntry);
-        const fs::path wizardExe = fixture::Host(kInstall + "Trovik.exe");
+        const fs::path wizardExe = Host(kInstall + "Trovik.exe");
         pid_t wizard = 0;
         ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
         std::error_code ec;
@@ -291,7 +253,7 @@ protected:
 
         // Remove, from the menu: the uninstaller hands over to its copy in C:\TEMP, which asks.
         GioLaunch(home.Applications() / kUninstallEntryName);
-        const fs::path tempCopy = fixture::Host("C:\\TEMP\\UNINSTALL.EXE");
+        const fs::path tempCopy = Host("C:\\TEMP\\UNINSTALL.EXE");
         pid_t secondRun = 0;
         ASSERT_TRUE(WaitFor([&] { return (secondRun = fixture::ProcessOf(tempCopy)) != 0; }));
         const std::string uninstallWindow = WindowOf(secondRun);

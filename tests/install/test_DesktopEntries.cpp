@@ -3,12 +3,12 @@
 // by exact name.
 #include "DesktopEntries.h"
 
-#include "../shared/PrefixFixture.h"
 #include "DesktopFixture.h"
 #include "DesktopFolders.h"
+#include "PrefixFixture.h"
 #include "ProductIcon.h"
+#include "TestApp.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QThread>
 
@@ -24,15 +24,6 @@ namespace
 {
 
 const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
-
-QGuiApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_DesktopEntries";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return *app;
-}
 
 // Our files and a user's own beside them in every folder we write to.
 std::vector<fs::path> OurFiles(const DesktopHome& home)
@@ -188,9 +179,9 @@ TEST(DesktopEntryText, EachEntryNamesItsProgramFolderAndIcon)
 
 TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
 {
-    App();
+    TestApp();
     DesktopHome home;
-    fixture::MakeFolders(kInstall);
+    MakeWinFolders(kInstall);
     // A user's own files beside ours, one of them with a name much like ours.
     const std::vector<fs::path> theirs = {
         home.Applications() / "korvel-trovik-notes.desktop",
@@ -204,7 +195,7 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
 
     InstallEverything();
 
-    const fs::path wizard = fixture::Host(kInstall + "Trovik.exe");
+    const fs::path wizard = Host(kInstall + "Trovik.exe");
     for (const fs::path& file : OurFiles(home))
         EXPECT_TRUE(fs::exists(file)) << file;
     for (int size : kProductIconSizes) {
@@ -226,9 +217,9 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
     const std::string prefix = platform::PrefixFolder().string();
     EXPECT_EQ(EntryValue(launcher, "Exec"),
               ExecValue({"env", "KORVEL_PREFIX=" + prefix, wizard.string()}));
-    EXPECT_EQ(EntryValue(home.Applications() / kUninstallEntryName, "Exec"),
-              ExecValue({"env", "KORVEL_PREFIX=" + prefix,
-                         fixture::Host(kInstall + "Uninstall.exe").string()}));
+    EXPECT_EQ(
+        EntryValue(home.Applications() / kUninstallEntryName, "Exec"),
+        ExecValue({"env", "KORVEL_PREFIX=" + prefix, Host(kInstall + "Uninstall.exe").string()}));
     EXPECT_EQ(EntryValue(launcher, "Path"), EscapeEntryValue(wizard.parent_path().string()));
     // update-desktop-database ran: file managers offer the entry for pictures.
     EXPECT_NE(fixture::ReadHostFile(home.Applications() / "mimeinfo.cache")
@@ -250,7 +241,7 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
 
 TEST(DesktopTwins, WithoutADesktopFolderTheMenuEntriesAreStillMade)
 {
-    App();
+    TestApp();
     DesktopHome home(false);
     InstallEverything();
     EXPECT_FALSE(fs::exists(home.Desktop()));
@@ -270,5 +261,5 @@ TEST(DesktopTwins, TheDefaultPrefixNeedsNoEnvironment)
     EXPECT_EQ(platform::NonDefaultPrefix(), std::nullopt);
     WriteMenuEntries(kInstall);
     EXPECT_EQ(EntryValue(home.Applications() / kMenuEntryName, "Exec"),
-              ExecValue({fixture::Host(kInstall + "Trovik.exe").string()}));
+              ExecValue({Host(kInstall + "Trovik.exe").string()}));
 }

@@ -2,8 +2,8 @@
 #include "SendToMobile.h"
 #include "uFileAssociation.h"
 
-#include "../shared/PrefixFixture.h"
 #include "Errors.h"
+#include "PrefixFixture.h"
 #include "WinString.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // installed uninstaller with its hand-over to C:\TEMP, in an install folder where a user has
 // left photos, a twin of the program's name, a read-only file and a name with backslashes, and
 // with C:\TEMP a link. Run under xvfb-run.
-#include "../shared/PrefixFixture.h"
-#include "../shared/ProcessLookup.h"
 #include "../shared/TreeSnapshot.h"
 #include "../shared/XDriver.h"
 #include "IniFile.h"
 #include "Prefix.h"
+#include "PrefixFixture.h"
+#include "ProcessLookup.h"
 
 #include <QProcess>
 #include <QThread>
@@ -74,12 +74,12 @@ TEST(InstallCycle, InstallStartAndRemove)
         << "the installer closes after LET'S START!";
 
     // The installed wizard runs in the install folder and shows its window.
-    const fs::path wizardExe = fixture::Host(kInstall + "Trovik.exe");
+    const fs::path wizardExe = Host(kInstall + "Trovik.exe");
     pid_t wizard = 0;
     ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
     std::error_code ec;
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(wizard) + "/cwd", ec),
-              fixture::Host(kInstall.substr(0, kInstall.size() - 1)));
+              Host(kInstall.substr(0, kInstall.size() - 1)));
     EXPECT_FALSE(WindowOf(wizard).empty())
         << "running: " << (fixture::ProcessOf(wizardExe) != 0)
         << ", windows: " << XDoTool({"search", "--onlyvisible", "--name", "."});
@@ -88,9 +88,9 @@ TEST(InstallCycle, InstallStartAndRemove)
 
     // What a user and other programs may have left around the installation by now.
     const std::string user = platform::UserName();
-    const fs::path folder = fixture::Host(kInstall);
-    fixture::MakeFolders("C:\\users\\" + user + "\\Pictures");
-    fixture::WriteFile("C:\\users\\" + user + "\\Pictures\\precious.jpg", "the user's photo");
+    const fs::path folder = Host(kInstall);
+    MakeWinFolders("C:\\users\\" + user + "\\Pictures");
+    WriteWinFile("C:\\users\\" + user + "\\Pictures\\precious.jpg", "the user's photo");
     // A name in the exports' shape that, read as a Windows path, is that photo.
     const std::string backslashName =
         "050312143005..\\..\\..\\..\\..\\..\\users\\" + user + "\\Pictures\\precious.jpg";
@@ -103,7 +103,7 @@ TEST(InstallCycle, InstallStartAndRemove)
     const fs::path tempTarget = platform::PrefixFolder().parent_path() /
                                 (platform::PrefixFolder().filename().string() + "-temp");
     fs::create_directories(tempTarget);
-    fs::remove_all(fixture::Host("C:\\TEMP"));
+    fs::remove_all(Host("C:\\TEMP"));
     fs::create_directory_symlink(tempTarget, platform::PrefixFolder() / "drive_c" / "TEMP");
     const fs::path driveC = platform::PrefixFolder() / "drive_c";
     const auto before = fixture::Snapshot(driveC);
@@ -111,7 +111,7 @@ TEST(InstallCycle, InstallStartAndRemove)
     // Remove: the installed uninstaller hands over to its copy in C:\TEMP, which asks.
     QProcess firstRun;
     firstRun.setProcessChannelMode(QProcess::ForwardedChannels);
-    firstRun.start(QString::fromStdString(fixture::Host(kInstall + "Uninstall.exe").string()), {});
+    firstRun.start(QString::fromStdString(Host(kInstall + "Uninstall.exe").string()), {});
     ASSERT_TRUE(firstRun.waitForFinished(60000));
     EXPECT_EQ(firstRun.exitCode(), 0);
     const fs::path tempCopy = tempTarget / "UNINSTALL.EXE";
@@ -140,8 +140,7 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_EQ(unexpected, std::set<std::string>{});
     for (const auto& name : installed)
         EXPECT_FALSE(after.count(name)) << name;
-    EXPECT_EQ(fixture::ReadFile("C:\\users\\" + user + "\\Pictures\\precious.jpg"),
-              "the user's photo");
+    EXPECT_EQ(ReadWinFile("C:\\users\\" + user + "\\Pictures\\precious.jpg"), "the user's photo");
     EXPECT_TRUE(platform::DirectoryExists(kInstall));
     EXPECT_FALSE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
     EXPECT_FALSE(platform::DirectoryExists(fixture::ShellFolder("Programs") + "\\Korvel software"));

@@ -4,11 +4,12 @@
 #include "UInstall.h"
 #include "UInstallBuffer.h"
 
-#include "../shared/PrefixFixture.h"
-#include "../shared/ScreenShot.h"
 #include "ClickArea.h"
 #include "Dialogs.h"
 #include "FontSubstitutes.h"
+#include "PrefixFixture.h"
+#include "ScreenShot.h"
+#include "TestApp.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,32 +19,10 @@
 namespace
 {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_InstallerScreens";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may already be gone at exit.
-    static QApplication* app = [] {
-        InstallFontSubstitutes();
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 // The opaque pixels of the picture show unchanged on screen, away from the folder field.
 void ExpectPictureOnScreen(const QImage& shot, const QPixmap& picture)
 {
-    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-    int compared = 0;
-    for (int y = 20; y < 380; y += 7)
-        for (int x = 20; x < 380; x += 7) {
-            if (qAlpha(image.pixel(x, y)) != 255 || QRect(76, 180, 250, 28).contains(x, y))
-                continue;
-            ++compared;
-            ASSERT_EQ(QColor(shot.pixel(x, y)), QColor(image.pixel(x, y))) << x << "," << y;
-        }
-    EXPECT_GT(compared, 1000);
+    fixture::ExpectPictureOnScreen(shot, picture, {}, QRect(76, 180, 250, 28));
 }
 
 } // namespace
@@ -52,11 +31,9 @@ TEST(InstallerScreens, StartInstallingDone)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X server: run under xvfb-run";
-    App();
-    if (InstallPicture(TInstallPicture::Start).isNull())
-        GTEST_SKIP() << "the installer's pictures are not built in";
+    TestApp();
     platform::DialogSeam::Enable(true);
-    fixture::MakeFolders("C:\\Setup\\Data");
+    MakeWinFolders("C:\\Setup\\Data");
 
     TForm2 buffer;
     TForm1 form(&buffer);

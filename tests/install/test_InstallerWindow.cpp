@@ -3,12 +3,13 @@
 #include "UInstall.h"
 #include "UInstallBuffer.h"
 
-#include "../shared/PrefixFixture.h"
 #include "ClickArea.h"
 #include "Dialogs.h"
+#include "PrefixFixture.h"
 #include "SYS_KORVEL.h"
 #include "Shell.h"
 #include "ShellLink.h"
+#include "TestApp.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,16 +26,6 @@ namespace
 
 const std::string kDefaultFolder = "C:\\Program Files\\Korvel Software\\Trovik\\";
 const std::string kSetup = "C:\\Setup\\";
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_InstallerWindow";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may already be gone at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 struct DataFile {
     std::string source, installed, bytes;
@@ -70,17 +61,17 @@ class InstallerWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        TestApp();
         DialogSeam::Enable(true);
         DialogSeam::Reset();
         platform::SetShellHandlerForTests([this](const platform::ShellRequest& r) {
             started.push_back(r);
             return shellSucceeds;
         });
-        fixture::MakeFolders(kSetup + "Data");
+        MakeWinFolders(kSetup + "Data");
         for (const DataFile& f : DataFiles())
-            fixture::WriteFile(kSetup + "Data\\" + f.source, f.bytes);
-        fs::permissions(fixture::Host(kSetup + "Data\\Trovik.Exe"), fs::perms::owner_exec,
+            WriteWinFile(kSetup + "Data\\" + f.source, f.bytes);
+        fs::permissions(Host(kSetup + "Data\\Trovik.Exe"), fs::perms::owner_exec,
                         fs::perm_options::add);
 
         buffer = std::make_unique<TForm2>();
@@ -170,7 +161,7 @@ TEST_F(InstallerWindow, StartsWithTheDefaultFolderInTheStartState)
 
 TEST_F(InstallerWindow, ChangeDirectoryTakesTheChosenFolderItself)
 {
-    fixture::MakeFolders("C:\\Apps");
+    MakeWinFolders("C:\\Apps");
     const struct {
         std::optional<std::string> chosen;
         std::string folder;
@@ -198,13 +189,13 @@ TEST_F(InstallerWindow, ChangeDirectoryOpensAtTheDesktopWhileTheFolderIsMissing)
 {
     const fs::path desktop = fs::path(std::getenv("HOME")) / "Desktop";
     fs::create_directories(desktop);
-    fixture::MakeFolders("C:\\Apps");
+    MakeWinFolders("C:\\Apps");
     DialogSeam::QueueDirectory("C:\\Apps");
     Click(form->Image2); // the default folder does not exist, and nothing is named "Directory"
     DialogSeam::QueueDirectory(std::nullopt);
     Click(form->Image2);
     EXPECT_EQ(DialogSeam::BrowserOpenedAt(),
-              (std::vector<std::string>{desktop.string(), fixture::Host("C:\\Apps").string()}));
+              (std::vector<std::string>{desktop.string(), Host("C:\\Apps").string()}));
 }
 
 TEST_F(InstallerWindow, GoInstallsEverythingAndShowsDone)
@@ -212,8 +203,8 @@ TEST_F(InstallerWindow, GoInstallsEverythingAndShowsDone)
     Click(form->Image3);
 
     for (const DataFile& f : DataFiles())
-        EXPECT_EQ(fixture::ReadFile(kDefaultFolder + f.installed), f.bytes) << f.installed;
-    const auto mode = fs::status(fixture::Host(kDefaultFolder + "Trovik.exe")).permissions();
+        EXPECT_EQ(ReadWinFile(kDefaultFolder + f.installed), f.bytes) << f.installed;
+    const auto mode = fs::status(Host(kDefaultFolder + "Trovik.exe")).permissions();
     EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
 
     const std::string trovik = kDefaultFolder + "Trovik.exe";
@@ -232,19 +223,19 @@ TEST_F(InstallerWindow, GoInstallsEverythingAndShowsDone)
 TEST_F(InstallerWindow, InstallingAgainOverwritesTheFiles)
 {
     Click(form->Image3);
-    fixture::WriteFile(kSetup + "Data\\MobilePhone.txt", "newer catalogue");
+    WriteWinFile(kSetup + "Data\\MobilePhone.txt", "newer catalogue");
 
     TForm1 again(buffer.get());
     again.SourceFolder = kSetup;
     again.show();
     Click(again.Image3);
-    EXPECT_EQ(fixture::ReadFile(kDefaultFolder + "MobilePhone.txt"), "newer catalogue");
+    EXPECT_EQ(ReadWinFile(kDefaultFolder + "MobilePhone.txt"), "newer catalogue");
     ExpectVerbs(kDefaultFolder + "Trovik.exe");
 }
 
 TEST_F(InstallerWindow, ADeepFolderAndADriveRootAreBothInstalledInto)
 {
-    fixture::MakeFolders("C:\\Apps");
+    MakeWinFolders("C:\\Apps");
     for (const std::string chosen : {"C:\\Apps\\One\\Two\\Three", "C:\\"}) {
         TForm1 window(buffer.get());
         window.SourceFolder = kSetup;
@@ -252,7 +243,7 @@ TEST_F(InstallerWindow, ADeepFolderAndADriveRootAreBothInstalledInto)
         DialogSeam::QueueDirectory(chosen);
         Click(window.Image2);
         Click(window.Image3);
-        EXPECT_EQ(fixture::ReadFile(chosen + "\\Trovik.exe"), DataFiles()[0].bytes) << chosen;
+        EXPECT_EQ(ReadWinFile(chosen + "\\Trovik.exe"), DataFiles()[0].bytes) << chosen;
         EXPECT_TRUE(window.Image5->isVisible()) << chosen;
     }
 }

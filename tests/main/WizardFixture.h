@@ -52,7 +52,7 @@ class WizardFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TestApp();
+        WizardApp();
         platform::DialogSeam::Enable(true);
         platform::DialogSeam::Reset();
         platform::DialogSeam::Enable(true);

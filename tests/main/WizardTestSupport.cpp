@@ -4,61 +4,21 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "CatalogueCipher.h"
-#include "FontSubstitutes.h"
+#include "TestApp.h"
 #include "WinPath.h"
 #include "WizardResources.h"
 
-QApplication& TestApp()
+QApplication& WizardApp()
 {
-    static int argc = 1;
-    static char name[] = "wizard-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
+    static QApplication& app = []() -> QApplication& {
+        QApplication& a = TestApp();
         InitWizardResources();
-        InstallFontSubstitutes();
         return a;
     }();
-    return *app;
-}
-
-static std::filesystem::path Host(const std::string& winPath)
-{
-    const auto host = platform::HostPath(winPath);
-    if (!host)
-        throw std::runtime_error("no host path for " + winPath);
-    return *host;
-}
-
-std::string NewWinFolder(const std::string& stem)
-{
-    static int counter = 0;
-    const std::string folder = "C:\\TEMP\\" + stem + "-" + std::to_string(++counter) + "\\";
-    std::filesystem::create_directories(Host(folder));
-    return folder;
-}
-
-void WriteWinFile(const std::string& winPath, const std::string& bytes)
-{
-    std::ofstream out(Host(winPath), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string ReadWinFile(const std::string& winPath)
-{
-    std::ifstream in(Host(winPath), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool WinFileExists(const std::string& winPath)
-{
-    return std::filesystem::exists(Host(winPath));
+    return app;
 }
 
 std::string ScrambledCatalogue(const std::vector<std::string>& plainLines,

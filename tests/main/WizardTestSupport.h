@@ -1,24 +1,19 @@
 #pragma once
-// Shared set-up of the wizard's tests: the application object, a program folder of the test's
-// own inside the test's prefix, catalogue fixtures and clicks where the user would click.
+// Shared set-up of the wizard's tests: the application object, catalogue fixtures and clicks
+// where the user would click.
 #include <QPoint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "HostFiles.h"
+
 class QApplication;
 class QWidget;
 class TForm1;
 
-QApplication& TestApp();
-
-// A new, empty folder in the prefix's C:\TEMP, as a Windows path with a trailing backslash.
-std::string NewWinFolder(const std::string& stem);
-
-// Writes bytes to a file on a Windows path.
-void WriteWinFile(const std::string& winPath, const std::string& bytes);
-std::string ReadWinFile(const std::string& winPath);
-bool WinFileExists(const std::string& winPath);
+// The test application with the wizard's pictures registered, as the program registers them.
+QApplication& WizardApp();
 
 // A scrambled catalogue file: the header line, then each plain line scrambled; CR LF line ends.
 std::string ScrambledCatalogue(const std::vector<std::string>& plainLines,

@@ -12,29 +12,6 @@
 namespace
 {
 
-struct SplitCase {
-    std::string text;
-    std::vector<std::string> lines;
-};
-
-TEST(CatalogueLines, EndAtCrLfCrOrLfAndStopAtNul)
-{
-    const SplitCase cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\rb\nc", {"a", "b", "c"}},
-        {"a\n\rb", {"a", "", "b"}},
-        {"a\r\n", {"a"}},
-        {"a\r\n\r\n", {"a", ""}},
-        {"\n", {""}},
-        {std::string("a\0b\nc", 5), {"a"}},
-        {std::string("\0a", 2), {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitTextLines(c.text), c.lines) << testing::PrintToString(c.text);
-}
-
 TEST(CatalogueNumbers, DecimalOnlyElseZero)
 {
     const std::pair<std::string, int> cases[] = {

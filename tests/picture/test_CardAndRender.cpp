@@ -17,7 +17,7 @@ class CardAndRenderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        TestApp();
         host_ = std::make_unique<QWidget>();
         host_->resize(300, 200);
         host_->show();

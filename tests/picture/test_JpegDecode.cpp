@@ -95,7 +95,7 @@ TEST_F(JpegFiles, OrientationSixIsTurnedAndSizedUpright)
 TEST_F(JpegFiles, DamagedFilesRaiseInsteadOfEndingTheProgram)
 {
     WriteJpeg(folder_.Host("good.jpg"), 320, 240);
-    const std::string bytes = ReadBytes(folder_.Host("good.jpg"));
+    const std::string bytes = ReadHostBytes(folder_.Host("good.jpg"));
     struct Case {
         const char* name;
         std::string content;
@@ -109,7 +109,7 @@ TEST_F(JpegFiles, DamagedFilesRaiseInsteadOfEndingTheProgram)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = folder_.Win(c.name);
-        WriteBytes(folder_.Host(c.name), c.content);
+        WriteHostFile(folder_.Host(c.name), c.content);
         if (c.headerReadable)
             EXPECT_NO_THROW(ReadJpegHeader(file));
         else

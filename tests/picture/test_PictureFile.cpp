@@ -22,7 +22,7 @@ class PictureFileTest : public testing::Test
 protected:
     void SetUp() override
     {
-        App(); // Qt's GIF and icon readers are plugins
+        TestApp(); // Qt's GIF and icon readers are plugins
         CopyPictureFixtures(folder_);
     }
     std::string Win(const std::string& name) const { return folder_.Win(name); }
@@ -99,10 +99,10 @@ TEST_F(PictureFileTest, JpegWithoutItsEndMarkerDecodesOneCutInItsDataDoesNot)
     for (const std::string kind : {"baseline", "progressive", "restart"}) {
         SCOPED_TRACE(kind);
         const std::string whole = Win(kind + ".jpg");
-        const std::string bytes = ReadBytes(folder_.Host(kind + ".jpg"));
+        const std::string bytes = ReadHostBytes(folder_.Host(kind + ".jpg"));
         ASSERT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
-        WriteBytes(folder_.Host(kind + "-no-end.jpg"), bytes.substr(0, bytes.size() - 2));
-        WriteBytes(folder_.Host(kind + "-cut.jpg"), bytes.substr(0, bytes.size() * 3 / 5));
+        WriteHostFile(folder_.Host(kind + "-no-end.jpg"), bytes.substr(0, bytes.size() - 2));
+        WriteHostFile(folder_.Host(kind + "-cut.jpg"), bytes.substr(0, bytes.size() * 3 / 5));
 
         const std::string noEnd = Win(kind + "-no-end.jpg");
         EXPECT_EQ(DecodeJpegScaled(noEnd, 8, true), DecodeJpegScaled(whole, 8, true));
@@ -122,8 +122,8 @@ TEST_F(PictureFileTest, ArithmeticJpegThatEndsEarlyIsDamaged)
     WriteJpeg(folder_.Host("baseline.jpg"), 320, 240, 1, 90);
     ASSERT_TRUE(RunTool("jpegtran -arithmetic -outfile '" + Host("arith.jpg") + "' '" +
                         Host("baseline.jpg") + "'"));
-    const std::string bytes = ReadBytes(folder_.Host("arith.jpg"));
-    WriteBytes(folder_.Host("arith-cut.jpg"), bytes.substr(0, bytes.size() * 3 / 5));
+    const std::string bytes = ReadHostBytes(folder_.Host("arith.jpg"));
+    WriteHostFile(folder_.Host("arith-cut.jpg"), bytes.substr(0, bytes.size() * 3 / 5));
     EXPECT_EQ(RenderRaises(Win("arith.jpg")), "");
     EXPECT_EQ(RenderRaises(Win("arith-cut.jpg")), "damaged");
     EXPECT_EQ(Raised([&] { DecodeJpegScaled(Win("arith-cut.jpg"), 8, true); }), "damaged");
@@ -134,8 +134,8 @@ TEST_F(PictureFileTest, ArithmeticJpegThatEndsEarlyIsDamaged)
 TEST_F(PictureFileTest, RenderReadsTheDataBelowItsLastRow)
 {
     WriteJpeg(folder_.Host("tall.jpg"), 64, 2400, 1, 90);
-    const std::string bytes = ReadBytes(folder_.Host("tall.jpg"));
-    WriteBytes(folder_.Host("tall-cut.jpg"), bytes.substr(0, bytes.size() - 200));
+    const std::string bytes = ReadHostBytes(folder_.Host("tall.jpg"));
+    WriteHostFile(folder_.Host("tall-cut.jpg"), bytes.substr(0, bytes.size() - 200));
     EXPECT_EQ(RenderRaises(Win("tall.jpg")), "");
     EXPECT_EQ(Raised([&] { RenderPictureCanvas(Win("tall-cut.jpg"), 20, 30); }), "damaged");
     EXPECT_EQ(Raised([&] { DecodeJpegScaled(Win("tall-cut.jpg"), 8, true); }), "damaged");
@@ -144,9 +144,9 @@ TEST_F(PictureFileTest, RenderReadsTheDataBelowItsLastRow)
 TEST_F(PictureFileTest, EveryFormatIsHeldToTheSameLimitBeforeAnythingIsDecoded)
 {
     // A bitmap header claiming 9000 x 9000 pixels and no pixels at all.
-    std::string bmp = ReadBytes(folder_.Host("top-down.bmp")).substr(0, 54);
+    std::string bmp = ReadHostBytes(folder_.Host("top-down.bmp")).substr(0, 54);
     bmp.replace(18, 8, std::string("\x28\x23\x00\x00\x28\x23\x00\x00", 8));
-    WriteBytes(folder_.Host("claims-huge.bmp"), bmp);
+    WriteHostFile(folder_.Host("claims-huge.bmp"), bmp);
     for (const char* name : {"huge-header.jpg", "claims-huge-progressive.jpg", "claims-huge.bmp"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(RenderRaises(Win(name)), "too large");
@@ -179,8 +179,8 @@ TEST_F(PictureFileTest, DataThatDoesNotCoverItsPictureIsDamaged)
 TEST_F(PictureFileTest, CutPngIsDamaged)
 {
     WriteImage(folder_.Host("whole.png"), 300, 200, "PNG");
-    const std::string bytes = ReadBytes(folder_.Host("whole.png"));
-    WriteBytes(folder_.Host("cut.png"), bytes.substr(0, bytes.size() / 2));
+    const std::string bytes = ReadHostBytes(folder_.Host("whole.png"));
+    WriteHostFile(folder_.Host("cut.png"), bytes.substr(0, bytes.size() / 2));
     EXPECT_EQ(RenderRaises(Win("whole.png")), "");
     EXPECT_EQ(RenderRaises(Win("cut.png")), "damaged");
 }

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 #include "TempPrefix.h"
+#include "TestApp.h"
 #include "WinPath.h"
 
 #include <QApplication>
@@ -20,19 +21,10 @@ using namespace platform;
 namespace
 {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_Dialogs";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // Runs `act` on the modal window once it is up.
 void WhenModalShows(std::function<void(QWidget*)> act)
 {
-    auto* timer = new QTimer(&App());
+    auto* timer = new QTimer(&TestApp());
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             timer->stop();
@@ -103,7 +95,7 @@ TEST_F(DialogSeamTest, BeepsAreCountedAndResetKeepsTheSeamOn)
 
 TEST(Dialogs, MessageBoxShowsTextCaptionAndButtons)
 {
-    App();
+    TestApp();
     const struct {
         MsgDlgType type;
         int buttons;
@@ -163,7 +155,7 @@ TEST(Dialogs, MessageBoxShowsTextCaptionAndButtons)
 
 TEST(Dialogs, UncaughtErrorsAreReportedInACriticalBox)
 {
-    App();
+    TestApp();
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     WhenModalShows([&](QWidget* modal) {
@@ -180,7 +172,7 @@ TEST(Dialogs, UncaughtErrorsAreReportedInACriticalBox)
 
 TEST(Dialogs, FolderBrowserStartsAtTheFolderAndAnswersWithAWindowsPath)
 {
-    App();
+    TestApp();
     TempPrefix temp;
     temp.Write("Pics/Summer/a.jpg");
     fs::create_directories(temp.Home() / "Desktop"); // where the browser opens when all else fails
@@ -221,7 +213,7 @@ TEST(Dialogs, FolderBrowserStartsAtTheFolderAndAnswersWithAWindowsPath)
 
 TEST(Dialogs, SleepWaitsAndBeepCounts)
 {
-    App();
+    TestApp();
     const int before = DialogSeam::Beeps();
     MessageBeep();
     EXPECT_EQ(DialogSeam::Beeps(), before + 1);

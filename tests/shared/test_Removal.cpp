@@ -48,8 +48,8 @@ TEST_F(Removal, DeleteShortcutTakesTheGroupWithItAndKeepsOtherProducts)
     CreateShortcut(kInstall + "Trovik.exe", slProgramGroup, "Trovik");
     CreateShortcut(kInstall + "Uninstall.exe", slProgramGroup, "Trovik");
     CreateShortcut(kInstall + "Trovik.exe", slDesktop, "");
-    fixture::WriteFile(Programs() + "\\Korvel software\\Trovik\\notes.txt", "mine");
-    fixture::MakeFolders(Programs() + "\\Korvel software\\Other Product");
+    WriteWinFile(Programs() + "\\Korvel software\\Trovik\\notes.txt", "mine");
+    MakeWinFolders(Programs() + "\\Korvel software\\Other Product");
 
     DeleteShortcut(kInstall + "Trovik.exe", slDesktop);
     EXPECT_FALSE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
@@ -68,10 +68,10 @@ TEST_F(Removal, DeleteShortcutUsesARecordedGroupFolder)
     fixture::SetValue(platform::RootKey::LocalMachine, kMachineKey + "Trovik", "Shortcut",
                       "\\Custom Group\\");
     const std::string group = Programs() + "\\Custom Group\\Trovik";
-    fixture::MakeFolders(group);
-    fixture::WriteFile(group + "\\Trovik.lnk", "link");
-    fixture::MakeFolders(Programs() + "\\Korvel software\\Trovik");
-    fixture::WriteFile(Programs() + "\\Korvel software\\Trovik\\Trovik.lnk", "link");
+    MakeWinFolders(group);
+    WriteWinFile(group + "\\Trovik.lnk", "link");
+    MakeWinFolders(Programs() + "\\Korvel software\\Trovik");
+    WriteWinFile(Programs() + "\\Korvel software\\Trovik\\Trovik.lnk", "link");
 
     DeleteShortcut(kInstall + "Trovik.exe", slProgramGroup);
     EXPECT_FALSE(platform::DirectoryExists(Programs() + "\\Custom Group"));
@@ -82,7 +82,7 @@ TEST_F(Removal, DeleteShortcutUsesARecordedGroupFolder)
 TEST_F(Removal, DeleteShortcutWithoutADesktopFolderDoesNothing)
 {
     fixture::SetValue(platform::RootKey::CurrentUser, fixture::kShellFolders, "Desktop", " \t");
-    fixture::WriteFile("C:\\Trovik.lnk", "not ours to delete");
+    WriteWinFile("C:\\Trovik.lnk", "not ours to delete");
     DeleteShortcut(kInstall + "Trovik.exe", slDesktop);
     EXPECT_TRUE(platform::FileExists("C:\\Trovik.lnk"));
 }
@@ -90,31 +90,30 @@ TEST_F(Removal, DeleteShortcutWithoutADesktopFolderDoesNothing)
 TEST_F(Removal, DeleteFolderFilesDeletesFilesAndLinksButNeverWhatTheyPointTo)
 {
     // The user's own picture and folder outside the group folder, linked from inside it.
-    fixture::MakeFolders("C:\\Mine\\Album");
-    fixture::WriteFile("C:\\Mine\\Album\\keep.jpg", "precious");
-    fixture::WriteFile("C:\\Mine\\portrait.bmp", "precious too");
+    MakeWinFolders("C:\\Mine\\Album");
+    WriteWinFile("C:\\Mine\\Album\\keep.jpg", "precious");
+    WriteWinFile("C:\\Mine\\portrait.bmp", "precious too");
 
     const std::string folder = "C:\\Group\\Trovik";
-    fixture::MakeFolders(folder + "\\Sub");
-    fixture::WriteFile(folder + "\\Trovik.lnk", "link");
-    fixture::WriteFile(folder + "\\.hidden", "h");
-    fixture::WriteFile(folder + "\\Sub\\inner.txt", "stays: subfolders are not entered");
-    fs::create_symlink(fixture::Host("C:\\Mine\\portrait.bmp"), fixture::Host(folder + "\\p.bmp"));
-    fs::create_directory_symlink(fixture::Host("C:\\Mine\\Album"),
-                                 fixture::Host(folder + "\\Album"));
+    MakeWinFolders(folder + "\\Sub");
+    WriteWinFile(folder + "\\Trovik.lnk", "link");
+    WriteWinFile(folder + "\\.hidden", "h");
+    WriteWinFile(folder + "\\Sub\\inner.txt", "stays: subfolders are not entered");
+    fs::create_symlink(Host("C:\\Mine\\portrait.bmp"), Host(folder + "\\p.bmp"));
+    fs::create_directory_symlink(Host("C:\\Mine\\Album"), Host(folder + "\\Album"));
 
     DeleteFolderFiles(folder); // no trailing backslash
 
     EXPECT_FALSE(platform::FileExists(folder + "\\Trovik.lnk"));
     EXPECT_FALSE(platform::FileExists(folder + "\\.hidden"));
-    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(fixture::Host(folder + "\\p.bmp"))));
-    EXPECT_EQ(fixture::ReadFile("C:\\Mine\\portrait.bmp"), "precious too");
-    EXPECT_EQ(fixture::ReadFile("C:\\Mine\\Album\\keep.jpg"), "precious");
-    EXPECT_EQ(fixture::ReadFile(folder + "\\Sub\\inner.txt"), "stays: subfolders are not entered");
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Host(folder + "\\p.bmp"))));
+    EXPECT_EQ(ReadWinFile("C:\\Mine\\portrait.bmp"), "precious too");
+    EXPECT_EQ(ReadWinFile("C:\\Mine\\Album\\keep.jpg"), "precious");
+    EXPECT_EQ(ReadWinFile(folder + "\\Sub\\inner.txt"), "stays: subfolders are not entered");
     EXPECT_TRUE(platform::DirectoryExists(folder)); // not empty
 
-    fs::remove_all(fixture::Host(folder + "\\Sub"));
-    fs::remove(fixture::Host(folder + "\\Album"));
+    fs::remove_all(Host(folder + "\\Sub"));
+    fs::remove(Host(folder + "\\Album"));
     DeleteFolderFiles(folder + "\\");
     EXPECT_FALSE(platform::DirectoryExists(folder));
 
@@ -124,21 +123,21 @@ TEST_F(Removal, DeleteFolderFilesDeletesFilesAndLinksButNeverWhatTheyPointTo)
 
 TEST_F(Removal, TheProgramGroupIsEmptiedEntryByEntryNeverThroughAWindowsPath)
 {
-    fixture::MakeFolders("C:\\Mine");
-    fixture::WriteFile("C:\\Mine\\diary.txt", "precious");
+    MakeWinFolders("C:\\Mine");
+    WriteWinFile("C:\\Mine\\diary.txt", "precious");
     const std::string group = Programs() + "\\Korvel software\\Trovik";
-    fixture::MakeFolders(group);
-    fixture::WriteFile(group + "\\Trovik.lnk", "link");
+    MakeWinFolders(group);
+    WriteWinFile(group + "\\Trovik.lnk", "link");
     // A name that, read as a Windows path, would be the user's diary; and a read-only file.
     const std::string planted = "..\\..\\..\\..\\..\\..\\..\\..\\Mine\\diary.txt";
-    std::ofstream(fixture::Host(group) / planted) << "planted";
-    fixture::WriteFile(group + "\\locked.txt", "read-only");
-    fs::permissions(fixture::Host(group + "\\locked.txt"), fs::perms(0444));
+    std::ofstream(Host(group) / planted) << "planted";
+    WriteWinFile(group + "\\locked.txt", "read-only");
+    fs::permissions(Host(group + "\\locked.txt"), fs::perms(0444));
 
     DeleteShortcut(kInstall + "Trovik.exe", slProgramGroup);
 
-    EXPECT_EQ(fixture::ReadFile("C:\\Mine\\diary.txt"), "precious");
-    EXPECT_FALSE(fs::exists(fixture::Host(group) / planted));
-    EXPECT_EQ(fixture::ReadFile(group + "\\locked.txt"), "read-only");
+    EXPECT_EQ(ReadWinFile("C:\\Mine\\diary.txt"), "precious");
+    EXPECT_FALSE(fs::exists(Host(group) / planted));
+    EXPECT_EQ(ReadWinFile(group + "\\locked.txt"), "read-only");
     EXPECT_TRUE(platform::DirectoryExists(group)); // kept by the read-only file
 }

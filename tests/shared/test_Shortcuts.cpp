@@ -85,14 +85,14 @@ TEST(CreateShortcut, QuietWhenTheFolderIsMissingOrCannotBeMade)
 {
     const std::string desktop = fixture::ShellFolder("Desktop");
     fixture::SetValue(platform::RootKey::CurrentUser, fixture::kShellFolders, "Desktop", "");
-    fixture::WriteFile("C:\\blocker", "a file where the programs folder should be");
+    WriteWinFile("C:\\blocker", "a file where the programs folder should be");
     fixture::SetValue(platform::RootKey::CurrentUser, fixture::kShellFolders, "Programs",
                       "C:\\blocker");
 
     EXPECT_NO_THROW(CreateInstallerShortcuts(kInstall));
     EXPECT_FALSE(platform::FileExists(desktop + "\\Trovik.lnk"));
     EXPECT_FALSE(platform::DirectoryExists("C:\\blocker\\Korvel software"));
-    EXPECT_EQ(fixture::ReadFile("C:\\blocker"), "a file where the programs folder should be");
+    EXPECT_EQ(ReadWinFile("C:\\blocker"), "a file where the programs folder should be");
 }
 
 TEST(ForceFolders, MakesTheMissingLevelsFromTheRootDown)
@@ -111,9 +111,9 @@ TEST(ForceFolders, MakesTheMissingLevelsFromTheRootDown)
 
 TEST(ForceFolders, StopsAtTheFirstLevelThatCannotBeMade)
 {
-    fixture::WriteFile("C:\\F", "a file, not a folder");
+    WriteWinFile("C:\\F", "a file, not a folder");
     EXPECT_FALSE(ForceFolders("C:\\F\\G\\H\\"));
-    EXPECT_EQ(fixture::ReadFile("C:\\F"), "a file, not a folder");
+    EXPECT_EQ(ReadWinFile("C:\\F"), "a file, not a folder");
     EXPECT_FALSE(ForceFolders("Q:\\Unknown\\Drive\\"));
 }
 

@@ -6,6 +6,7 @@
 #include "PrefixFixture.h"
 #include "Registry.h"
 #include "Shell.h"
+#include "TestApp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,16 +24,6 @@
 
 namespace
 {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_SysKorvelPlatform";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may already be gone at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 const char kShellFolders[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
@@ -94,7 +85,7 @@ TEST(ShellFolders, AnAccountWithoutTheExplorerKeyReadsEmptyAndGetsTheKey)
 
 TEST(ApplyFormStyle, FollowsTheHouseStyleTable)
 {
-    App();
+    TestApp();
     QWidget form;
     QFont fancy(QStringLiteral("Courier"), 13);
     fancy.setBold(true);
@@ -143,7 +134,7 @@ TEST(ApplyFormStyle, FollowsTheHouseStyleTable)
 
 TEST(ApplyFormStyle, LeavesControlsMadeLaterAlone)
 {
-    App();
+    TestApp();
     QWidget form;
     form.setFont(QFont(QStringLiteral("Courier")));
     QLabel early(&form);

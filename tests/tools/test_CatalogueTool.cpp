@@ -31,25 +31,6 @@ bool HasLineBreakOrNul(const std::string& line)
 
 } // namespace
 
-TEST(CatalogueLines, SplitAsTheWizardReads)
-{
-    struct Case {
-        std::string text;
-        Lines lines;
-    };
-    const std::vector<Case> cases = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\n", {"a"}},
-        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-        {"a\n\nb\r\n\r\n", {"a", "", "b", ""}},
-        {"a\r\r\nb", {"a", "", "b"}},
-        {std::string("a\nb\0c\nd", 7), {"a", "b"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitCatalogueLines(c.text), c.lines) << c.text;
-}
-
 TEST(CatalogueConversion, RoundTripKeepsEveryLineAndNeverBreaksOne)
 {
     const Lines plain = {
@@ -65,7 +46,7 @@ TEST(CatalogueConversion, RoundTripKeepsEveryLineAndNeverBreaksOne)
     };
     const std::string shipped = ScrambleCatalogue(Join(plain, "\n"));
 
-    const Lines shippedLines = SplitCatalogueLines(shipped);
+    const Lines shippedLines = SplitTextLines(shipped);
     ASSERT_EQ(shippedLines.size(), plain.size()) << "a scrambled line holds a line break or NUL";
     EXPECT_EQ(shippedLines[0], plain[0]);
     for (std::size_t i = 1; i < plain.size(); ++i) {

@@ -8,26 +8,13 @@
 
 #include "ClickArea.h"
 #include "ProductArt.h"
+#include "TestApp.h"
 #include "UInstall.h"
 #include "UInstallBuffer.h"
 
-namespace
-{
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_InstallerArt";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-} // namespace
-
 TEST(InstallerArt, ButtonDrawnUnderEveryClickArea)
 {
-    App();
+    TestApp();
     TForm2 buffer;
     TForm1 installer(&buffer);
     const auto place = [&](ClickArea* area) { return art::PlaceOnPicture(area, installer.Image1); };
@@ -39,7 +26,7 @@ TEST(InstallerArt, ButtonDrawnUnderEveryClickArea)
 
 TEST(InstallerArt, FolderFieldLiesOnPlainColour)
 {
-    App();
+    TestApp();
     TForm2 buffer;
     TForm1 installer(&buffer);
     const QRect field = art::PlaceOnPicture(installer.Edit1, installer.Image1);

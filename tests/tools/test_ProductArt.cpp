@@ -14,10 +14,11 @@
 #include "ClickArea.h"
 #include "PictureControl.h"
 #include "ProductArt.h"
+#include "ProductIcon.h"
 #include "UDialog.h"
 #include "UMain.h"
 #include "WizardListBox.h"
-#include "WizardResources.h"
+#include "WizardTestSupport.h"
 
 using art::DarkBlue;
 using art::Distance;
@@ -25,19 +26,6 @@ using art::Load;
 
 namespace
 {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_ProductArt";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        InitWizardResources();
-        return a;
-    }();
-    return *app;
-}
 
 struct Picture {
     const char* resource;
@@ -78,7 +66,7 @@ TEST(ProductArt, RoundPicturesOfTheirSizeWithClearCorners)
 
 TEST(ProductArt, ButtonDrawnUnderEveryClickAreaOfTheWizard)
 {
-    App();
+    WizardApp();
     TForm1 wizard;
     TForm4 message;
     const auto place = [&](const char* name) {
@@ -123,7 +111,7 @@ TEST(ProductArt, RoomLeftPlainForTheLiveControls)
         QRect rect;
         QColor colour; // invalid: any one colour
     };
-    App();
+    WizardApp();
     TForm1 wizard;
     const auto place = [&](const QWidget* control) {
         return art::PlaceOnPicture(control, wizard.Image5);
@@ -178,6 +166,8 @@ TEST(ProductArt, SoundIconsFitTheirPlace)
 
 TEST(ProductArt, TheIconAtEverySizeIsARoundBadgeWithThePhoneInItsMiddle)
 {
+    WizardApp();
+    ProductIcon(); // registers the icon pictures, which live in the shared library
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QString resource = QStringLiteral(":/icons/trovik-%1.png").arg(size);
         const QImage icon = Load(resource);

@@ -109,13 +109,13 @@ TEST(ShippedCatalogue, UnscramblesToItsPlainSource)
     EXPECT_EQ(UnscrambleCatalogue(shipped), plain)
         << "run: trovik-catalogue scramble "
            "assets/catalogue/MobilePhone.plain.txt assets/MobilePhone.txt";
-    EXPECT_EQ(SplitCatalogueLines(shipped).size(), SplitCatalogueLines(plain).size());
+    EXPECT_EQ(SplitTextLines(shipped).size(), SplitTextLines(plain).size());
 }
 
 TEST(ShippedCatalogue, SourceIsWellFormed)
 {
-    const auto c = ReadPlainCatalogue(
-        SplitCatalogueLines(SourceFile("assets/catalogue/MobilePhone.plain.txt")));
+    const auto c =
+        ReadPlainCatalogue(SplitTextLines(SourceFile("assets/catalogue/MobilePhone.plain.txt")));
     for (const auto& p : c.problems)
         ADD_FAILURE() << p;
     EXPECT_GE(c.brands.size(), 15u);

@@ -7,16 +7,13 @@
 
 #include "ClickArea.h"
 #include "ProductArt.h"
+#include "TestApp.h"
 #include "UUnInstall.h"
 #include "UUnInstallBuffer.h"
 
 TEST(UninstallerArt, ButtonDrawnUnderEveryClickArea)
 {
-    static int argc = 1;
-    static char name[] = "test_UninstallerArt";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    TestApp();
     TForm2 buffer;
     TForm1 uninstaller(&buffer);
     const auto place = [&](ClickArea* area) {

@@ -2,12 +2,12 @@
 // Uninstall.exe hands over to its copy in C:\TEMP, and a click on Yes removes. Each case plants
 // what a user or another program may have left in or around the install folder, and checks
 // file by file that only the installation went.
-#include "../shared/PrefixFixture.h"
-#include "../shared/ProcessLookup.h"
 #include "../shared/TreeSnapshot.h"
 #include "../shared/XDriver.h"
 #include "IniFile.h"
 #include "Prefix.h"
+#include "PrefixFixture.h"
+#include "ProcessLookup.h"
 
 #include <QProcess>
 
@@ -38,10 +38,10 @@ const char* const kInstalled[] = {
 
 void Install(const std::string& folder)
 {
-    fixture::MakeFolders(folder);
+    MakeWinFolders(folder);
     for (const char* name : kInstalled)
-        fixture::WriteFile(folder + name, name);
-    fs::copy_file(BuiltUninstaller(), fixture::Host(folder + "Uninstall.exe"),
+        WriteWinFile(folder + name, name);
+    fs::copy_file(BuiltUninstaller(), Host(folder + "Uninstall.exe"),
                   fs::copy_options::overwrite_existing);
 }
 
@@ -53,17 +53,16 @@ void RemoveWithTheRealUninstaller(const std::string& folder, bool firstRun = tru
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedChannels);
     if (firstRun) {
-        run.start(QString::fromStdString(fixture::Host(folder + "Uninstall.exe").string()), {});
+        run.start(QString::fromStdString(Host(folder + "Uninstall.exe").string()), {});
         ASSERT_TRUE(run.waitForFinished(60000));
         ASSERT_EQ(run.exitCode(), 0);
     } else {
-        fs::copy_file(BuiltUninstaller(), fixture::Host(kTempCopy),
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(BuiltUninstaller(), Host(kTempCopy), fs::copy_options::overwrite_existing);
         platform::TIniFile(kHandOff).WriteString("uninstall", "path", folder);
-        run.start(QString::fromStdString(fixture::Host(kTempCopy).string()), {});
+        run.start(QString::fromStdString(Host(kTempCopy).string()), {});
         ASSERT_TRUE(run.waitForStarted());
     }
-    const fs::path copy = fs::canonical(fixture::Host(kTempCopy));
+    const fs::path copy = fs::canonical(Host(kTempCopy));
     pid_t secondRun = 0;
     ASSERT_TRUE(fixture::WaitFor([&] { return (secondRun = fixture::ProcessOf(copy)) != 0; }));
     const std::string window = fixture::WindowOf(secondRun);
@@ -130,24 +129,24 @@ TEST_F(UninstallRemoval, OnlyTheInstallationGoesWhateverTheFolderHolds)
 
     // Names with backslashes, in the exports' shape, that a Windows path would take elsewhere:
     // into the user's pictures, and into a subfolder.
-    fixture::MakeFolders("C:\\users\\" + user + "\\Pictures");
-    fixture::WriteFile("C:\\users\\" + user + "\\Pictures\\precious.jpg", "the user's photo");
-    fixture::MakeFolders(install + "sub");
-    fixture::WriteFile(install + "sub\\inner.jpg", "in a subfolder");
-    const fs::path folder = fixture::Host(install);
+    MakeWinFolders("C:\\users\\" + user + "\\Pictures");
+    WriteWinFile("C:\\users\\" + user + "\\Pictures\\precious.jpg", "the user's photo");
+    MakeWinFolders(install + "sub");
+    WriteWinFile(install + "sub\\inner.jpg", "in a subfolder");
+    const fs::path folder = Host(install);
     std::ofstream(folder / ("050312143005..\\..\\..\\users\\" + user + "\\Pictures\\precious.jpg"))
         << "planted";
     std::ofstream(folder / "050312143005\\..\\sub\\inner.jpg") << "planted";
     // The user's own photos, and names in no export's shape.
     for (const char* photo : {"IMG_0412.JPG", "holiday.jpg", "123456789012.jpg", "12345.bmp"})
-        fixture::WriteFile(install + photo, "photo");
+        WriteWinFile(install + photo, "photo");
     // A user's TROVIK.EXE beside the installed Trovik.exe; two blind twins of the catalogue.
     std::ofstream(folder / "TROVIK.EXE") << "the user's";
     fs::remove(folder / "MobilePhone.txt");
     std::ofstream(folder / "MOBILEPHONE.TXT") << "twin one";
     std::ofstream(folder / "mobilephone.txt") << "twin two";
     // A read-only export.
-    fixture::WriteFile(install + "050312143005locked.jpg", "read-only");
+    WriteWinFile(install + "050312143005locked.jpg", "read-only");
     fs::permissions(folder / "050312143005locked.jpg", fs::perms(0444));
 
     const auto before = fixture::Snapshot(DriveC());
@@ -179,21 +178,21 @@ TEST_F(UninstallRemoval, AnInstallFolderThatIsALinkGoesOnlyWhenTheFolderIsEmpty)
 {
     // The install folder is a link to a folder elsewhere that also holds a file of the user's,
     // and the hand-off file names the link (a first run would name the folder itself).
-    fixture::MakeFolders("C:\\Elsewhere");
-    fixture::WriteFile("C:\\Elsewhere\\keep.txt", "the user's");
-    fixture::MakeFolders("C:\\Apps");
-    fs::create_directory_symlink(fixture::Host("C:\\Elsewhere"), fixture::Host("C:\\Apps\\Linked"));
+    MakeWinFolders("C:\\Elsewhere");
+    WriteWinFile("C:\\Elsewhere\\keep.txt", "the user's");
+    MakeWinFolders("C:\\Apps");
+    fs::create_directory_symlink(Host("C:\\Elsewhere"), Host("C:\\Apps\\Linked"));
     Install("C:\\Apps\\Linked\\");
 
     RemoveWithTheRealUninstaller("C:\\Apps\\Linked\\", false);
-    EXPECT_TRUE(fs::is_symlink(fixture::Host("C:\\Apps") / "Linked"));
-    EXPECT_EQ(fixture::ReadFile("C:\\Elsewhere\\keep.txt"), "the user's");
+    EXPECT_TRUE(fs::is_symlink(Host("C:\\Apps") / "Linked"));
+    EXPECT_EQ(ReadWinFile("C:\\Elsewhere\\keep.txt"), "the user's");
     EXPECT_FALSE(platform::FileExists("C:\\Elsewhere\\Trovik.exe"));
 
     // Once nothing of the user's is left, a second removal takes the link away, and only it.
-    fs::remove(fixture::Host("C:\\Elsewhere\\keep.txt"));
+    fs::remove(Host("C:\\Elsewhere\\keep.txt"));
     Install("C:\\Apps\\Linked\\");
     RemoveWithTheRealUninstaller("C:\\Apps\\Linked\\", false);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(fixture::Host("C:\\Apps") / "Linked")));
-    EXPECT_TRUE(fs::is_directory(fixture::Host("C:\\Elsewhere")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Host("C:\\Apps") / "Linked")));
+    EXPECT_TRUE(fs::is_directory(Host("C:\\Elsewhere")));
 }

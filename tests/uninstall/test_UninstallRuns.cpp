@@ -2,10 +2,10 @@
 // test's prefix.
 #include "UninstallRuns.h"
 
-#include "../shared/PrefixFixture.h"
-#include "../shared/ProcessLookup.h"
 #include "IniFile.h"
 #include "Prefix.h"
+#include "PrefixFixture.h"
+#include "ProcessLookup.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -33,8 +33,8 @@ fs::path BuiltUninstaller()
 // Puts the built uninstaller at a Windows path, as the installer would.
 void PlaceUninstaller(const std::string& winPath)
 {
-    fixture::MakeFolders(winPath.substr(0, winPath.rfind('\\')));
-    fs::copy_file(BuiltUninstaller(), fixture::Host(winPath), fs::copy_options::overwrite_existing);
+    MakeWinFolders(winPath.substr(0, winPath.rfind('\\')));
+    fs::copy_file(BuiltUninstaller(), Host(winPath), fs::copy_options::overwrite_existing);
 }
 
 // Runs the program at a Windows path to its end; nullopt when it is still running after
@@ -42,7 +42,7 @@ void PlaceUninstaller(const std::string& winPath)
 std::optional<int> RunProgram(const std::string& winPath, int patience = 60000)
 {
     QProcess process;
-    process.setProgram(QString::fromStdString(fixture::Host(winPath).string()));
+    process.setProgram(QString::fromStdString(Host(winPath).string()));
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted())
@@ -60,7 +60,7 @@ bool StopTempCopy()
 {
     // Processes show their executable with every link resolved.
     std::error_code ec;
-    const fs::path host = fs::weakly_canonical(fixture::Host(kTempCopy), ec);
+    const fs::path host = fs::weakly_canonical(Host(kTempCopy), ec);
     pid_t pid = 0;
     for (int i = 0; i < 300 && pid == 0; ++i) {
         QThread::msleep(100);
@@ -114,14 +114,14 @@ TEST(UninstallRuns, FirstRunHandsOverToACopyInTemp)
 {
     const std::string install = "C:\\Apps\\MixedCase Trovik\\";
     PlaceUninstaller(install + "Uninstall.exe");
-    fs::remove_all(fixture::Host("C:\\TEMP"));
+    fs::remove_all(Host("C:\\TEMP"));
 
     EXPECT_EQ(RunProgram(install + "Uninstall.exe"), 0);
 
     EXPECT_TRUE(platform::DirectoryExists("C:\\TEMP"));
     EXPECT_EQ(HandedOver(), install);
-    EXPECT_EQ(fixture::ReadFile(kTempCopy), fixture::ReadFile(install + "Uninstall.exe"));
-    const auto mode = fs::status(fixture::Host(kTempCopy)).permissions();
+    EXPECT_EQ(ReadWinFile(kTempCopy), ReadWinFile(install + "Uninstall.exe"));
+    const auto mode = fs::status(Host(kTempCopy)).permissions();
     EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
     EXPECT_TRUE(StopTempCopy()) << "the copy in C:\\TEMP runs and shows its window";
 }
@@ -136,9 +136,9 @@ TEST(UninstallRuns, AFolderBelowTempIsAFirstRun)
 
 TEST(UninstallRuns, SecondRunInAnyLetterCaseShowsItsWindow)
 {
-    fs::rename(fixture::Host("C:\\TEMP"), fixture::Host("C:\\") / "temp");
+    fs::rename(Host("C:\\TEMP"), Host("C:\\") / "temp");
     PlaceUninstaller("C:\\temp\\uninstall.exe");
-    fixture::MakeFolders("C:\\Apps\\Trovik");
+    MakeWinFolders("C:\\Apps\\Trovik");
     platform::TIniFile(kHandOff).WriteString("uninstall", "path", "C:\\Apps\\Trovik\\");
 
     EXPECT_EQ(RunProgram("C:\\temp\\uninstall.exe", 3000), std::nullopt) << "waits with its window";
@@ -152,7 +152,7 @@ TEST(UninstallRuns, SecondRunEndsAtOnceWithoutAUsablePath)
         std::optional<std::string> handedOver; // nullopt: no hand-off file
     } cases[] = {{std::nullopt}, {"C:\\"}, {"C:\\..\\"}, {"Apps\\Trovik\\"}, {""}};
     for (const auto& c : cases) {
-        fs::remove(fixture::Host(kHandOff));
+        fs::remove(Host(kHandOff));
         if (c.handedOver)
             platform::TIniFile(kHandOff).WriteString("uninstall", "path", *c.handedOver);
         EXPECT_EQ(RunProgram(kTempCopy), 0) << c.handedOver.value_or("<no file>");
@@ -162,7 +162,7 @@ TEST(UninstallRuns, SecondRunEndsAtOnceWithoutAUsablePath)
 TEST(UninstallRuns, AnInstallationInTempItselfIsASecondRunAtOnce)
 {
     PlaceUninstaller("C:\\TEMP\\Uninstall.exe");
-    fs::remove(fixture::Host(kHandOff));
+    fs::remove(Host(kHandOff));
     EXPECT_EQ(RunProgram("C:\\TEMP\\Uninstall.exe"), 0);
     EXPECT_FALSE(platform::FileExists(kHandOff));
 }
@@ -173,7 +173,7 @@ TEST(UninstallRuns, TempAsALinkIsFoundByItsFolderAndOneCopyRuns)
     const fs::path target = platform::PrefixFolder().parent_path() /
                             (platform::PrefixFolder().filename().string() + "-temp");
     fs::create_directories(target);
-    fs::remove_all(fixture::Host("C:\\TEMP"));
+    fs::remove_all(Host("C:\\TEMP"));
     fs::create_directory_symlink(target, platform::PrefixFolder() / "drive_c" / "TEMP");
     const std::string install = "C:\\Apps\\Trovik\\";
     PlaceUninstaller(install + "Uninstall.exe");
@@ -188,8 +188,8 @@ TEST(UninstallRuns, AStartedCopyNeverStartsAnother)
 {
     const std::string install = "C:\\Apps\\Trovik\\";
     PlaceUninstaller(install + "Uninstall.exe");
-    fs::remove(fixture::Host(kHandOff));
-    fs::remove(fixture::Host(kTempCopy));
+    fs::remove(Host(kHandOff));
+    fs::remove(Host(kTempCopy));
     // A copy that does not find itself in C:\TEMP, however that came about, ends.
     ::setenv("TROVIK_UNINSTALL_COPY", "1", 1);
     const auto result = RunProgram(install + "Uninstall.exe");

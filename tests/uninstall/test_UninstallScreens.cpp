@@ -4,11 +4,12 @@
 #include "UUnInstallBuffer.h"
 #include "UninstallPictures.h"
 
-#include "../shared/PrefixFixture.h"
-#include "../shared/ScreenShot.h"
 #include "ClickArea.h"
 #include "Dialogs.h"
 #include "FontSubstitutes.h"
+#include "PrefixFixture.h"
+#include "ScreenShot.h"
+#include "TestApp.h"
 
 #include <QApplication>
 
@@ -17,32 +18,10 @@
 namespace
 {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_UninstallScreens";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may already be gone at exit.
-    static QApplication* app = [] {
-        InstallFontSubstitutes();
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 // The picture's opaque pixels show unchanged on screen, one pixel in from the left.
 void ExpectPictureOnScreen(const QImage& shot, const QPixmap& picture)
 {
-    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-    int compared = 0;
-    for (int y = 20; y < 380; y += 7)
-        for (int x = 20; x < 380; x += 7) {
-            if (qAlpha(image.pixel(x, y)) != 255)
-                continue;
-            ++compared;
-            ASSERT_EQ(QColor(shot.pixel(x + 1, y)), QColor(image.pixel(x, y))) << x << "," << y;
-        }
-    EXPECT_GT(compared, 1000);
+    fixture::ExpectPictureOnScreen(shot, picture, QPoint(1, 0));
 }
 
 } // namespace
@@ -51,11 +30,9 @@ TEST(UninstallScreens, QuestionAndFarewell)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X server: run under xvfb-run";
-    App();
-    if (UninstallPicture(TUninstallPicture::Question).isNull())
-        GTEST_SKIP() << "the uninstaller's pictures are not built in";
+    TestApp();
     platform::DialogSeam::Enable(true);
-    fixture::MakeFolders("C:\\Apps\\Trovik");
+    MakeWinFolders("C:\\Apps\\Trovik");
     InstallPath = "C:\\Apps\\Trovik\\";
 
     TForm2 buffer;

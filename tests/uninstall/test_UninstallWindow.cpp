@@ -2,11 +2,12 @@
 #include "UUnInstall.h"
 #include "UUnInstallBuffer.h"
 
-#include "../shared/PrefixFixture.h"
 #include "ClickArea.h"
 #include "Dialogs.h"
 #include "IniFile.h"
+#include "PrefixFixture.h"
 #include "SYS_KORVEL.h"
+#include "TestApp.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,16 +23,6 @@ namespace
 
 const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
 const std::string kHandOff = "C:\\TEMP\\Uninstall.ini";
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_UninstallWindow";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may already be gone at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 void Click(QWidget* area)
 {
@@ -51,12 +42,12 @@ class UninstallWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        TestApp();
         DialogSeam::Enable(true);
         DialogSeam::Reset();
-        fixture::MakeFolders(kInstall);
+        MakeWinFolders(kInstall);
         for (const char* name : kProgramFiles)
-            fixture::WriteFile(kInstall + name, name);
+            WriteWinFile(kInstall + name, name);
         CreateShortcut(kInstall + "Trovik.exe", slProgramGroup, "Trovik");
         CreateShortcut(kInstall + "Uninstall.exe", slProgramGroup, "Trovik");
         CreateShortcut(kInstall + "Trovik.exe", slDesktop, "");
@@ -118,7 +109,7 @@ TEST_F(UninstallWindow, RefusalDeletesNothing)
 
 TEST_F(UninstallWindow, YesRemovesTheWholeInstallation)
 {
-    fixture::WriteFile(Programs() + "\\Korvel software\\Trovik\\readme.txt", "user's own");
+    WriteWinFile(Programs() + "\\Korvel software\\Trovik\\readme.txt", "user's own");
 
     Click(form->Image3);
 
@@ -146,30 +137,28 @@ TEST_F(UninstallWindow, TheUsersOwnThingsInTheInstallFolderStay)
 {
     // A note, photos, a subfolder with a picture, and an export-shaped .bmp that links to a
     // picture elsewhere.
-    fixture::WriteFile(kInstall + "my notes.txt", "mine");
+    WriteWinFile(kInstall + "my notes.txt", "mine");
     const char* const photos[] = {"IMG_0412.JPG",      "x.jpg",
                                   "20240101_1200.jpg", "12345678901.bmp",
                                   "123456789012.bmp",  "123456789012x.png"};
     for (const char* photo : photos)
-        fixture::WriteFile(kInstall + photo, photo);
-    fixture::MakeFolders(kInstall + "Saved.jpg");
-    fixture::WriteFile(kInstall + "Saved.jpg\\keep.jpg", "mine too");
-    fixture::MakeFolders("C:\\Mine");
-    fixture::WriteFile("C:\\Mine\\portrait.bmp", "precious");
-    fs::create_symlink(fixture::Host("C:\\Mine\\portrait.bmp"),
-                       fixture::Host(kInstall + "050312143005portrait.bmp"));
+        WriteWinFile(kInstall + photo, photo);
+    MakeWinFolders(kInstall + "Saved.jpg");
+    WriteWinFile(kInstall + "Saved.jpg\\keep.jpg", "mine too");
+    MakeWinFolders("C:\\Mine");
+    WriteWinFile("C:\\Mine\\portrait.bmp", "precious");
+    fs::create_symlink(Host("C:\\Mine\\portrait.bmp"), Host(kInstall + "050312143005portrait.bmp"));
 
     Click(form->Image3);
 
     for (const char* name : kProgramFiles)
         EXPECT_FALSE(platform::FileExists(kInstall + name)) << name;
-    EXPECT_FALSE(
-        fs::is_symlink(fs::symlink_status(fixture::Host(kInstall + "050312143005portrait.bmp"))));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Host(kInstall + "050312143005portrait.bmp"))));
     for (const char* photo : photos)
-        EXPECT_EQ(fixture::ReadFile(kInstall + photo), photo);
-    EXPECT_EQ(fixture::ReadFile("C:\\Mine\\portrait.bmp"), "precious");
-    EXPECT_EQ(fixture::ReadFile(kInstall + "my notes.txt"), "mine");
-    EXPECT_EQ(fixture::ReadFile(kInstall + "Saved.jpg\\keep.jpg"), "mine too");
+        EXPECT_EQ(ReadWinFile(kInstall + photo), photo);
+    EXPECT_EQ(ReadWinFile("C:\\Mine\\portrait.bmp"), "precious");
+    EXPECT_EQ(ReadWinFile(kInstall + "my notes.txt"), "mine");
+    EXPECT_EQ(ReadWinFile(kInstall + "Saved.jpg\\keep.jpg"), "mine too");
     EXPECT_TRUE(platform::DirectoryExists(kInstall));
     // The rest of the removal went on all the same.
     EXPECT_FALSE(platform::FileExists(Desktop() + "\\Trovik.lnk"));

@@ -34,36 +34,15 @@ void CheckShippable(std::string_view plainLine, std::size_t lineNumber)
 
 } // namespace
 
-std::vector<std::string> SplitCatalogueLines(std::string_view text)
-{
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
-        text = text.substr(0, nul);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    }
-    return lines;
-}
-
 std::string ScrambleCatalogue(std::string_view plainText)
 {
     if (const auto nul = plainText.find('\0'); nul != std::string_view::npos) {
         // The NUL's line is the one that a character in its place would end up in.
-        const auto lineNumber =
-            SplitCatalogueLines(std::string(plainText.substr(0, nul)) + 'x').size();
+        const auto lineNumber = SplitTextLines(std::string(plainText.substr(0, nul)) + 'x').size();
         throw CatalogueError("line " + std::to_string(lineNumber) +
                              ": NUL character in the plain catalogue");
     }
-    const auto lines = SplitCatalogueLines(plainText);
+    const auto lines = SplitTextLines(plainText);
     std::string shipped;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i == 0) {
@@ -80,7 +59,7 @@ std::string ScrambleCatalogue(std::string_view plainText)
 
 std::string UnscrambleCatalogue(std::string_view shippedText)
 {
-    const auto lines = SplitCatalogueLines(shippedText);
+    const auto lines = SplitTextLines(shippedText);
     std::string plain;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         plain += i == 0 ? lines[i] : DescrambleLine(lines[i]);

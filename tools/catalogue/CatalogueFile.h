@@ -9,16 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "TextLines.h"
+
 // A catalogue that cannot be converted; the message names the line (counting from 1).
 class CatalogueError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// Splits text into lines as the wizard reads them: a line ends at CR LF, CR or LF, a NUL ends
-// the text, and a line break at the very end gives no extra empty line.
-std::vector<std::string> SplitCatalogueLines(std::string_view text);
 
 // The shipped form of a plain catalogue: the header line as it is, then one scrambled line per
 // plain line, each ended by CR LF. Throws CatalogueError for a NUL in the plain text, and for a

@@ -1,9 +1,12 @@
 #pragma once
-// Small helpers for tests that work in the test's own prefix: registry values, files on
-// Windows paths, and the host side of a Windows path for links and lnkinfo.
+// For tests that work in the test's own prefix: every test of a program that includes this
+// header starts in a fresh prefix and home folder of its own, so that no test sees another's
+// files or keys; and helpers for registry values and shell links there.
 #include "Files.h"
+#include "HostFiles.h"
 #include "Prefix.h"
 #include "Registry.h"
+#include "TempPrefix.h"
 #include "WinPath.h"
 
 #include <QProcess>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -22,52 +26,21 @@
 namespace fixture
 {
 
-// Every test of a program that includes this header starts in a prefix of its own (a fresh
-// folder beside the one the test runner made), so that no test sees another's files or keys.
+// The prefix of the running test; the one before is removed when the next test starts.
 class FreshPrefixPerTest : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        static const std::string base =
-            std::getenv("KORVEL_PREFIX") ? std::getenv("KORVEL_PREFIX") : "/tmp/trovik-prefix";
-        static std::atomic<int> next{0};
-        const std::string folder = base + "-" + std::to_string(next++);
-        std::filesystem::remove_all(folder);
-        ::setenv("KORVEL_PREFIX", folder.c_str(), 1);
-        platform::ResetPrefixForTests();
+        prefix_.reset();
+        prefix_ = std::make_unique<TempPrefix>();
     }
+    std::unique_ptr<TempPrefix> prefix_;
 };
 
 inline const bool kFreshPrefixRegistered = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPrefixPerTest);
     return true;
 }();
-
-inline std::filesystem::path Host(const std::string& winPath)
-{
-    const auto host = platform::HostPath(winPath);
-    if (!host)
-        throw std::runtime_error("no host path for " + winPath);
-    return *host;
-}
-
-inline void WriteFile(const std::string& winPath, const std::string& bytes)
-{
-    std::ofstream(Host(winPath), std::ios::binary | std::ios::trunc) << bytes;
-}
-
-inline std::string ReadFile(const std::string& winPath)
-{
-    std::ifstream in(Host(winPath), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void MakeFolders(const std::string& winPath)
-{
-    std::filesystem::create_directories(Host(winPath));
-}
 
 inline void SetValue(platform::RootKey root, const std::string& key, const std::string& name,
                      const std::string& value)
@@ -95,13 +68,9 @@ inline std::string ShellFolder(const std::string& name)
 template <typename Edit> void RewriteRegistry(Edit edit)
 {
     const auto file = platform::PrefixFolder() / "registry.reg";
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    platform::RegistryStore store = platform::RegistryStore::Parse(text.str());
+    platform::RegistryStore store = platform::RegistryStore::Parse(ReadHostBytes(file));
     edit(store);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << store.Serialize();
+    WriteHostFile(file, store.Serialize());
 }
 
 // Debian's lnkinfo on a link file: the value of one field of its report ("Local path",

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 namespace fixture
@@ -31,6 +33,24 @@ inline QImage ScreenShot(QWidget* window, const char* name)
                   QStringLiteral(".png"));
     }
     return shot;
+}
+
+// The opaque pixels of the picture show unchanged in the shot, where the window puts the
+// picture's origin at `offset`; the pixels inside `covered` (drawn over by a control) are passed.
+inline void ExpectPictureOnScreen(const QImage& shot, const QPixmap& picture, QPoint offset = {},
+                                  QRect covered = {})
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    int compared = 0;
+    for (int y = 20; y < 380; y += 7)
+        for (int x = 20; x < 380; x += 7) {
+            if (qAlpha(image.pixel(x, y)) != 255 || covered.contains(x, y))
+                continue;
+            ++compared;
+            ASSERT_EQ(QColor(shot.pixel(x + offset.x(), y + offset.y())), QColor(image.pixel(x, y)))
+                << x << "," << y;
+        }
+    EXPECT_GT(compared, 1000);
 }
 
 } // namespace fixture

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The dependency order of the libraries: only platform/ touches the host's files, and only
+# picture/ includes libjpeg and libexif. Prints every offending file:line and fails on any.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+above_platform=(browser main shared settings picture install uninstall tools/admin)
+host_calls='HostPath\(|::open\(|\bfstat\(|\bmko?stemp\(|std::[io]?fstream|\bfopen\(|#include\s*<(fcntl\.h|sys/stat\.h|fstream)>'
+picture_libraries='#include\s*[<"](jpeglib\.h|jerror\.h|libexif/)'
+
+failed=0
+report() { # $1: what is wrong, $2: the offending lines
+  if [ -n "$2" ]; then
+    printf '%s:\n%s\n' "$1" "$2" >&2
+    failed=1
+  fi
+}
+
+report "Host file calls above platform/ (use the layer's PlainFile, OwnerOnlyFile, QtFileName)" \
+  "$(git grep --untracked -nE "$host_calls" -- "${above_platform[@]/%//*.cpp}" "${above_platform[@]/%//*.h}")"
+
+# bench/ compares the programs against libjpeg on purpose; the test fixtures write EXIF blocks
+# with libexif, but encode their JPEGs through Qt.
+report "libjpeg or libexif included outside picture/" \
+  "$(git grep --untracked -nE "$picture_libraries" -- '*.cpp' '*.h' ':!picture/' ':!bench/' |
+    grep -vE '^tests/[^:]*:[0-9]+:#include\s*<libexif/')"
+
+exit "$failed"
