@@ -6,6 +6,8 @@
 #include "CardPicture.h"
 #include "Files.h"
 #include "ImageCardList.h"
+#include "PictureErrors.h"
+#include "PictureLimits.h"
 #include "SYS_KORVEL.h"
 #include "WinString.h"
 
@@ -18,26 +20,11 @@
 namespace
 {
 
-// Larger pictures are refused before anything is decoded.
-constexpr long long kMaxPicturePixels = 11520000;
-const char* const kTooLarge = "Te groot";
-
-class TooLargeError : public std::runtime_error
-{
-public:
-    TooLargeError() : std::runtime_error(kTooLarge) {}
-};
-
 // The default cursor again, whoever set another one.
 void ResetApplicationCursor()
 {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
 }
 
 } // namespace
@@ -194,16 +181,18 @@ void TClientImageCard::LoadPicture()
                 CancelDecode();
                 view_->SetPicture(TCardPicture::Open(filename_));
                 TCardPicture* picture = view_->Picture();
-                if (static_cast<long long>(picture->Width()) * picture->Height() >
-                    kMaxPicturePixels)
-                    throw TooLargeError();
+                // Larger pictures are refused before anything is decoded.
+                if (!PictureSizeAllowed(picture->Width(), picture->Height()))
+                    throw PictureTooLarge(filename_);
                 FitPicture();
                 picture->SetFastJpeg(!highQuality_);
                 const std::string hint =
                     Hint.empty() ? platform::UpperCase(NameFromPath(filename_)) : Hint;
-                inner_->SetHint(Q(hint), ShowHint);
-            } catch (const std::exception& e) {
-                ShowLoadError(std::string(e.what()) == kTooLarge);
+                inner_->SetHint(QString::fromStdString(hint), ShowHint);
+            } catch (const PictureTooLarge&) {
+                ShowLoadError(true);
+            } catch (const std::exception&) {
+                ShowLoadError(false);
             }
         }
     } catch (...) {
@@ -221,7 +210,8 @@ void TClientImageCard::ShowLoadError(bool tooLarge)
     DestroyPictureView();
     if (!inner_)
         return;
-    const QString name = Q(platform::UpperCase(platform::ExtractFileName(filename_)));
+    const QString name =
+        QString::fromStdString(platform::UpperCase(platform::ExtractFileName(filename_)));
     if (tooLarge) {
         inner_->SetCaption(QStringLiteral("Too large"));
         inner_->SetHint(name + QStringLiteral(" too large to edit"), true);
@@ -442,7 +432,7 @@ void TImageCard::LayoutTitle()
     const QFontMetrics metrics(titleLabel_->font());
     const int extra = 2 * titleLabel_->frameWidth() + 2 * titleLabel_->margin();
     auto widthOf = [&](const QString& text) { return metrics.horizontalAdvance(text) + extra; };
-    QString text = Q(Title());
+    QString text = QString::fromStdString(Title());
     if (widthOf(text) > inner) {
         text += QStringLiteral("...");
         while (widthOf(text) > inner && text.size() > 3)
