@@ -138,7 +138,9 @@ void TForm1::RenderPreview()
         bmp = ExportBmpPath(ProgramFolder(), FPictureFile, QDateTime::currentDateTime());
         FExportBmp = bmp;
         SaveBmp(canvas, bmp);
-        ConvertBmpToJpeg(bmp);
+        // The JPEG straight from the canvas still in memory: the same bytes as the JPEG of the
+        // bitmap just written, without reading it back.
+        SaveJpeg(canvas, platform::ChangeFileExt(bmp, ".jpg"));
         FPreview = std::move(canvas);
     } catch (const std::exception& e) {
         // Nothing half-made stays behind, and Send it! finds no JPEG to send.

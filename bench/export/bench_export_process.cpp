@@ -80,13 +80,18 @@ double Median(std::vector<Cost> v, double Cost::*part)
     return v[v.size() / 2].*part;
 }
 
-// The product's own work for one wallpaper, as step 5 does it.
-void Export(const std::string& picture, int width, int height, const std::string& folder)
+// The product's own work for one wallpaper, as step 5 does it: the JPEG from the canvas in
+// memory, or (readBack) from the BMP read back from its file, as it was made before.
+void Export(const std::string& picture, int width, int height, const std::string& folder,
+            bool readBack)
 {
     const QImage canvas = RenderPictureCanvas(picture, width, height);
     const std::string bmp = folder + "\\bench.bmp";
     SaveBmp(canvas, bmp);
-    ConvertBmpToJpeg(bmp);
+    if (readBack)
+        ConvertBmpToJpeg(bmp);
+    else
+        SaveJpeg(canvas, folder + "\\bench.jpg");
 }
 
 double ProcessCpuMs()
@@ -99,7 +104,7 @@ double ProcessCpuMs()
 // Where the time of one export goes, in this process: the render, the BMP, the JPEG.
 void Stages(const std::string& picture, int width, int height, const std::string& folder)
 {
-    std::vector<Cost> render, bmp, jpeg;
+    std::vector<Cost> render, bmp, readBack, jpeg;
     for (int i = 0; i < 9; ++i) {
         double t = ProcessCpuMs();
         const QImage canvas = RenderPictureCanvas(picture, width, height);
@@ -109,19 +114,25 @@ void Stages(const std::string& picture, int width, int height, const std::string
         bmp.push_back({ProcessCpuMs() - t, 0});
         t = ProcessCpuMs();
         ConvertBmpToJpeg(folder + "\\bench.bmp");
+        readBack.push_back({ProcessCpuMs() - t, 0});
+        t = ProcessCpuMs();
+        SaveJpeg(canvas, folder + "\\bench.jpg");
         jpeg.push_back({ProcessCpuMs() - t, 0});
     }
-    std::printf("render %.1f ms, BMP written %.1f ms, BMP read back and JPEG written %.1f ms "
-                "(cpu, medians of 9)\n",
-                Median(render, &Cost::Cpu), Median(bmp, &Cost::Cpu), Median(jpeg, &Cost::Cpu));
+    std::printf("render %.1f ms, BMP written %.1f ms, JPEG written from the canvas %.1f ms "
+                "(from the BMP read back %.1f ms) (cpu, medians of 9)\n",
+                Median(render, &Cost::Cpu), Median(bmp, &Cost::Cpu), Median(jpeg, &Cost::Cpu),
+                Median(readBack, &Cost::Cpu));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 6 && std::string(argv[1]) == "--one") { // one export in a process of its own
-        Export(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+    // One export in a process of its own.
+    if (argc == 6 && (std::string(argv[1]) == "--one" || std::string(argv[1]) == "--read-back")) {
+        Export(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5],
+               std::string(argv[1]) == "--read-back");
         return 0;
     }
     if (argc == 6 && std::string(argv[1]) == "--stages") {
@@ -177,10 +188,13 @@ int main(int argc, char** argv)
             const std::vector<std::string> cjpeg = {
                 "cjpeg", "-quality", "90", "-outfile", (dir / "floor.jpg").string(), ppm.string()};
             // Once each to warm the file cache.
-            Run(ours), Run(magick), Run(vips), Run(djpeg), Run(cjpeg);
-            std::vector<Cost> t, m, v, f;
+            std::vector<std::string> oursReadBack = ours;
+            oursReadBack[1] = "--read-back";
+            Run(ours), Run(oursReadBack), Run(magick), Run(vips), Run(djpeg), Run(cjpeg);
+            std::vector<Cost> t, r, m, v, f;
             for (int i = 0; i < runs; ++i) {
                 t.push_back(Run(ours));
+                r.push_back(Run(oursReadBack));
                 m.push_back(Run(magick));
                 v.push_back(Run(vips));
                 f.push_back(Run(djpeg) + Run(cjpeg));
@@ -192,6 +206,7 @@ int main(int argc, char** argv)
                             Median(c, &Cost::Cpu) / floor);
             };
             line("Trovik (own process)", t);
+            line("Trovik, BMP read back", r);
             line("vips thumbnail", v);
             line("ImageMagick jpeg:size", m);
             line("djpeg + cjpeg (floor)", f);

@@ -253,6 +253,10 @@ TEST_F(ExportFilesTest, JpegOfTheBitmapIsTheJpegOfTheCanvas)
         const QByteArray expected = EncodeJpeg(canvas);
         EXPECT_EQ(ReadHostBytes(Host(Folder + "own.jpg")),
                   std::string(expected.constData(), std::size_t(expected.size())));
+        // The export writes its JPEG from the canvas in memory: the same file.
+        SaveJpeg(canvas, Folder + "direct.jpg");
+        EXPECT_EQ(ReadHostBytes(Host(Folder + "direct.jpg")),
+                  ReadHostBytes(Host(Folder + "own.jpg")));
 
         // A bitmap with a colour table goes through the bitmap reader.
         const QImage indexed = canvas.convertToFormat(QImage::Format_Indexed8);
@@ -263,6 +267,14 @@ TEST_F(ExportFilesTest, JpegOfTheBitmapIsTheJpegOfTheCanvas)
         EXPECT_EQ(ReadHostBytes(Host(Folder + "table.jpg")),
                   std::string(fromTable.constData(), std::size_t(fromTable.size())));
     }
+    // A photo's canvas as step 5 renders it, white margins and padded bitmap rows included.
+    SavePicture(DetailPicture(300, 200), Folder + "photo.jpg");
+    const QImage photo = RenderPictureCanvas(Folder + "photo.jpg", 175, 208);
+    SaveBmp(photo, Folder + "photo.bmp");
+    ConvertBmpToJpeg(Folder + "photo.bmp");
+    SaveJpeg(photo, Folder + "photo-direct.jpg");
+    EXPECT_EQ(ReadHostBytes(Host(Folder + "photo-direct.jpg")),
+              ReadHostBytes(Host(Folder + "photo.jpg")));
     // Rows cut short: damaged, and no JPEG.
     std::string cut = ReadHostBytes(Host(Folder + "own.bmp"));
     cut.resize(cut.size() - 3);
