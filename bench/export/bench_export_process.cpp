@@ -9,6 +9,8 @@
 //
 //   bench_export_process [runs]        (the photos are made once under ~/.cache/trovik-bench)
 //   bench_export_process --stages PHOTO WIDTH HEIGHT FOLDER   (Windows paths; where it goes)
+// The product's export is timed twice: with its JPEG made from the canvas in memory, and with it
+// made from the BMP read back from its file, as it was made before (the same files).
 #include "CameraPhoto.h"
 #include "CanvasRender.h"
 #include "ExportFiles.h"
