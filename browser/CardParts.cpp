@@ -37,15 +37,12 @@ void TInnerPanel::paintEvent(QPaintEvent*)
 
 void TInnerPanel::mousePressEvent(QMouseEvent* event)
 {
-    pressed_ = event->button() == Qt::LeftButton;
+    click_.Press(*event);
 }
 
 void TInnerPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click)
+    if (click_.Release(*event, rect()))
         emit Clicked();
 }
 
@@ -53,7 +50,7 @@ void TInnerPanel::mouseReleaseEvent(QMouseEvent* event)
 // action, and the double click must not reach the ring either.
 void TInnerPanel::mouseDoubleClickEvent(QMouseEvent*)
 {
-    pressed_ = false;
+    click_.Cancel();
 }
 
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent)
@@ -86,24 +83,21 @@ void TPictureView::paintEvent(QPaintEvent*)
 
 void TPictureView::mousePressEvent(QMouseEvent* event)
 {
-    pressed_ = event->button() == Qt::LeftButton;
+    click_.Press(*event);
     if (event->button() == Qt::RightButton)
         emit RightPressed();
 }
 
 void TPictureView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click)
+    if (click_.Release(*event, rect()))
         emit Clicked();
 }
 
 // A double click is one click (its first press) and then the double click itself.
 void TPictureView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    pressed_ = false;
+    click_.Cancel();
     if (event->button() == Qt::LeftButton)
         emit DoubleClicked();
 }

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "LeftClick.h"
+
 class TCardPicture;
 
 // A panel in a fixed colour with an optional centred caption; reports clicks.
@@ -33,7 +35,7 @@ private:
     QString caption_;
     QString hint_;
     bool showHint_ = false;
-    bool pressed_ = false;
+    LeftClick click_;
 };
 
 // Holds a picture and draws it stretched to its bounds; reports clicks, double clicks and
@@ -66,5 +68,5 @@ protected:
 private:
     std::unique_ptr<TCardPicture> picture_;
     bool broken_ = false;
-    bool pressed_ = false;
+    LeftClick click_;
 };
