@@ -7,8 +7,25 @@
 
 class TCardPicture;
 
+// A part of a card that reports left clicks: a press and a release inside it.
+class TCardPart : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+signals:
+    void Clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    LeftClick click_;
+};
+
 // A panel in a fixed colour with an optional centred caption; reports clicks.
-class TInnerPanel : public QWidget
+class TInnerPanel : public TCardPart
 {
     Q_OBJECT
 public:
@@ -21,13 +38,8 @@ public:
     const QString& Hint() const { return hint_; }
     bool ShowHint() const { return showHint_; }
 
-signals:
-    void Clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -35,12 +47,11 @@ private:
     QString caption_;
     QString hint_;
     bool showHint_ = false;
-    LeftClick click_;
 };
 
 // Holds a picture and draws it stretched to its bounds; reports clicks, double clicks and
 // presses of the right button, and a picture that could not be decoded when first drawn.
-class TPictureView : public QWidget
+class TPictureView : public TCardPart
 {
     Q_OBJECT
 public:
@@ -54,7 +65,6 @@ public:
     bool Transparent = false;
 
 signals:
-    void Clicked();
     void DoubleClicked();
     void RightPressed();
     void DrawFailed();
@@ -62,11 +72,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     std::unique_ptr<TCardPicture> picture_;
     bool broken_ = false;
-    LeftClick click_;
 };
