@@ -5,7 +5,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TInnerPanel::TInnerPanel(QWidget* card, QColor color) : QWidget(card), color_(color)
+void TCardPart::mousePressEvent(QMouseEvent* event)
+{
+    click_.Press(*event);
+}
+
+void TCardPart::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (click_.Release(*event, rect()))
+        emit Clicked();
+}
+
+TInnerPanel::TInnerPanel(QWidget* card, QColor color) : TCardPart(card), color_(color)
 {
     setObjectName(QStringLiteral("InnerPanel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -35,28 +46,14 @@ void TInnerPanel::paintEvent(QPaintEvent*)
     }
 }
 
-void TInnerPanel::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton;
-}
-
-void TInnerPanel::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click)
-        emit Clicked();
-}
-
 // The second press of a double click is no second click. The inner panel has no double-click
 // action, and the double click must not reach the ring either.
 void TInnerPanel::mouseDoubleClickEvent(QMouseEvent*)
 {
-    pressed_ = false;
+    click_.Cancel();
 }
 
-TPictureView::TPictureView(QWidget* parent) : QWidget(parent)
+TPictureView::TPictureView(QWidget* parent) : TCardPart(parent)
 {
     setObjectName(QStringLiteral("PictureView"));
 }
@@ -90,24 +87,15 @@ void TPictureView::paintEvent(QPaintEvent*)
 
 void TPictureView::mousePressEvent(QMouseEvent* event)
 {
-    pressed_ = event->button() == Qt::LeftButton;
+    TCardPart::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
         emit RightPressed();
-}
-
-void TPictureView::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click)
-        emit Clicked();
 }
 
 // A double click is one click (its first press) and then the double click itself.
 void TPictureView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    pressed_ = false;
+    click_.Cancel();
     if (event->button() == Qt::LeftButton)
         emit DoubleClicked();
 }

@@ -3,10 +3,29 @@
 #include <QWidget>
 #include <memory>
 
+#include "LeftClick.h"
+
 class TCardPicture;
 
+// A part of a card that reports left clicks: a press and a release inside it.
+class TCardPart : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+signals:
+    void Clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    LeftClick click_;
+};
+
 // A panel in a fixed colour with an optional centred caption; reports clicks.
-class TInnerPanel : public QWidget
+class TInnerPanel : public TCardPart
 {
     Q_OBJECT
 public:
@@ -19,13 +38,8 @@ public:
     const QString& Hint() const { return hint_; }
     bool ShowHint() const { return showHint_; }
 
-signals:
-    void Clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -33,13 +47,12 @@ private:
     QString caption_;
     QString hint_;
     bool showHint_ = false;
-    bool pressed_ = false;
 };
 
 // Holds a picture and draws it stretched to its bounds; reports clicks, double clicks and
 // presses of the right button. At its first draw it asks for the picture's pixels, which
 // arrive later from the decode pool; until then it draws nothing.
-class TPictureView : public QWidget
+class TPictureView : public TCardPart
 {
     Q_OBJECT
 public:
@@ -53,7 +66,6 @@ public:
     bool Transparent = false;
 
 signals:
-    void Clicked();
     void DoubleClicked();
     void RightPressed();
     // The picture is to be drawn in a place of `target` and has no pixels yet. Asked once per
@@ -63,11 +75,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     std::unique_ptr<TCardPicture> picture_;
     bool asked_ = false;
-    bool pressed_ = false;
 };

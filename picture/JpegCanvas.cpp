@@ -2,6 +2,7 @@
 
 #include "ExifOrientation.h"
 #include "JpegErrors.h"
+#include "JpegStart.h"
 #include "PictureErrors.h"
 #include "PictureInput.h"
 
@@ -81,15 +82,9 @@ bool Decode(Job& job)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    jpeg_create_decompress(&cinfo);
-    UseJpegScanLimit(cinfo, progress);
-    jpeg_stdio_src(&cinfo, job.File);
-    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&cinfo, TRUE);
+    StartJpegDecode(cinfo, progress, job.File);
 
-    int orientation = 1;
-    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m && orientation == 1; m = m->next)
-        orientation = ExifOrientationFromApp1(m->data, m->data_length);
+    const int orientation = JpegOrientation(cinfo);
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
         job.Cmyk = true;
         jpeg_destroy_decompress(&cinfo);

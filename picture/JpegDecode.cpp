@@ -2,6 +2,7 @@
 
 #include "ExifOrientation.h"
 #include "JpegErrors.h"
+#include "JpegStart.h"
 #include "PictureErrors.h"
 #include "PictureInput.h"
 
@@ -32,18 +33,6 @@ struct Job {
     char message[JMSG_LENGTH_MAX] = {};
 };
 
-int OrientationOf(j_decompress_ptr cinfo)
-{
-    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
-        if (m->marker == JPEG_APP0 + 1) {
-            const int o = ExifOrientationFromApp1(m->data, m->data_length);
-            if (o != 1)
-                return o;
-        }
-    }
-    return 1;
-}
-
 // Inverted CMYK as Adobe writes it; libjpeg gives CMYK and YCCK pictures only as CMYK.
 void CmykRowToRgb32(const JSAMPLE* in, QRgb* out, JDIMENSION width, bool inverted)
 {
@@ -73,14 +62,10 @@ bool Run(Job& job)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    jpeg_create_decompress(&cinfo);
-    UseJpegScanLimit(cinfo, progress);
-    jpeg_stdio_src(&cinfo, job.file);
-    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&cinfo, TRUE);
+    StartJpegDecode(cinfo, progress, job.file);
     job.storedWidth = static_cast<int>(cinfo.image_width);
     job.storedHeight = static_cast<int>(cinfo.image_height);
-    job.orientation = OrientationOf(&cinfo);
+    job.orientation = JpegOrientation(cinfo);
     if (!job.decode) {
         jpeg_destroy_decompress(&cinfo);
         return true;

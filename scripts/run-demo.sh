@@ -21,6 +21,7 @@ case "${1:-}" in
 esac
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source tests/fixtures/server-port.sh
 build="${TROVIK_BUILD_DIR:-build}"
 
 bash scripts/setup.sh
@@ -49,13 +50,7 @@ start_server() {
   shift 2
   /usr/bin/python3 "$@" >"$out" 2>"$out.err" &
   server_pids+=("$!")
-  for _ in $(seq 100); do
-    if grep -q '^PORT ' "$out" 2>/dev/null; then
-      printf -v "$var" '%s' "$(awk '/^PORT /{print $2; exit}' "$out")"
-      return 0
-    fi
-    sleep 0.1
-  done
+  read_server_port "$out" "$var" && return 0
   echo "run-demo: the $name server did not start:" >&2
   cat "$out.err" >&2
   return 1

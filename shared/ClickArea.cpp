@@ -13,19 +13,13 @@ ClickArea::ClickArea(const QString& name, const QRect& place, QWidget* parent) :
 
 void ClickArea::mousePressEvent(QMouseEvent* event)
 {
-    pressed_ = event->button() == Qt::LeftButton;
+    click_.Press(*event);
 }
 
 void ClickArea::mouseReleaseEvent(QMouseEvent* event)
 {
-    // A click is a press and a release inside the area, as with the old controls.
-    const bool inside = rect().contains(event->position().toPoint());
-    if (pressed_ && event->button() == Qt::LeftButton && inside) {
-        pressed_ = false;
+    if (click_.Release(*event, rect()))
         emit clicked();
-        return;
-    }
-    pressed_ = false;
 }
 
 void ClickArea::mouseDoubleClickEvent(QMouseEvent* event)

@@ -2,6 +2,8 @@
 // An invisible click area with a hand cursor, laid over a button drawn in a picture.
 #include <QWidget>
 
+#include "LeftClick.h"
+
 class ClickArea : public QWidget
 {
     Q_OBJECT
@@ -18,5 +20,5 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    bool pressed_ = false;
+    LeftClick click_;
 };

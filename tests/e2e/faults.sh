@@ -60,9 +60,7 @@ walk_to_preview() {
     xdotool click --repeat 2 --delay 80 1
     sleep 1.5
   fi
-  click "$main" 477 296
-  click_area "$main" "${NEXT[@]}"
-  expect_step "$main" 5
+  preview_beach "$main"
 }
 
 exports() { find "$install_dir" -maxdepth 1 -iname '*beach.*' -printf '%f\n' | sort; }

@@ -44,11 +44,8 @@ for step in 2 3 4; do
   expect_step "$main" "$step"
 done
 sleep 1
-click "$main" 477 296                              # the card beach.jpg
-click_area "$main" "${NEXT[@]}"
-expect_step "$main" 5
+preview_beach "$main"
 export_jpg=
-find_export() { export_jpg=$(find "$install_dir" -maxdepth 1 -name '*beach.jpg' | head -1); [ -n "$export_jpg" ]; }
 wait_until 20 find_export || fail "step 5 made no JPEG"
 
 keep_shot() {

@@ -9,6 +9,7 @@ set -euo pipefail
 # Under pipefail a `grep -q` that stops reading at its first match can fail its pipeline through
 # the writer's SIGPIPE; a grep at the end of a pipe reads to the end and prints to /dev/null.
 source "$(dirname "${BASH_SOURCE[0]}")/../private-x.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../fixtures/server-port.sh"
 
 src=${TROVIK_SOURCE_DIR:?TROVIK_SOURCE_DIR must name the source folder}
 build=${TROVIK_BINARY_DIR:?TROVIK_BINARY_DIR must name the build folder}
@@ -60,14 +61,7 @@ start_server() {
   /usr/bin/python3 "$@" >"$out" 2>"$out.err" &
   bg_pids+=("$!")
   printf -v "${what}_pid" '%s' "$!"
-  for _ in $(seq 100); do
-    if grep -q '^PORT ' "$out" 2>/dev/null; then
-      printf -v "$var" '%s' "$(awk '/^PORT /{print $2; exit}' "$out")"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the $what server did not start"
+  read_server_port "$out" "$var" || fail "the $what server did not start"
 }
 
 # The loopback FTP account and push page, and the installation settings pointing at them. The

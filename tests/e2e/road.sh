@@ -76,11 +76,8 @@ xdotool click --repeat 2 --delay 80 1
 sleep 1.5
 grab "$main" "$work/pane-first.png"
 shot "$main" picture
-click "$main" 477 296                              # the card beach.jpg
-click_area "$main" "${NEXT[@]}"
-expect_step "$main" 5
+preview_beach "$main"
 export_jpg=
-find_export() { export_jpg=$(find "$install_dir" -maxdepth 1 -name '*beach.jpg' | head -1); [ -n "$export_jpg" ]; }
 wait_until 20 find_export || fail "step 5 made no JPEG in the install folder"
 [[ "$(basename "$export_jpg")" =~ ^[0-9]{12}beach\.jpg$ ]] || fail "export name $(basename "$export_jpg")"
 test -f "${export_jpg%.jpg}.bmp" || fail "step 5 made no BMP beside the JPEG"

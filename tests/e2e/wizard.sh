@@ -83,3 +83,16 @@ expect_message() {
 }
 
 no_message() { ! window_of "$MESSAGE_TITLE" "$MESSAGE_SIZE" >/dev/null; }
+
+# At step 4 with C:\Road pictures open: clicks the card beach.jpg and goes on to step 5.
+preview_beach() {
+  click "$1" 477 296
+  click_area "$1" "${NEXT[@]}"
+  expect_step "$1" 5
+}
+
+# Sets export_jpg to the JPEG of beach.jpg that step 5 exported into the install folder.
+find_export() {
+  export_jpg=$(find "$install_dir" -maxdepth 1 -name '*beach.jpg' | head -1)
+  [ -n "$export_jpg" ]
+}

@@ -109,11 +109,7 @@ int ClosedPort()
 void DeliveryFixture::SetUp()
 {
     ExportApp();
-    platform::DialogSeam::Enable(true);
-    platform::DialogSeam::Reset();
-    platform::DialogSeam::Enable(true);
-    MessageWindowSeam::Enable(true);
-    MessageWindowSeam::Shown().clear();
+    RecordDialogsAndMessages();
     Folder = NewWinFolder("program");
     Pictures = NewWinFolder("pictures");
     SetWizardProgramFolderForTests(Folder);
@@ -123,14 +119,7 @@ void DeliveryFixture::TearDown()
 {
     if (form)
         form->close();
-    delete Form4;
-    delete Form3;
-    delete Form2;
-    delete form;
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
+    DeleteWizardWindows();
     form = nullptr;
     SetWizardProgramFolderForTests("");
 }
@@ -138,10 +127,7 @@ void DeliveryFixture::TearDown()
 TForm1& DeliveryFixture::OpenWizard()
 {
     form = new TForm1;
-    Form1 = form;
-    Form2 = new TForm2;
-    Form3 = new TForm3;
-    Form4 = new TForm4;
+    MakeWizardWindows(form);
     return *form;
 }
 

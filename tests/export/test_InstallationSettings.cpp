@@ -5,7 +5,10 @@
 #include <QProcess>
 
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 #include "ExportTestSupport.h"
 #include "InstallationSettings.h"
@@ -46,6 +49,18 @@ protected:
     std::string Output, Errors;
 };
 
+// The settings that Save writes, a field a row, so that a failed comparison names its field.
+std::vector<std::pair<std::string, std::string>> Fields(const InstallationSettings& s)
+{
+    return {{"FtpHost", s.FtpHost},
+            {"FtpPort", std::to_string(s.FtpPort)},
+            {"FtpUser", s.FtpUser},
+            {"PushPageHost", s.PushPageHost},
+            {"PushProductId", s.PushProductId},
+            {"MakerPageAddress", s.MakerPageAddress},
+            {"FtpPasswordFile", s.FtpPasswordFile}};
+}
+
 } // namespace
 
 TEST_F(InstallationSettingsTest, LoadsWhatWasSavedAndDefaultsThePort)
@@ -62,14 +77,7 @@ TEST_F(InstallationSettingsTest, LoadsWhatWasSavedAndDefaultsThePort)
     s.MakerPageAddress = "http://maker.example/";
     s.FtpPasswordFile = "C:\\secret\\ftp";
     s.Save();
-    const InstallationSettings back = InstallationSettings::Load();
-    EXPECT_EQ(back.FtpHost, "ftp.example");
-    EXPECT_EQ(back.FtpPort, 2121);
-    EXPECT_EQ(back.FtpUser, "trovik");
-    EXPECT_EQ(back.PushPageHost, "push.example");
-    EXPECT_EQ(back.PushProductId, "4711");
-    EXPECT_EQ(back.MakerPageAddress, "http://maker.example/");
-    EXPECT_EQ(back.FtpPasswordFile, "C:\\secret\\ftp");
+    EXPECT_EQ(Fields(InstallationSettings::Load()), Fields(s));
     EXPECT_EQ(platform::ReadRegistryString(platform::RootKey::LocalMachine,
                                            "SOFTWARE\\Korvel Software\\Trovik", "FtpHost"),
               "ftp.example");
@@ -142,14 +150,15 @@ TEST_F(InstallationSettingsTest, AdminToolSetsEverythingAndKeepsThePasswordInAPr
               "top secret\n"),
         0)
         << Errors;
-    const InstallationSettings s = InstallationSettings::Load();
-    EXPECT_EQ(s.FtpHost, "127.0.0.1");
-    EXPECT_EQ(s.FtpPort, 2121);
-    EXPECT_EQ(s.FtpUser, "demo");
-    EXPECT_EQ(s.PushPageHost, "127.0.0.1:8080");
-    EXPECT_EQ(s.PushProductId, "42");
-    EXPECT_EQ(s.MakerPageAddress, "http://maker.example/");
-    EXPECT_EQ(s.FtpPasswordFile, file);
+    InstallationSettings set;
+    set.FtpHost = "127.0.0.1";
+    set.FtpPort = 2121;
+    set.FtpUser = "demo";
+    set.PushPageHost = "127.0.0.1:8080";
+    set.PushProductId = "42";
+    set.MakerPageAddress = "http://maker.example/";
+    set.FtpPasswordFile = file;
+    EXPECT_EQ(Fields(InstallationSettings::Load()), Fields(set));
     std::string refusal;
     EXPECT_EQ(ReadPasswordFile(file, refusal), "top secret");
 

@@ -7,6 +7,7 @@
 
 #include "../shared/XDriver.h"
 #include "DesktopFixture.h"
+#include "PackageRun.h"
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
 #include "ProductIcon.h"
@@ -30,18 +31,15 @@
 namespace fs = std::filesystem;
 using fixture::ClickUntil;
 using fixture::DesktopHome;
+using fixture::kInstallFolder;
+using fixture::PackageFolder;
+using fixture::StartInstaller;
+using fixture::Stop;
 using fixture::WaitFor;
 using fixture::WindowOf;
 
 namespace
 {
-
-const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
-
-fs::path Dist()
-{
-    return fs::path(std::getenv("TROVIK_BINARY_DIR")) / "dist";
-}
 
 std::string Run(const QString& program, const QStringList& arguments)
 {
@@ -158,12 +156,6 @@ void GioLaunch(const fs::path& entry)
     EXPECT_EQ(gio.exitCode(), 0) << entry;
 }
 
-void Stop(pid_t pid)
-{
-    if (pid > 0)
-        ::kill(pid, SIGKILL);
-}
-
 // Every file under the data folder and the desktop that is not the user's own, the MIME
 // cache that update-desktop-database keeps (checked for our names instead) or the prefix.
 std::vector<std::string> LeftOvers(const DesktopHome& home, const std::vector<fs::path>& theirs)
@@ -211,7 +203,7 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X server";
-        if (!fs::exists(Dist() / "Data" / "Trovik.Exe"))
+        if (!fs::exists(PackageFolder() / "Data" / "Trovik.Exe"))
             GTEST_SKIP() << "build the package first: cmake --build <build> --target dist";
         TestApp();
         ::setenv("KORVEL_PREFIX", prefix.c_str(), 1);
@@ -220,10 +212,7 @@ protected:
 
         // Install: GO!, then Exit.
         QProcess installer;
-        installer.setProcessChannelMode(QProcess::ForwardedChannels);
-        installer.start(QString::fromStdString((Dist() / "Install").string()), {});
-        ASSERT_TRUE(installer.waitForStarted());
-        const std::string installWindow = WindowOf(static_cast<pid_t>(installer.processId()));
+        const std::string installWindow = StartInstaller(installer);
         ASSERT_FALSE(installWindow.empty());
         ExpectProductIcon(installWindow, tag.empty() ? "window-icon-install" : "");
         const fs::path verbEntry = home.Applications() / kSendToMobileEntryName;
@@ -239,7 +228,7 @@ protected:
 
         // The wizard, started by the desktop's launcher, runs in the install folder.
         GioLaunch(startEntry);
-        const fs::path wizardExe = Host(kInstall + "Trovik.exe");
+        const fs::path wizardExe = Host(kInstallFolder + "Trovik.exe");
         pid_t wizard = 0;
         ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
         std::error_code ec;
@@ -265,7 +254,7 @@ protected:
                                [&] { return fixture::ProcessOf(tempCopy) == 0; }));
         Stop(fixture::ProcessOf(tempCopy));
 
-        EXPECT_FALSE(platform::DirectoryExists(kInstall));
+        EXPECT_FALSE(platform::DirectoryExists(kInstallFolder));
         EXPECT_EQ(LeftOvers(home, theirs), std::vector<std::string>());
         for (const fs::path& file : theirs)
             EXPECT_EQ(fixture::ReadHostFile(file), "mine") << file;

@@ -6,6 +6,7 @@
 #include "../shared/TreeSnapshot.h"
 #include "../shared/XDriver.h"
 #include "IniFile.h"
+#include "PackageRun.h"
 #include "Prefix.h"
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
@@ -25,46 +26,24 @@ using fixture::WaitFor;
 using fixture::WindowOf;
 using fixture::XDoTool;
 
-namespace
-{
-
-const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
-
-fs::path Dist()
-{
-    return fs::path(std::getenv("TROVIK_BINARY_DIR")) / "dist";
-}
-
-void Stop(pid_t pid)
-{
-    if (pid > 0)
-        ::kill(pid, SIGKILL);
-}
-
-} // namespace
-
 TEST(InstallCycle, InstallStartAndRemove)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X server: run under xvfb-run";
-    if (!fs::exists(Dist() / "Data" / "Trovik.Exe"))
+    if (!fs::exists(fixture::PackageFolder() / "Data" / "Trovik.Exe"))
         GTEST_SKIP() << "build the package first: cmake --build <build> --target dist";
 
     // Install: GO!, then LET'S START!
-    // The programs share this test's output, so that nothing they start loses its stderr
-    // (and dies writing to it) when they end.
     QProcess installer;
-    installer.setProcessChannelMode(QProcess::ForwardedChannels);
-    installer.start(QString::fromStdString((Dist() / "Install").string()), {});
-    ASSERT_TRUE(installer.waitForStarted());
-    const std::string installWindow = WindowOf(static_cast<pid_t>(installer.processId()));
+    const std::string installWindow = fixture::StartInstaller(installer);
     ASSERT_FALSE(installWindow.empty());
     const std::string verb = ".gif\\Shell\\SendToMobile\\Command";
     ASSERT_TRUE(ClickUntil(installWindow, 260, 248, [&] {
-        return fixture::Value(platform::RootKey::ClassesRoot, verb, "") == kInstall + "Trovik.exe";
+        return fixture::Value(platform::RootKey::ClassesRoot, verb, "") ==
+               fixture::kInstallFolder + "Trovik.exe";
     }));
     for (const char* name : {"Trovik.exe", "Uninstall.exe", "MobilePhone.txt", "TrovikSND.mp3"})
-        EXPECT_TRUE(platform::FileExists(kInstall + name)) << name;
+        EXPECT_TRUE(platform::FileExists(fixture::kInstallFolder + name)) << name;
     const std::string group = fixture::ShellFolder("Programs") + "\\Korvel software\\Trovik\\";
     EXPECT_TRUE(platform::FileExists(group + "Uninstall.lnk"));
     EXPECT_TRUE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
@@ -74,21 +53,21 @@ TEST(InstallCycle, InstallStartAndRemove)
         << "the installer closes after LET'S START!";
 
     // The installed wizard runs in the install folder and shows its window.
-    const fs::path wizardExe = Host(kInstall + "Trovik.exe");
+    const fs::path wizardExe = Host(fixture::kInstallFolder + "Trovik.exe");
     pid_t wizard = 0;
     ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
     std::error_code ec;
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(wizard) + "/cwd", ec),
-              Host(kInstall.substr(0, kInstall.size() - 1)));
+              Host(fixture::kInstallFolder.substr(0, fixture::kInstallFolder.size() - 1)));
     EXPECT_FALSE(WindowOf(wizard).empty())
         << "running: " << (fixture::ProcessOf(wizardExe) != 0)
         << ", windows: " << XDoTool({"search", "--onlyvisible", "--name", "."});
-    Stop(wizard);
+    fixture::Stop(wizard);
     WaitFor([&] { return fixture::ProcessOf(wizardExe) == 0; });
 
     // What a user and other programs may have left around the installation by now.
     const std::string user = platform::UserName();
-    const fs::path folder = Host(kInstall);
+    const fs::path folder = Host(fixture::kInstallFolder);
     MakeWinFolders("C:\\users\\" + user + "\\Pictures");
     WriteWinFile("C:\\users\\" + user + "\\Pictures\\precious.jpg", "the user's photo");
     // A name in the exports' shape that, read as a Windows path, is that photo.
@@ -111,7 +90,8 @@ TEST(InstallCycle, InstallStartAndRemove)
     // Remove: the installed uninstaller hands over to its copy in C:\TEMP, which asks.
     QProcess firstRun;
     firstRun.setProcessChannelMode(QProcess::ForwardedChannels);
-    firstRun.start(QString::fromStdString(Host(kInstall + "Uninstall.exe").string()), {});
+    firstRun.start(QString::fromStdString(Host(fixture::kInstallFolder + "Uninstall.exe").string()),
+                   {});
     ASSERT_TRUE(firstRun.waitForFinished(60000));
     EXPECT_EQ(firstRun.exitCode(), 0);
     const fs::path tempCopy = tempTarget / "UNINSTALL.EXE";
@@ -141,15 +121,16 @@ TEST(InstallCycle, InstallStartAndRemove)
     for (const auto& name : installed)
         EXPECT_FALSE(after.count(name)) << name;
     EXPECT_EQ(ReadWinFile("C:\\users\\" + user + "\\Pictures\\precious.jpg"), "the user's photo");
-    EXPECT_TRUE(platform::DirectoryExists(kInstall));
+    EXPECT_TRUE(platform::DirectoryExists(fixture::kInstallFolder));
     EXPECT_FALSE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
     EXPECT_FALSE(platform::DirectoryExists(fixture::ShellFolder("Programs") + "\\Korvel software"));
     EXPECT_TRUE(fs::exists(tempCopy));
-    EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""), kInstall + "Trovik.exe");
+    EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""),
+              fixture::kInstallFolder + "Trovik.exe");
 
     // Exit on the farewell picture.
     EXPECT_TRUE(ClickUntil(uninstallWindow, 160, 276, [&] {
         return fixture::ProcessOf(tempCopy) == 0;
     })) << "Exit ends the uninstaller";
-    Stop(fixture::ProcessOf(tempCopy));
+    fixture::Stop(fixture::ProcessOf(tempCopy));
 }

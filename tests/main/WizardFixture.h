@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <string>
 #include <vector>
@@ -13,13 +14,17 @@
 
 #include "ClickArea.h"
 #include "Dialogs.h"
+#include "ImageCard.h"
+#include "ImageCardList.h"
 #include "InstallationSettings.h"
 #include "ProgramFolder.h"
 #include "UDialog.h"
 #include "UDialogImageBuffer.h"
+#include "UExplore.h"
 #include "UImageBuffer.h"
 #include "UMain.h"
 #include "UShareWireIE.h"
+#include "WinPath.h"
 #include "WizardListBox.h"
 #include "WizardTestSupport.h"
 
@@ -53,11 +58,7 @@ protected:
     void SetUp() override
     {
         WizardApp();
-        platform::DialogSeam::Enable(true);
-        platform::DialogSeam::Reset();
-        platform::DialogSeam::Enable(true);
-        MessageWindowSeam::Enable(true);
-        MessageWindowSeam::Shown().clear();
+        RecordDialogsAndMessages();
         Folder = NewWinFolder("wizard");
         SetWizardProgramFolderForTests(Folder);
         InstallationSettings settings;
@@ -84,14 +85,34 @@ protected:
 
     void WriteSettings(const std::string& text) { WriteWinFile(Folder + "trovik.ini", text); }
 
+    // The sample catalogue, and a picture folder with one picture (meadow.jpg) that the settings
+    // name as the folder last chosen.
+    void WriteCatalogueAndPictureFolder()
+    {
+        WriteCatalogue(SampleCatalogue());
+        Pictures = NewWinFolder("pictures");
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const auto host = platform::HostPath(Pictures + "meadow.jpg");
+        picture.save(QString::fromStdString(host->string()), "JPG");
+        WriteSettings("[image]\r\npath=" + Pictures + "\r\n");
+    }
+
+    // The first card of the explore pane once it has made its picture parts, at its first paint;
+    // null when that does not come in time.
+    TImageCard* FirstPaintedCard()
+    {
+        if (!WaitFor([this] { return form->FExplore->CardList->Count() > 0; }))
+            return nullptr;
+        TImageCard* card = form->FExplore->CardList->Cards(0);
+        return WaitFor([card] { return card->PictureView() != nullptr; }) ? card : nullptr;
+    }
+
     // Creates the four windows in the program's order and shows the main window (step 1).
     TestForm1& OpenForms()
     {
         form = new TestForm1;
-        Form1 = form;
-        Form2 = new TForm2;
-        Form3 = new TForm3;
-        Form4 = new TForm4;
+        MakeWizardWindows(form);
         form->show();
         QApplication::processEvents();
         return *form;
@@ -101,14 +122,7 @@ protected:
     {
         if (form && form->isVisible())
             form->close();
-        delete Form4;
-        delete Form3;
-        delete Form2;
-        delete form;
-        Form1 = nullptr;
-        Form2 = nullptr;
-        Form3 = nullptr;
-        Form4 = nullptr;
+        DeleteWizardWindows();
         form = nullptr;
     }
 
@@ -158,5 +172,6 @@ protected:
     std::vector<std::string>& Reports() { return platform::DialogSeam::Shown(); }
 
     std::string Folder;
+    std::string Pictures;
     TestForm1* form = nullptr;
 };

@@ -7,7 +7,12 @@
 #include <stdexcept>
 
 #include "CatalogueCipher.h"
+#include "Dialogs.h"
 #include "TestApp.h"
+#include "UDialog.h"
+#include "UDialogImageBuffer.h"
+#include "UImageBuffer.h"
+#include "UMain.h"
 #include "WinPath.h"
 #include "WizardResources.h"
 
@@ -19,6 +24,35 @@ QApplication& WizardApp()
         return a;
     }();
     return app;
+}
+
+void RecordDialogsAndMessages()
+{
+    platform::DialogSeam::Enable(true);
+    platform::DialogSeam::Reset();
+    platform::DialogSeam::Enable(true);
+    MessageWindowSeam::Enable(true);
+    MessageWindowSeam::Shown().clear();
+}
+
+void MakeWizardWindows(TForm1* main)
+{
+    Form1 = main;
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    Form4 = new TForm4;
+}
+
+void DeleteWizardWindows()
+{
+    delete Form4;
+    delete Form3;
+    delete Form2;
+    delete Form1;
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
 }
 
 std::string ScrambledCatalogue(const std::vector<std::string>& plainLines,

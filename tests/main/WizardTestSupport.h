@@ -15,6 +15,16 @@ class TForm1;
 // The test application with the wizard's pictures registered, as the program registers them.
 QApplication& WizardApp();
 
+// Error reports and message windows are recorded instead of shown, and the record starts empty.
+void RecordDialogsAndMessages();
+
+// Makes the picture stores and the message window after `main`, the main window, in the
+// program's order, and sets the program's window pointers to all four.
+void MakeWizardWindows(TForm1* main);
+
+// Deletes the four windows in the reverse order and clears the program's window pointers.
+void DeleteWizardWindows();
+
 // A scrambled catalogue file: the header line, then each plain line scrambled; CR LF line ends.
 std::string ScrambledCatalogue(const std::vector<std::string>& plainLines,
                                const std::string& header = "Trovik phone catalogue");

@@ -36,13 +36,7 @@ protected:
     void SetUp() override
     {
         WizardFixture::SetUp();
-        WriteCatalogue(SampleCatalogue());
-        Pictures = NewWinFolder("pictures");
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        const auto host = platform::HostPath(Pictures + "meadow.jpg");
-        picture.save(QString::fromStdString(host->string()), "JPG");
-        WriteSettings("[image]\r\npath=" + Pictures + "\r\n");
+        WriteCatalogueAndPictureFolder();
     }
 
     void Open()
@@ -114,14 +108,12 @@ protected:
 
     void ClickFirstCard()
     {
-        ASSERT_TRUE(WaitFor([this] { return form->FExplore->CardList->Count() > 0; }));
-        TImageCard* card = form->FExplore->CardList->Cards(0);
-        ASSERT_TRUE(WaitFor([card] { return card->PictureView() != nullptr; }));
+        TImageCard* card = FirstPaintedCard();
+        ASSERT_NE(card, nullptr);
         ClickHere(card->mapTo(form, card->rect().center()));
         ASSERT_EQ(form->FExplore->CardList->SelectedCard(), card);
     }
 
-    std::string Pictures;
     QPoint lastClick_;
     QElapsedTimer clickClock_;
 };

@@ -48,13 +48,7 @@ protected:
     void SetUp() override
     {
         WizardFixture::SetUp();
-        WriteCatalogue(SampleCatalogue());
-        Pictures = NewWinFolder("pictures");
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        const auto host = platform::HostPath(Pictures + "meadow.jpg");
-        picture.save(QString::fromStdString(host->string()), "JPG");
-        WriteSettings("[image]\r\npath=" + Pictures + "\r\n");
+        WriteCatalogueAndPictureFolder();
     }
 
     void ExpectLook(int step)
@@ -77,14 +71,20 @@ protected:
         EXPECT_EQ(image5->Picture().cacheKey(), Form2->GetStepPicture(step).cacheKey());
     }
 
+    // Step 1 -> 4 with the Nokia 6600, through the real controls.
+    void GoToPictureStep()
+    {
+        GoToModelStep("Nokia");
+        ClickEntry("ListBox2", RowOf("ListBox2", "6600"));
+        Click("S2Next");
+    }
+
     // Clicks the first card of the explore pane, as the user would.
     void ClickFirstCard()
     {
         ASSERT_NE(form->FExplore, nullptr);
-        ASSERT_TRUE(WaitFor([this] { return form->FExplore->CardList->Count() > 0; }));
-        TImageCard* card = form->FExplore->CardList->Cards(0);
-        // A card makes its picture parts at its first paint.
-        ASSERT_TRUE(WaitFor([card] { return card->PictureView() != nullptr; }));
+        TImageCard* card = FirstPaintedCard();
+        ASSERT_NE(card, nullptr);
         ClickAt(form, card->mapTo(form, card->rect().center()));
         QApplication::processEvents();
     }
@@ -111,8 +111,6 @@ protected:
                 return form->FExplore->CardList->Cards(i);
         return nullptr;
     }
-
-    std::string Pictures;
 };
 
 TEST_F(WizardSteps, EveryReachableMoveShowsItsStep)
@@ -162,9 +160,7 @@ TEST_F(WizardSteps, EveryReachableMoveShowsItsStep)
 TEST_F(WizardSteps, EscapeHidesThePaneAndTheNextVisitShowsItsCardsAgain)
 {
     OpenForms();
-    GoToModelStep("Nokia");
-    ClickEntry("ListBox2", RowOf("ListBox2", "6600"));
-    Click("S2Next");
+    GoToPictureStep();
     ClickFirstCard();
     TImageCard* card = form->FExplore->CardList->Cards(0);
     ASSERT_TRUE(card->Selected());
@@ -359,9 +355,7 @@ TEST_F(WizardSteps, ModelWithoutScreenSizeCannotGoOn)
 TEST_F(WizardSteps, FailedUploadKeepsThePreviewStepAndBackFromDoneSendsTheSameFile)
 {
     OpenForms();
-    GoToModelStep("Nokia");
-    ClickEntry("ListBox2", RowOf("ListBox2", "6600"));
-    Click("S2Next");
+    GoToPictureStep();
     ClickFirstCard();
     Click("S2Next");
     ASSERT_EQ(form->FStep, 5);
@@ -393,9 +387,7 @@ TEST_F(WizardSteps, PictureThatCannotBeRenderedIsReportedThenTheWizardIsBackAtTh
 {
     WriteWinFile(Pictures + "broken.jpg", std::string("\xFF\xD8\xFF\xE0 broken", 10));
     OpenForms();
-    GoToModelStep("Nokia");
-    ClickEntry("ListBox2", RowOf("ListBox2", "6600"));
-    Click("S2Next");
+    GoToPictureStep();
     ClickCard("broken.jpg");
 
     // The real report: what the wizard shows while it is open, then OK.
@@ -450,9 +442,7 @@ TEST_F(WizardSteps, MakerPageAreaLiesOverNextAtTheDoneStep)
         return true;
     });
     OpenForms();
-    GoToModelStep("Nokia");
-    ClickEntry("ListBox2", RowOf("ListBox2", "6600"));
-    Click("S2Next");
+    GoToPictureStep();
     ClickFirstCard();
     Click("S2Next");
     Click("S2Next");

@@ -2,6 +2,8 @@
 // The picture tests' files: the committed fixtures of tests/data/browser copied into a folder
 // on drive C, pictures made on the spot, and what the wallpaper render makes of a file.
 #include "BrowserTestSupport.h"
+#include "CanvasRender.h"
+#include "PictureErrors.h"
 
 #include <cstdlib>
 #include <string>
@@ -24,4 +26,26 @@ inline void CopyPictureFixtures(const TestFolder& folder)
 inline bool RunTool(const std::string& command)
 {
     return std::system(command.c_str()) == 0;
+}
+
+// The error type a call raises: "" when it raises none.
+template <class Call> inline std::string Raised(Call call)
+{
+    try {
+        call();
+        return "";
+    } catch (const PictureTooLarge&) {
+        return "too large";
+    } catch (const PictureDamaged&) {
+        return "damaged";
+    } catch (const PictureError&) {
+        return "error";
+    }
+}
+
+// What the wallpaper render makes of a file at a phone's size: "" for a canvas, else the kind
+// of error it raises.
+inline std::string RenderRaises(const std::string& winPath)
+{
+    return Raised([&] { RenderPictureCanvas(winPath, 176, 208); });
 }

@@ -1,9 +1,7 @@
 // The thumbnail card and the wallpaper render judge every file alike: what a card shows, the
 // render exports, and what a card refuses, the render refuses with a typed error.
-#include "CanvasRender.h"
 #include "CardParts.h"
 #include "ImageCard.h"
-#include "PictureErrors.h"
 #include "PictureTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +37,6 @@ protected:
         return card->InnerPanel()->Caption().toStdString();
     }
 
-    // What the render makes of it: "" for a canvas, else the kind of error it raises.
-    std::string RenderGives(const std::string& name)
-    {
-        try {
-            RenderPictureCanvas(folder_.Win(name), 176, 208);
-            return "";
-        } catch (const PictureTooLarge&) {
-            return "too large";
-        } catch (const PictureDamaged&) {
-            return "damaged";
-        } catch (const PictureError&) {
-            return "error";
-        }
-    }
-
     std::unique_ptr<QWidget> host_;
     TestFolder folder_{"Judged"};
 };
@@ -87,7 +70,7 @@ TEST_F(CardAndRenderTest, EveryFileIsJudgedAlike)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CardShows(c.name), c.card);
-        EXPECT_EQ(RenderGives(c.name), c.render);
+        EXPECT_EQ(RenderRaises(folder_.Win(c.name)), c.render);
     }
 }
 

@@ -62,34 +62,33 @@ protected:
     TestFolder folder_{"Jpeg"};
 };
 
-TEST_F(JpegFiles, EighthDecodeRoundsUpAndKeepsColours)
+// The eighth decode rounds up, and a turned picture is sized and drawn upright. Each file has a
+// black top-left quarter (as stored) and is light elsewhere.
+TEST_F(JpegFiles, EighthDecodeRoundsUpKeepsColoursAndTurnsUpright)
 {
-    const std::string file = folder_.Win("p.jpg");
-    WriteJpeg(folder_.Host("p.jpg"), 641, 479);
-    const JpegHeaderInfo info = ReadJpegHeader(file);
-    EXPECT_EQ(info.Width, 641);
-    EXPECT_EQ(info.Height, 479);
-    EXPECT_EQ(info.Orientation, 1);
-    const QImage eighth = DecodeJpegScaled(file, 8, true);
-    EXPECT_EQ(eighth.size(), QSize(81, 60));
-    // Top-left quarter is black, the rest light: the picture is not upside down.
-    EXPECT_LT(qGray(eighth.pixel(2, 2)), 40);
-    EXPECT_GT(qGray(eighth.pixel(78, 57)), 80);
-}
-
-TEST_F(JpegFiles, OrientationSixIsTurnedAndSizedUpright)
-{
-    const std::string file = folder_.Win("turned.jpg");
-    WriteJpeg(folder_.Host("turned.jpg"), 640, 480, 6);
-    const JpegHeaderInfo info = ReadJpegHeader(file);
-    EXPECT_EQ(info.Orientation, 6);
-    EXPECT_EQ(info.Width, 480);
-    EXPECT_EQ(info.Height, 640);
-    const QImage eighth = DecodeJpegScaled(file, 8, true);
-    ASSERT_EQ(eighth.size(), QSize(60, 80));
-    // The stored black top-left corner is now the top-right corner.
-    EXPECT_LT(qGray(eighth.pixel(57, 2)), 40);
-    EXPECT_GT(qGray(eighth.pixel(2, 2)), 80);
+    const struct {
+        const char* name;
+        int width, height, orientation; // as stored
+        QSize upright;                  // the size its header reports
+        QSize eighth;
+        QPoint dark, light; // in the eighth
+    } cases[] = {
+        {"p.jpg", 641, 479, 1, {641, 479}, {81, 60}, {2, 2}, {78, 57}},
+        // The stored black top-left corner is now the top-right corner.
+        {"turned.jpg", 640, 480, 6, {480, 640}, {60, 80}, {57, 2}, {2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder_.Win(c.name);
+        WriteJpeg(folder_.Host(c.name), c.width, c.height, c.orientation);
+        const JpegHeaderInfo info = ReadJpegHeader(file);
+        EXPECT_EQ(info.Orientation, c.orientation);
+        EXPECT_EQ(QSize(info.Width, info.Height), c.upright);
+        const QImage eighth = DecodeJpegScaled(file, 8, true);
+        ASSERT_EQ(eighth.size(), c.eighth);
+        EXPECT_LT(qGray(eighth.pixel(c.dark)), 40);
+        EXPECT_GT(qGray(eighth.pixel(c.light)), 80);
+    }
 }
 
 TEST_F(JpegFiles, DamagedFilesRaiseInsteadOfEndingTheProgram)

@@ -31,26 +31,6 @@ protected:
     TestFolder folder_{"Pictures"};
 };
 
-// The error type a call raises: "" when it raises none.
-template <class Call> std::string Raised(Call call)
-{
-    try {
-        call();
-        return "";
-    } catch (const PictureTooLarge&) {
-        return "too large";
-    } catch (const PictureDamaged&) {
-        return "damaged";
-    } catch (const PictureError&) {
-        return "error";
-    }
-}
-
-std::string RenderRaises(const std::string& winPath)
-{
-    return Raised([&] { RenderPictureCanvas(winPath, 176, 208); });
-}
-
 TEST(PictureLimits, FourThousandByTwoThousandEightHundredAndEightyIsTheLargest)
 {
     EXPECT_EQ(kMaxPicturePixels, 4000LL * 2880);

@@ -8,6 +8,7 @@
 #include "Prefix.h"
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
+#include "UninstallerFiles.h"
 
 #include <QProcess>
 
@@ -18,17 +19,11 @@
 #include <set>
 
 namespace fs = std::filesystem;
+using fixture::kHandOff;
+using fixture::kTempCopy;
 
 namespace
 {
-
-const std::string kHandOff = "C:\\TEMP\\Uninstall.ini";
-const std::string kTempCopy = "C:\\TEMP\\UNINSTALL.EXE";
-
-fs::path BuiltUninstaller()
-{
-    return fs::path(std::getenv("TROVIK_BINARY_DIR")) / "bin" / "UnInstall";
-}
 
 // What the installer and a wizard session leave in the install folder (the uninstaller is
 // the real one).
@@ -41,8 +36,7 @@ void Install(const std::string& folder)
     MakeWinFolders(folder);
     for (const char* name : kInstalled)
         WriteWinFile(folder + name, name);
-    fs::copy_file(BuiltUninstaller(), Host(folder + "Uninstall.exe"),
-                  fs::copy_options::overwrite_existing);
+    fixture::PlaceUninstaller(folder + "Uninstall.exe");
 }
 
 // Starts the installed uninstaller, clicks Yes in the window of its copy in C:\TEMP, waits for
@@ -57,7 +51,7 @@ void RemoveWithTheRealUninstaller(const std::string& folder, bool firstRun = tru
         ASSERT_TRUE(run.waitForFinished(60000));
         ASSERT_EQ(run.exitCode(), 0);
     } else {
-        fs::copy_file(BuiltUninstaller(), Host(kTempCopy), fs::copy_options::overwrite_existing);
+        fixture::PlaceUninstaller(kTempCopy);
         platform::TIniFile(kHandOff).WriteString("uninstall", "path", folder);
         run.start(QString::fromStdString(Host(kTempCopy).string()), {});
         ASSERT_TRUE(run.waitForStarted());

@@ -6,6 +6,7 @@
 #include "Prefix.h"
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
+#include "UninstallerFiles.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -18,24 +19,12 @@
 #include <optional>
 
 namespace fs = std::filesystem;
+using fixture::kHandOff;
+using fixture::kTempCopy;
+using fixture::PlaceUninstaller;
 
 namespace
 {
-
-const std::string kHandOff = "C:\\TEMP\\Uninstall.ini";
-const std::string kTempCopy = "C:\\TEMP\\UNINSTALL.EXE";
-
-fs::path BuiltUninstaller()
-{
-    return fs::path(std::getenv("TROVIK_BINARY_DIR")) / "bin" / "UnInstall";
-}
-
-// Puts the built uninstaller at a Windows path, as the installer would.
-void PlaceUninstaller(const std::string& winPath)
-{
-    MakeWinFolders(winPath.substr(0, winPath.rfind('\\')));
-    fs::copy_file(BuiltUninstaller(), Host(winPath), fs::copy_options::overwrite_existing);
-}
 
 // Runs the program at a Windows path to its end; nullopt when it is still running after
 // `patience` (it shows its window), in which case it has been stopped.

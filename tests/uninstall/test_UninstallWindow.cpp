@@ -8,6 +8,7 @@
 #include "PrefixFixture.h"
 #include "SYS_KORVEL.h"
 #include "TestApp.h"
+#include "UninstallerFiles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,7 +23,7 @@ namespace
 {
 
 const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
-const std::string kHandOff = "C:\\TEMP\\Uninstall.ini";
+using fixture::kHandOff;
 
 void Click(QWidget* area)
 {
