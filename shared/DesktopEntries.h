@@ -16,7 +16,7 @@ inline constexpr const char* kSendToMobileEntryName = "korvel-trovik-sendtomobil
 inline constexpr const char* kDesktopLauncherName = "Trovik.desktop";
 inline constexpr const char* kIconName = "korvel-trovik"; // hicolor/<N>x<N>/apps/<name>.png
 
-// One argument of an Exec line, quoted as the Desktop Entry Specification asks: in double
+// One argument of an Exec line, quoted by the rules of desktop entry files: in double
 // quotes when it holds a reserved character, with '"', '`', '$' and '\' escaped inside them,
 // and every '%' doubled.
 std::string QuoteExecArgument(std::string_view argument);
