@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -79,6 +80,18 @@ inline void WriteImage(const fs::path& file, int w, int h, const char* format,
 
 // Lets every pending event run, the paints of shown widgets included, and waits for the cards'
 // decodes on the worker pool as for a paint.
+// A shown 400 x 300 window in the explore pane's blue, for cards to live in.
+inline std::unique_ptr<QWidget> ShownPaneHost()
+{
+    auto host = std::make_unique<QWidget>();
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, QColor(13, 24, 131));
+    host->setPalette(palette);
+    host->resize(400, 300);
+    host->show();
+    return host;
+}
+
 inline void Settle(int rounds = 4)
 {
     for (int i = 0; i < rounds; ++i) {

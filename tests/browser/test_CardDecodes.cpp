@@ -54,12 +54,7 @@ protected:
     void SetUp() override
     {
         TestApp();
-        host_ = std::make_unique<QWidget>();
-        QPalette palette = host_->palette();
-        palette.setColor(QPalette::Window, QColor(13, 24, 131));
-        host_->setPalette(palette);
-        host_->resize(400, 300);
-        host_->show();
+        host_ = ShownPaneHost();
         CardDecodePool::Shared().SetWorkers(Cores());
     }
     void TearDown() override { CardDecodePool::Shared().SetWorkers(Cores()); }

@@ -24,12 +24,7 @@ protected:
     void SetUp() override
     {
         TestApp();
-        host_ = std::make_unique<QWidget>();
-        QPalette palette = host_->palette();
-        palette.setColor(QPalette::Window, ToQColor(kPaneBlue));
-        host_->setPalette(palette);
-        host_->resize(400, 300);
-        host_->show();
+        host_ = ShownPaneHost();
     }
 
     // A card as the explore pane makes it: hidden, named, fast mode, hints on; then shown.
