@@ -8,6 +8,7 @@
 #include "../shared/XDriver.h"
 #include "DesktopFixture.h"
 #include "PackageRun.h"
+#include "PictureCompare.h"
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
 #include "ProductIcon.h"
@@ -85,9 +86,9 @@ void ExpectProductIcon(const std::string& window, const std::string& shotName)
     const auto icon48 = std::find_if(icons.begin(), icons.end(),
                                      [](const QImage& icon) { return icon.width() == 48; });
     ASSERT_NE(icon48, icons.end()) << shotName;
-    const QImage shipped =
-        QImage::fromData(ProductIconPng(48)).convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(*icon48, shipped) << shotName;
+    // Qt keeps a window icon premultiplied and un-premultiplies it for the X server, so its
+    // semi-transparent edge comes back within a level or two of the shipped PNG.
+    EXPECT_TRUE(LooksLike(*icon48, QImage::fromData(ProductIconPng(48)))) << shotName;
 
     const char* dir = std::getenv("TROVIK_SCREENSHOT_DIR");
     if (!dir || shotName.empty())
