@@ -5,7 +5,7 @@
 // whose path holds a space.
 #include "DesktopEntries.h"
 
-#include "../shared/XDriver.h"
+#include "XDriver.h"
 #include "DesktopFixture.h"
 #include "PackageRun.h"
 #include "PrefixFixture.h"

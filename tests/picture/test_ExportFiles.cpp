@@ -12,11 +12,11 @@
 #include "CanvasRender.h"
 #include "Errors.h"
 #include "ExportFiles.h"
-#include "ExportTestSupport.h"
 #include "PictureErrors.h"
 #include "PictureFile.h"
 #include "SYS_KORVEL.h"
-#include "WizardTestSupport.h"
+#include "TestApp.h"
+#include "TestPictures.h"
 
 namespace
 {
@@ -26,7 +26,7 @@ class ExportFilesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ExportApp();
+        TestApp();
         Folder = NewWinFolder("export");
     }
     std::string Folder;
