@@ -1,14 +1,12 @@
-#include "Registry.h"
+#include "RegistryStore.h"
 
 #include "Errors.h"
 #include "HostFile.h"
-#include "Prefix.h"
 #include "WinString.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <set>
 
@@ -69,8 +67,6 @@ constexpr const char* kRootNames[] = {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
 constexpr const char* kRootShortNames[] = {"HKCU", "HKLM", "HKCR"};
 constexpr std::size_t kMaxKeyNameLength = 255;
 constexpr std::size_t kMaxKeyDepth = 512; // as Windows allows; keeps the key walks shallow
-
-std::atomic<bool> failWrites{false};
 
 std::optional<RootKey> RootByName(std::string_view name)
 {
@@ -291,6 +287,11 @@ std::string EntryLine(const Key::Entry& entry)
 
 // ---- RegistryStore ----
 
+bool IsValidKeyPath(std::string_view path)
+{
+    return SplitKeyPath(path).has_value();
+}
+
 RegistryStore::RegistryStore() = default;
 RegistryStore::~RegistryStore() = default;
 RegistryStore::RegistryStore(RegistryStore&&) noexcept = default;
@@ -320,6 +321,121 @@ Key* RegistryStore::RootFor(RootKey root)
     return slot.get();
 }
 
+namespace
+{
+
+// The line as the registry reads it: trimmed, without its line end, and the first line without
+// a UTF-8 byte order mark.
+std::string LogicalLine(std::string_view physical, bool first)
+{
+    std::string_view content = Content(physical);
+    if (first && content.starts_with("\xEF\xBB\xBF"))
+        content.remove_prefix(3);
+    return Trim(content);
+}
+
+// The key a section header "[ROOT\path]" names, when its root is one the registry uses;
+// nullopt for a foreign root, a deletion "[-...]" or a malformed header.
+struct SectionName {
+    RootKey root;
+    std::string below; // the key below its root
+};
+
+std::optional<SectionName> ReadSectionHeader(const std::string& line)
+{
+    if (line.back() != ']' || line.size() < 3 || line[1] == '-')
+        return std::nullopt;
+    const std::string path = line.substr(1, line.size() - 2);
+    const auto slash = path.find('\\');
+    const auto root = RootByName(path.substr(0, slash));
+    if (!root)
+        return std::nullopt;
+    return SectionName{*root, slash == std::string::npos ? std::string() : path.substr(slash + 1)};
+}
+
+// The name of a value line ("name"=... or @=...) and where its data begins; nullopt for a line
+// that is not one, and for a deletion ("name"=-).
+struct ValueStart {
+    std::string name;
+    std::size_t data;
+};
+
+std::optional<ValueStart> ReadValueName(const std::string& line)
+{
+    std::size_t pos = 0;
+    std::string name;
+    if (line[0] == '@') {
+        pos = 1;
+    } else if (auto quoted = Unquote(line, pos)) {
+        name = *quoted;
+    } else {
+        return std::nullopt;
+    }
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
+    if (pos >= line.size() || line[pos] != '=')
+        return std::nullopt;
+    ++pos;
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
+    if (pos >= line.size() || line.substr(pos) == "-")
+        return std::nullopt;
+    return ValueStart{name, pos};
+}
+
+// Hexadecimal data with its continuation lines: a line whose last character is a backslash
+// goes on in the next line, whose own last backslash alone may take one more. A backslash on
+// the file's last line ends the data. Takes the lines it reads (moving `i` past them) into
+// `text`, the bytes of the record.
+std::string ReadHexContinuation(std::string data, const std::vector<std::string_view>& physical,
+                                std::size_t& i, std::string& text)
+{
+    bool continues = data.ends_with('\\');
+    while (continues) {
+        data.pop_back();
+        continues = false;
+        if (i + 1 < physical.size()) {
+            ++i;
+            text += physical[i];
+            const std::string next = Trim(Content(physical[i]));
+            continues = next.ends_with('\\');
+            data += next;
+        }
+    }
+    return data;
+}
+
+// Reads a value line of `key` into `entry`: a quoted string, or data of a type the text form
+// names (hexadecimal data with its continuation lines). False for a line the registry does not
+// read, which stays an unread line; the first of two values of one name wins.
+bool ReadValueLine(const std::string& line, const Key& key,
+                   const std::vector<std::string_view>& physical, std::size_t& i, std::string& text,
+                   Key::Entry& entry)
+{
+    const auto start = ReadValueName(line);
+    if (!start || key.values.count(UpperCase(start->name)))
+        return false;
+    entry.name = start->name;
+    if (line[start->data] == '"') {
+        std::size_t pos = start->data;
+        const auto value = Unquote(line, pos);
+        entry.data = value.value_or(std::string());
+        return value.has_value();
+    }
+    std::string data = line.substr(start->data);
+    if (!IsTypedData(data))
+        return false;
+    if (data.starts_with("hex:") || data.starts_with("hex("))
+        data = ReadHexContinuation(std::move(data), physical, i, text);
+    const bool hexString = data.starts_with("hex(1):") || data.starts_with("hex(2):");
+    auto asText = hexString ? FromHexString(data) : std::nullopt;
+    entry.isString = asText.has_value();
+    entry.data = asText ? *asText : data;
+    return true;
+}
+
+} // namespace
+
 RegistryStore RegistryStore::Parse(std::string_view text)
 {
     using Kind = Source::Kind;
@@ -327,96 +443,30 @@ RegistryStore RegistryStore::Parse(std::string_view text)
     auto source = std::make_shared<Source>();
     const auto physical = PhysicalLines(text);
     Key* current = nullptr; // values of an unreadable or foreign key are kept as lines only
-    bool first = true;
     for (std::size_t i = 0; i < physical.size(); ++i) {
         Source::Line record;
         record.text = std::string(physical[i]);
-        std::string_view content = Content(physical[i]);
-        if (first && content.starts_with("\xEF\xBB\xBF"))
-            content.remove_prefix(3);
-        std::string line = Trim(content);
-        if (first) {
+        const std::string line = LogicalLine(physical[i], i == 0);
+        if (i == 0)
             source->hasHeader = line == kRegistryHeader || line == "REGEDIT4";
-            first = false;
-        }
-        const std::size_t index = source->lines.size();
 
         if (!line.empty() && line[0] == '[') {
-            current = nullptr;
-            record.kind = Kind::Foreign;
-            if (line.back() == ']' && line.size() >= 3 && line[1] != '-') {
-                const std::string path = line.substr(1, line.size() - 2);
-                const auto slash = path.find('\\');
-                const auto root = RootByName(path.substr(0, slash));
-                const std::string below =
-                    slash == std::string::npos ? std::string() : path.substr(slash + 1);
-                if (root)
-                    current = Ensure(store.RootFor(*root), below);
-                if (current) {
-                    current->wantsSection = true;
-                    record.kind = Kind::Section;
-                    record.root = *root;
-                    record.path = below;
-                }
+            const auto section = ReadSectionHeader(line);
+            current = section ? Ensure(store.RootFor(section->root), section->below) : nullptr;
+            record.kind = current ? Kind::Section : Kind::Foreign;
+            if (current) {
+                current->wantsSection = true;
+                record.root = section->root;
+                record.path = section->below;
             }
-            source->lines.push_back(std::move(record));
-            continue;
-        }
-        if (!current || line.empty() || (line[0] != '@' && line[0] != '"')) {
-            source->lines.push_back(std::move(record));
-            continue;
-        }
-
-        // A value line: "name"=... or @=...; anything else stays an unread line.
-        std::size_t pos = 0;
-        std::string name;
-        bool readable = true;
-        if (line[0] == '@') {
-            pos = 1;
-        } else if (auto quoted = Unquote(line, pos)) {
-            name = *quoted;
-        } else {
-            readable = false;
-        }
-        while (readable && pos < line.size() && line[pos] == ' ')
-            ++pos;
-        readable = readable && pos < line.size() && line[pos] == '=';
-        ++pos;
-        while (readable && pos < line.size() && line[pos] == ' ')
-            ++pos;
-        readable = readable && pos < line.size() && line.substr(pos) != "-" &&
-                   !current->values.count(UpperCase(name)); // the first of two wins
-
-        Key::Entry entry;
-        entry.name = name;
-        if (readable && line[pos] == '"') {
-            auto value = Unquote(line, pos);
-            readable = value.has_value();
-            entry.data = value.value_or(std::string());
-        } else if (readable && IsTypedData(line.substr(pos))) {
-            // Hexadecimal data may continue on the following lines.
-            std::string data = line.substr(pos);
-            const bool hex = data.rfind("hex:", 0) == 0 || data.rfind("hex(", 0) == 0;
-            while (hex && !data.empty() && data.back() == '\\') {
-                data.pop_back();
-                if (i + 1 < physical.size()) {
-                    ++i;
-                    record.text += physical[i];
-                    data += Trim(Content(physical[i]));
-                }
+        } else if (current && !line.empty() && (line[0] == '@' || line[0] == '"')) {
+            Key::Entry entry;
+            if (ReadValueLine(line, *current, physical, i, record.text, entry)) {
+                entry.line = source->lines.size();
+                record.kind = Kind::Value;
+                record.id = UpperCase(entry.name);
+                current->values.emplace(record.id, std::move(entry));
             }
-            const bool hexString = data.rfind("hex(1):", 0) == 0 || data.rfind("hex(2):", 0) == 0;
-            auto asText = hexString ? FromHexString(data) : std::nullopt;
-            entry.isString = asText.has_value();
-            entry.data = asText ? *asText : data;
-        } else {
-            readable = false;
-        }
-        if (readable) {
-            entry.line = index;
-            record.kind = Kind::Value;
-            record.id = UpperCase(name);
-            current->values.emplace(record.id, std::move(entry));
         }
         source->lines.push_back(std::move(record));
     }
@@ -450,6 +500,96 @@ void WriteNewSections(const Key& key, const std::string& path, bool isRoot,
         WriteNewSections(*child, path + "\\" + child->name, false, written, writtenEntries, out);
 }
 
+// Where the new values of each section of ours go: after its last value line, else after its
+// header.
+std::vector<bool> NewValuePlaces(const std::vector<RegistryStore::Source::Line>& lines)
+{
+    using Kind = RegistryStore::Source::Kind;
+    std::vector<bool> here(lines.size(), false);
+    std::optional<std::size_t> point;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Kind kind = lines[i].kind;
+        if (kind == Kind::Section || kind == Kind::Foreign) {
+            if (point)
+                here[*point] = true;
+            point.reset();
+            if (kind == Kind::Section)
+                point = i;
+        } else if (kind == Kind::Value && point) {
+            point = i;
+        }
+    }
+    if (point)
+        here[*point] = true;
+    return here;
+}
+
+// The text being written, and what of the keys it already holds.
+struct Writer {
+    std::string out;
+    std::set<const Key*> written;
+    std::set<const Key::Entry*> writtenEntries;
+    const Key* current = nullptr; // the key of the section being written
+    bool dropping = false;        // in the section of a key that has been deleted
+
+    // A section of ours: kept while its key exists, else dropped with the lines that follow.
+    void Section(const RegistryStore::Source::Line& line, const Key* key)
+    {
+        current = key;
+        dropping = key == nullptr;
+        if (key) {
+            written.insert(key);
+            out += line.text;
+        }
+    }
+
+    // A section of a root or form the registry does not use: kept as it came.
+    void Foreign(const RegistryStore::Source::Line& line)
+    {
+        current = nullptr;
+        dropping = false;
+        out += line.text;
+    }
+
+    // A value read from line `index`: as it came unless changed since, gone with its key.
+    void Value(const RegistryStore::Source::Line& line, std::size_t index)
+    {
+        if (!current)
+            return;
+        const auto it = current->values.find(line.id);
+        if (it == current->values.end() || it->second.line != index)
+            return; // the key was deleted and made again: its old value is gone
+        if (it->second.changed) {
+            EnsureLineEnd(out);
+            out += EntryLine(it->second);
+        } else {
+            out += line.text;
+        }
+        writtenEntries.insert(&it->second);
+    }
+
+    // Any other line: kept, unless it stands in a deleted key's section.
+    void Other(const RegistryStore::Source::Line& line)
+    {
+        if (!dropping)
+            out += line.text;
+    }
+
+    // The values of the current key that the source text does not hold.
+    void NewValues()
+    {
+        if (!current)
+            return;
+        for (const auto& [id, entry] : current->values) {
+            if (!entry.line && !writtenEntries.count(&entry)) {
+                EnsureLineEnd(out);
+                out += EntryLine(entry);
+                writtenEntries.insert(&entry);
+            }
+        }
+    }
+};
+
 } // namespace
 
 std::string RegistryStore::Serialize() const
@@ -459,83 +599,34 @@ std::string RegistryStore::Serialize() const
     const Source& source = source_ ? *source_ : kEmpty;
     const auto& lines = source.lines;
 
-    std::string out;
+    Writer writer;
     if (!source.hasHeader)
-        out = std::string(kRegistryHeader) + "\r\n\r\n";
-
-    // Where the new values of each section go: after its last value line, else its header.
-    std::vector<bool> insertHere(lines.size(), false);
-    std::optional<std::size_t> point;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Kind kind = lines[i].kind;
-        if (kind == Kind::Section || kind == Kind::Foreign) {
-            if (point)
-                insertHere[*point] = true;
-            point.reset();
-            if (kind == Kind::Section)
-                point = i;
-        } else if (kind == Kind::Value && point) {
-            point = i;
-        }
-    }
-    if (point)
-        insertHere[*point] = true;
-
-    std::set<const Key*> written;
-    std::set<const Key::Entry*> writtenEntries;
-    const Key* current = nullptr;
-    bool dropping = false; // in the section of a key that has been deleted
+        writer.out = std::string(kRegistryHeader) + "\r\n\r\n";
+    const std::vector<bool> newValuesHere = NewValuePlaces(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& line = lines[i];
         switch (line.kind) {
         case Kind::Section:
-            current = Find(roots_[int(line.root)], line.path);
-            dropping = current == nullptr;
-            if (current) {
-                written.insert(current);
-                out += line.text;
-            }
+            writer.Section(line, Find(roots_[int(line.root)], line.path));
             break;
         case Kind::Foreign:
-            current = nullptr;
-            dropping = false;
-            out += line.text;
+            writer.Foreign(line);
             break;
         case Kind::Value:
-            if (current) {
-                const auto it = current->values.find(line.id);
-                if (it != current->values.end() && it->second.line == i) {
-                    if (it->second.changed) {
-                        EnsureLineEnd(out);
-                        out += EntryLine(it->second);
-                    } else {
-                        out += line.text;
-                    }
-                    writtenEntries.insert(&it->second);
-                }
-                // Else the key was deleted and made again: its old value is gone.
-            }
+            writer.Value(line, i);
             break;
         case Kind::Other:
-            if (!dropping)
-                out += line.text;
+            writer.Other(line);
             break;
         }
-        if (insertHere[i] && current) {
-            for (const auto& [id, entry] : current->values) {
-                if (!entry.line && !writtenEntries.count(&entry)) {
-                    EnsureLineEnd(out);
-                    out += EntryLine(entry);
-                    writtenEntries.insert(&entry);
-                }
-            }
-        }
+        if (newValuesHere[i])
+            writer.NewValues();
     }
-
     for (int i = 0; i < 3; ++i)
         if (roots_[i])
-            WriteNewSections(*roots_[i], kRootNames[i], true, written, writtenEntries, out);
-    return out;
+            WriteNewSections(*roots_[i], kRootNames[i], true, writer.written, writer.writtenEntries,
+                             writer.out);
+    return writer.out;
 }
 
 bool RegistryStore::KeyExists(RootKey root, std::string_view path) const
@@ -610,178 +701,6 @@ bool RegistryStore::DeleteKey(RootKey root, std::string_view path)
         parentPath += (*parts)[i] + "\\";
     Key* parent = Find(roots_[int(root)], parentPath);
     return parent && parent->children.erase(UpperCase(parts->back())) > 0;
-}
-
-// ---- TRegistry ----
-
-namespace
-{
-
-std::filesystem::path RegistryFile()
-{
-    return PrefixFolder() / kRegistryFileName;
-}
-std::filesystem::path LockFile()
-{
-    return PrefixFolder() / kPrefixLockName;
-}
-
-// The registry as it is on disk now. A missing file (or a folder in its place, which no write
-// can replace) reads as an empty registry; a file that another user owns or others may write,
-// a FIFO or device, or one that cannot be read raises an error instead of being taken for an
-// empty registry and overwritten.
-RegistryStore LoadRegistry()
-{
-    const std::filesystem::path file = RegistryFile();
-    const HostFileText text = ReadPlainHostFile(file, FileTrust::Ours);
-    if (text.status == HostRead::Missing || text.status == HostRead::Folder)
-        return RegistryStore();
-    if (text.status != HostRead::Ok) {
-        std::string message = "The registry file \"" + file.string() + "\" cannot be used: ";
-        message += HostReadReason(text);
-        throw Error(message);
-    }
-    return RegistryStore::Parse(text.text);
-}
-
-// Runs f on the registry as it is on disk now, under a shared lock.
-template <class F> auto ReadLocked(F f)
-{
-    HostFileLock lock(LockFile(), false);
-    const RegistryStore store = LoadRegistry();
-    return f(store);
-}
-
-// Runs f on the registry under an exclusive lock and writes it back when f reports a change.
-// `failure` begins the error message when the file cannot be written.
-template <class F> void ModifyLocked(const std::string& failure, F f)
-{
-    HostFileLock lock(LockFile(), true);
-    RegistryStore store = LoadRegistry();
-    if (!f(store))
-        return;
-    try {
-        WriteHostFileAtomically(RegistryFile(), store.Serialize(), 0600);
-    } catch (const Error& e) {
-        throw Error(failure + ": " + e.what());
-    }
-}
-
-std::string KeyPath(std::string_view key)
-{
-    while (!key.empty() && key.front() == '\\')
-        key.remove_prefix(1);
-    return std::string(key);
-}
-
-} // namespace
-
-TRegistry::TRegistry(RootKey root) : Root(root) {}
-
-TRegistry::~TRegistry()
-{
-    CloseKey();
-}
-
-bool TRegistry::OpenKey(std::string_view key, bool canCreate)
-{
-    const std::string path = KeyPath(key);
-    if (!SplitKeyPath(path))
-        return false;
-    bool exists = false;
-    if (canCreate) {
-        ModifyLocked("Failed to create key " + path, [&](RegistryStore& store) {
-            if (store.KeyExists(Root, path))
-                return false;
-            if (failWrites)
-                throw Error("Failed to create key " + path);
-            store.CreateKey(Root, path);
-            return true;
-        });
-        exists = true;
-    } else {
-        exists = KeyExists(path);
-    }
-    if (!exists)
-        return false;
-    CloseKey();
-    current_ = path;
-    open_ = true;
-    return true;
-}
-
-bool TRegistry::OpenKeyReadOnly(std::string_view key)
-{
-    return OpenKey(key, false);
-}
-
-void TRegistry::CloseKey()
-{
-    current_.clear();
-    open_ = false;
-}
-
-bool TRegistry::KeyExists(std::string_view key) const
-{
-    const std::string path = KeyPath(key);
-    return ReadLocked([&](const RegistryStore& store) { return store.KeyExists(Root, path); });
-}
-
-std::vector<std::string> TRegistry::GetKeyNames() const
-{
-    if (!open_)
-        return {};
-    return ReadLocked([&](const RegistryStore& store) { return store.SubKeys(Root, current_); });
-}
-
-bool TRegistry::ValueExists(std::string_view name) const
-{
-    if (!open_)
-        return false;
-    return ReadLocked([&](const RegistryStore& store) {
-        const auto names = store.ValueNames(Root, current_);
-        return std::any_of(names.begin(), names.end(),
-                           [&](const std::string& n) { return SameText(n, name); });
-    });
-}
-
-std::string TRegistry::ReadString(std::string_view name) const
-{
-    if (!open_)
-        return {};
-    return ReadLocked([&](const RegistryStore& store) {
-        return store.Value(Root, current_, name).value_or(std::string());
-    });
-}
-
-void TRegistry::WriteString(std::string_view name, std::string_view value)
-{
-    const std::string failure = "Failed to set data for '" + std::string(name) + "'";
-    if (failWrites || !open_)
-        throw Error(failure);
-    ModifyLocked(failure, [&](RegistryStore& store) {
-        if (!store.KeyExists(Root, current_))
-            throw Error(failure); // removed by another program
-        if (store.Value(Root, current_, name) == value)
-            return false;
-        if (!store.SetValue(Root, current_, name, value))
-            throw Error(failure + ": not a valid value name");
-        return true;
-    });
-}
-
-std::string ReadRegistryString(RootKey root, std::string_view key, std::string_view name,
-                               std::string_view def)
-{
-    const std::string path = KeyPath(key);
-    return ReadLocked([&](const RegistryStore& store) {
-        return store.Value(root, path, name).value_or(std::string(def));
-    });
-}
-
-void SetRegistryWriteFailureForTests(bool fail)
-{
-    failWrites = fail;
 }
 
 } // namespace platform
