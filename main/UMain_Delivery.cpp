@@ -135,7 +135,7 @@ void TForm1::RenderPreview()
         SaveBmp(canvas, bmp);
         // The JPEG straight from the canvas still in memory: the same bytes as the JPEG of the
         // bitmap just written, without reading it back.
-        SaveJpeg(canvas, platform::ChangeFileExt(bmp, ".jpg"));
+        ConvertBmpToJpeg(bmp, canvas);
         FPreview = std::move(canvas);
     } catch (const std::exception& e) {
         // Nothing half-made stays behind, and Send it! finds no JPEG to send.

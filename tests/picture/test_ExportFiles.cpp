@@ -14,7 +14,7 @@
 #include "ExportFiles.h"
 #include "PictureErrors.h"
 #include "PictureFile.h"
-#include "SYS_KORVEL.h"
+#include "HostFiles.h"
 #include "TestApp.h"
 #include "TestPictures.h"
 
@@ -275,6 +275,10 @@ TEST_F(ExportFilesTest, JpegOfTheBitmapIsTheJpegOfTheCanvas)
     SaveJpeg(photo, Folder + "photo-direct.jpg");
     EXPECT_EQ(ReadHostBytes(Host(Folder + "photo-direct.jpg")),
               ReadHostBytes(Host(Folder + "photo.jpg")));
+    // Step 5's conversion, from the canvas still in memory: the same file again.
+    const std::string fromFile = ReadHostBytes(Host(Folder + "photo.jpg"));
+    ConvertBmpToJpeg(Folder + "photo.bmp", photo);
+    EXPECT_EQ(ReadHostBytes(Host(Folder + "photo.jpg")), fromFile);
     // Rows cut short: damaged, and no JPEG.
     std::string cut = ReadHostBytes(Host(Folder + "own.bmp"));
     cut.resize(cut.size() - 3);
