@@ -5,13 +5,13 @@
 // whose path holds a space.
 #include "DesktopEntries.h"
 
-#include "XDriver.h"
 #include "DesktopFixture.h"
 #include "PackageRun.h"
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
 #include "ProductIcon.h"
 #include "TestApp.h"
+#include "XDriver.h"
 
 #include <QApplication>
 #include <QDir>

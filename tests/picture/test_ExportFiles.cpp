@@ -12,9 +12,9 @@
 #include "CanvasRender.h"
 #include "Errors.h"
 #include "ExportFiles.h"
+#include "HostFiles.h"
 #include "PictureErrors.h"
 #include "PictureFile.h"
-#include "HostFiles.h"
 #include "TestApp.h"
 #include "TestPictures.h"
 
