@@ -17,14 +17,9 @@
 #include "ExportFiles.h"
 #include "Files.h"
 #include "FitToScreen.h"
-#include "HandOffAddress.h"
-#include "HandOffPage.h"
-#include "HandOffQrCode.h"
-#include "HandOffServer.h"
-#include "IdFTP.h"
+#include "HandOffStart.h"
 #include "InstallationSettings.h"
 #include "PaintBoxControl.h"
-#include "PlainFile.h"
 #include "SYS_KORVEL.h"
 #include "SendFlow.h"
 #include "UDialog.h"
@@ -140,7 +135,7 @@ void TForm1::RenderPreview()
         SaveBmp(canvas, bmp);
         // The JPEG straight from the canvas still in memory: the same bytes as the JPEG of the
         // bitmap just written, without reading it back.
-        SaveJpeg(canvas, platform::ChangeFileExt(bmp, ".jpg"));
+        ConvertBmpToJpeg(bmp, canvas);
         FPreview = std::move(canvas);
     } catch (const std::exception& e) {
         // Nothing half-made stays behind, and Send it! finds no JPEG to send.
@@ -205,30 +200,18 @@ bool TForm1::UploadAndShowPushPage()
 
 bool TForm1::HandOffWallpaper(const std::string& jpeg, const InstallationSettings& settings)
 {
-    HandOffServer server;
-    std::string html;
+    HandOffStarted handOff;
     try {
-        std::string bytes = platform::ReadPlainFile(jpeg);
-        const QImage wallpaper = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                                  static_cast<int>(bytes.size()));
-        const HandOffHost host =
-            ChooseHandOffHost(settings.HandOffHost,
-                              settings.HandOffHost.empty() ? LocalNetworkAddress() : std::nullopt);
-        server.Start(host.Address, settings.HandOffPort, platform::ExtractFileName(jpeg),
-                     std::move(bytes));
-        const QImage code = HandOffQrCode(server.Url(), kHandOffQrMaxSide);
-        if (code.isNull())
-            throw platform::Error("The download address is too long for a QR code.");
-        html = HandOffPageHtml({server.Url(), code, wallpaper, host.PhoneCanReach});
+        handOff = StartHandOff(jpeg, settings);
     } catch (const std::exception&) {
         // No port, an address that is not this machine's: the wallpaper did not leave.
-        server.Stop();
         ShowUploadFailed();
         return false;
     }
+    HandOffServer& server = *handOff.Server;
     try {
         auto page = std::make_unique<TfrmShareWireIE>(this);
-        page->ShowHandOff(html, server);
+        page->ShowHandOff(handOff.PageHtml, server);
     } catch (const std::exception&) {
         // The page's problems are the browser's to show; what counts is the download.
     }

@@ -38,3 +38,13 @@ QByteArray EncodeBmpFileJpeg(std::string_view bmp);
 // Writes a JPEG's bytes at a Windows path, complete or not at all. Raises PictureError naming
 // the file and the cause when it cannot.
 void SaveJpegBytes(const QByteArray& jpeg, const std::string& winPath);
+
+// Step 5's conversion: writes Path with ".jpg" beside the exported bitmap Path, from the canvas
+// the bitmap was written from, still in memory: the same bytes as the JPEG of the bitmap file,
+// without reading it back. Raises PictureError naming the file when it cannot.
+void ConvertBmpToJpeg(const std::string& path, const QImage& canvas);
+
+// The same JPEG made from the bitmap file itself (loads Path with ".bmp", writes Path with
+// ".jpg"): the old road, that the tests and the export benchmark hold step 5's road to.
+// Raises platform::Error naming the file when it cannot.
+void ConvertBmpToJpeg(const std::string& path);

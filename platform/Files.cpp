@@ -26,10 +26,6 @@ constexpr int kErrorFileNotFound = 2;
 constexpr int kErrorPathNotFound = 3;
 constexpr int kErrorNoMoreFiles = 18;
 
-// The drive the program last chose as current, so that a folder reachable through two drives
-// keeps the letter it was entered by.
-char currentDrive = 0;
-
 std::optional<fs::path> Host(const std::string& path)
 {
     return HostPath(path);
@@ -160,46 +156,6 @@ bool RenameFile(const std::string& from, const std::string& to)
         target = target->parent_path() / newName;
     }
     return ::rename(source->c_str(), target->c_str()) == 0;
-}
-
-std::string GetCurrentDir()
-{
-    std::error_code ec;
-    const fs::path cwd = fs::current_path(ec);
-    if (ec)
-        return "C:\\";
-    if (currentDrive) {
-        // Keep the drive the folder was entered by while it still holds the folder.
-        if (const auto root = HostPath(std::string(1, currentDrive) + ":\\")) {
-            const fs::path base = fs::weakly_canonical(*root, ec);
-            const fs::path rel = cwd.lexically_relative(base);
-            if (!ec && !rel.empty() && *rel.begin() != "..") {
-                std::string out = std::string(1, currentDrive) + ":\\";
-                bool first = true;
-                for (const auto& part : rel) {
-                    if (part == ".")
-                        continue;
-                    if (!first)
-                        out += '\\';
-                    out += part.string();
-                    first = false;
-                }
-                return out;
-            }
-        }
-    }
-    const std::string win = WinPathFromHost(cwd);
-    return win.empty() ? "C:\\" : win;
-}
-
-bool SetCurrentDir(const std::string& path)
-{
-    const std::string normal = NormalizeWinPath(path);
-    const auto host = Host(normal);
-    if (!host || !IsFolder(*host) || ::chdir(host->c_str()) != 0)
-        return false;
-    currentDrive = UpperCase(normal.substr(0, 1))[0];
-    return true;
 }
 
 std::string ExeName()

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "WinPath.h" // GetCurrentDir and SetCurrentDir, with the paths they resolve
+
 namespace platform
 {
 
@@ -20,9 +22,6 @@ bool RenameFile(const std::string& from, const std::string& to);
 // True when both paths name one existing file or folder, however each is spelled (through
 // links, other drives or letter case).
 bool SameFile(const std::string& a, const std::string& b);
-
-std::string GetCurrentDir(); // full Windows path, no trailing '\' but "C:\"
-bool SetCurrentDir(const std::string& path);
 
 std::string ExeName();   // the running executable as a Windows path
 std::string ExeFolder(); // its folder, with a trailing backslash

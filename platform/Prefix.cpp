@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 #include "HostFile.h"
-#include "Registry.h"
+#include "RegistryStore.h"
 
 #include <QStandardPaths>
 #include <QString>

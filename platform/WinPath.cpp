@@ -1,10 +1,10 @@
 #include "WinPath.h"
 
-#include "Files.h"
 #include "Prefix.h"
 #include "WinString.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -13,6 +13,10 @@ namespace platform
 
 namespace
 {
+
+// The drive the program last chose as current, so that a folder reachable through two drives
+// keeps the letter it was entered by.
+char currentDrive = 0;
 
 bool IsDriveLetter(char c)
 {
@@ -254,6 +258,47 @@ std::vector<char> Drives()
     std::sort(letters.begin(), letters.end());
     letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
     return letters;
+}
+
+std::string GetCurrentDir()
+{
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    if (ec)
+        return "C:\\";
+    if (currentDrive) {
+        // Keep the drive the folder was entered by while it still holds the folder.
+        if (const auto root = HostPath(std::string(1, currentDrive) + ":\\")) {
+            const fs::path base = fs::weakly_canonical(*root, ec);
+            const fs::path rel = cwd.lexically_relative(base);
+            if (!ec && !rel.empty() && *rel.begin() != "..") {
+                std::string out = std::string(1, currentDrive) + ":\\";
+                bool first = true;
+                for (const auto& part : rel) {
+                    if (part == ".")
+                        continue;
+                    if (!first)
+                        out += '\\';
+                    out += part.string();
+                    first = false;
+                }
+                return out;
+            }
+        }
+    }
+    const std::string win = WinPathFromHost(cwd);
+    return win.empty() ? "C:\\" : win;
+}
+
+bool SetCurrentDir(const std::string& path)
+{
+    const std::string normal = NormalizeWinPath(path);
+    const auto host = HostPath(normal);
+    std::error_code ec;
+    if (!host || !fs::is_directory(fs::status(*host, ec)) || ::chdir(host->c_str()) != 0)
+        return false;
+    currentDrive = UpperCase(normal.substr(0, 1))[0];
+    return true;
 }
 
 } // namespace platform

@@ -27,4 +27,9 @@ std::string WinPathFromHost(const std::filesystem::path& hostPath);
 // Drive letters present in the prefix (upper case, sorted).
 std::vector<char> Drives();
 
+// The current folder, against which relative paths resolve: a full Windows path, no trailing
+// '\' but "C:\". It keeps the drive it was set through while that drive still holds it.
+std::string GetCurrentDir();
+bool SetCurrentDir(const std::string& path);
+
 } // namespace platform

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# The dependency order of the libraries: only platform/ touches the host's files, and only
-# picture/ includes libjpeg and libexif. Prints every offending file:line and fails on any.
+# The dependency order of the libraries: only platform/ touches the host's files, only
+# picture/ includes libjpeg and libexif, and only delivery/ includes the network: libcurl,
+# libmicrohttpd, libqrencode and the socket headers. Prints every offending file:line and fails
+# on any.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 above_platform=(browser main shared settings picture install uninstall tools/admin)
 host_calls='HostPath\(|::open\(|\bfstat\(|\bmko?stemp\(|std::[io]?fstream|\bfopen\(|#include\s*<(fcntl\.h|sys/stat\.h|fstream)>'
 picture_libraries='#include\s*[<"](jpeglib\.h|jerror\.h|libexif/)'
+# Every library of the programs but delivery/; the tests' own clients and the admin tool's
+# address check are not part of a program.
+beside_delivery=(platform picture settings shared browser main install uninstall)
+network_libraries='#include\s*[<"](curl/|microhttpd\.h|qrencode\.h|sys/socket\.h|netinet/|arpa/inet\.h|netdb\.h|ifaddrs\.h)'
 
 failed=0
 report() { # $1: what is wrong, $2: the offending lines
@@ -24,5 +30,8 @@ report "Host file calls above platform/ (use the layer's PlainFile, OwnerOnlyFil
 report "libjpeg or libexif included outside picture/" \
   "$(git grep --untracked -nE "$picture_libraries" -- '*.cpp' '*.h' ':!picture/' ':!bench/' |
     grep -vE '^tests/[^:]*:[0-9]+:#include\s*<libexif/')"
+
+report "Network libraries or socket headers included outside delivery/" \
+  "$(git grep --untracked -nE "$network_libraries" -- "${beside_delivery[@]/%//*.cpp}" "${beside_delivery[@]/%//*.h}")"
 
 exit "$failed"

@@ -21,7 +21,7 @@ case "${1:-}" in
 esac
 cd "$(dirname "$0")/.."
 root=$(pwd)
-source tests/fixtures/server-port.sh
+source tests/support/fixtures/server-port.sh
 build="${TROVIK_BUILD_DIR:-build}"
 
 bash scripts/setup.sh
@@ -81,9 +81,9 @@ fi
 mkdir -p "$demo/ftp"
 chmod 700 "$demo"
 (umask 077; head -c 18 /dev/urandom | base64 | tr -d '/+=\n' >"$demo/ftp-password")
-start_server ftp ftp_port tests/fixtures/ftp_server.py \
+start_server ftp ftp_port tests/support/fixtures/ftp_server.py \
   --root "$demo/ftp" --user demo --password-file "$demo/ftp-password"
-start_server push push_port tests/fixtures/pushpage_server.py --ftp-root "$demo/ftp"
+start_server push push_port tests/support/fixtures/pushpage_server.py --ftp-root "$demo/ftp"
 
 # The wizard reads the same password file, which only this account may read; its Windows
 # path is on drive Z:, which shows the whole host file system.

@@ -19,10 +19,6 @@ void ApplyFormStyle(QWidget* form);
 void ShellOpen(const std::string& what);
 std::string MyPicturesFolder();
 
-// Export: loads Path with ".bmp", writes Path with ".jpg" (quality 90, baseline, colour).
-// Raises platform::Error naming the file when it cannot.
-void ConvertBmpToJpeg(const std::string& path);
-
 // Shortcuts.
 enum TShortcutLocation { slDesktop, slProgramGroup };
 std::string ReadShellFolder(const std::string& valueName);

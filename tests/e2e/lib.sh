@@ -9,7 +9,7 @@ set -euo pipefail
 # Under pipefail a `grep -q` that stops reading at its first match can fail its pipeline through
 # the writer's SIGPIPE; a grep at the end of a pipe reads to the end and prints to /dev/null.
 source "$(dirname "${BASH_SOURCE[0]}")/../private-x.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../fixtures/server-port.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/fixtures/server-port.sh"
 
 src=${TROVIK_SOURCE_DIR:?TROVIK_SOURCE_DIR must name the source folder}
 build=${TROVIK_BINARY_DIR:?TROVIK_BINARY_DIR must name the build folder}
@@ -68,14 +68,14 @@ start_server() {
 # password never appears on a command line; the wizard reads it from an owner-only file on Z:.
 ftp_root=$work/ftp
 start_ftp() {
-  start_server ftp ftp_port "$src/tests/fixtures/ftp_server.py" --root "$ftp_root" \
+  start_server ftp ftp_port "$src/tests/support/fixtures/ftp_server.py" --root "$ftp_root" \
     --user road --password-file "$work/ftp-password" --port "${1:-0}" --log "$work/out/ftp.log"
 }
 start_servers() {
   mkdir -p "$ftp_root"
   (umask 077; head -c 18 /dev/urandom | base64 | tr -d '/+=\n' >"$work/ftp-password")
   start_ftp
-  start_server push push_port "$src/tests/fixtures/pushpage_server.py" --ftp-root "$ftp_root" \
+  start_server push push_port "$src/tests/support/fixtures/pushpage_server.py" --ftp-root "$ftp_root" \
     --log "$work/out/push.log"
   "$build/bin/trovik-admin" --ftp-host 127.0.0.1 --ftp-port "$ftp_port" --ftp-user road \
     --push-host "127.0.0.1:$push_port" --push-product-id 1001 \

@@ -1,7 +1,7 @@
 #pragma once
 // Running the package as a user does: the installer from build/dist, on the test's X server,
 // into the program's install folder.
-#include "../shared/XDriver.h"
+#include "XDriver.h"
 
 #include <QProcess>
 #include <QString>

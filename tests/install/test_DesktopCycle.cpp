@@ -5,7 +5,6 @@
 // whose path holds a space.
 #include "DesktopEntries.h"
 
-#include "../shared/XDriver.h"
 #include "DesktopFixture.h"
 #include "PackageRun.h"
 #include "PictureCompare.h"
@@ -13,6 +12,7 @@
 #include "ProcessLookup.h"
 #include "ProductIcon.h"
 #include "TestApp.h"
+#include "XDriver.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,13 +3,13 @@
 // installed uninstaller with its hand-over to C:\TEMP, in an install folder where a user has
 // left photos, a twin of the program's name, a read-only file and a name with backslashes, and
 // with C:\TEMP a link. Run under xvfb-run.
-#include "../shared/TreeSnapshot.h"
-#include "../shared/XDriver.h"
 #include "IniFile.h"
 #include "PackageRun.h"
 #include "Prefix.h"
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
+#include "TreeSnapshot.h"
+#include "XDriver.h"
 
 #include <QProcess>
 #include <QThread>

@@ -336,6 +336,27 @@ TEST(RegistryStore, KeepsWhatItDoesNotUnderstandByteForByte)
     EXPECT_EQ(RegistryStore(store).Serialize(), expected);
 }
 
+TEST(RegistryStore, AContinuationBackslashAtTheEndOfTheFileTakesNoLineWrittenAfterIt)
+{
+    // Only a line's last backslash continues it; the one before is data. At the end of the
+    // file nothing follows, and what a write adds after it must stay lines of their own.
+    for (const std::string last : {"\"a\"=hex(1):dword:0HCL_MACHINE\\\\\n", "\"a\"=hex:01,02,\\",
+                                   "\"a\"=hex:01,\\\r\n  02,\\\\\\\r\n"}) {
+        SCOPED_TRACE(last);
+        const std::string text = "[HKEY_LOCAL_MACHINE\\S\x8a]\n\"b\"=\"kept\"\n" + last;
+        RegistryStore store = RegistryStore::Parse(text);
+        EXPECT_EQ(store.Serialize(), std::string(kRegistryHeader) + "\r\n\r\n" + text);
+        ASSERT_TRUE(store.CreateKey(CR, ".bmp\\Shell\\SendToMobile"));
+        ASSERT_TRUE(store.SetValue(CR, ".bmp\\Shell\\SendToMobile", "", "&Send To Mobile"));
+        ASSERT_TRUE(store.SetValue(LM, "S\x8a", "c", "new"));
+        const RegistryStore again = RegistryStore::Parse(store.Serialize());
+        EXPECT_EQ(again.Value(CR, ".bmp\\Shell\\SendToMobile", ""), "&Send To Mobile");
+        EXPECT_EQ(again.Value(LM, "S\x8a", "b"), "kept");
+        EXPECT_EQ(again.Value(LM, "S\x8a", "c"), "new");
+        EXPECT_EQ(again.ValueNames(LM, "S\x8a"), store.ValueNames(LM, "S\x8a"));
+    }
+}
+
 TEST(RegistryStore, ADeletedKeyLosesItsLinesAndAKeyMadeAgainStartsEmpty)
 {
     RegistryStore store = RegistryStore::Parse(kForeignText);

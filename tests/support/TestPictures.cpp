@@ -4,6 +4,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QPainter>
+#include <QProcess>
+#include <QString>
 
 #include <cstdlib>
 #include <libexif/exif-data.h>
@@ -44,4 +47,37 @@ void WriteJpeg(const std::filesystem::path& file, const QImage& picture, int ori
         jpeg.insert(2, segment);
     }
     WriteHostFile(file, jpeg.toStdString());
+}
+
+QImage QuarterPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    const int w2 = width / 2, h2 = height / 2;
+    painter.fillRect(0, 0, w2, h2, Qt::red);
+    painter.fillRect(w2, 0, width - w2, h2, Qt::green);
+    painter.fillRect(0, h2, w2, height - h2, Qt::blue);
+    painter.fillRect(w2, h2, width - w2, height - h2, Qt::yellow);
+    return picture;
+}
+
+void SavePicture(const QImage& picture, const std::string& winPath, int orientation)
+{
+    const QString file = QString::fromStdString(Host(winPath).string());
+    if (orientation == 1) {
+        if (!picture.save(file, nullptr, 95))
+            throw std::runtime_error("cannot save " + winPath);
+        return;
+    }
+    WriteJpeg(Host(winPath), picture, orientation, 95);
+}
+
+std::string Identify(const std::string& format, const std::filesystem::path& file)
+{
+    QProcess identify;
+    identify.start(QStringLiteral("/usr/bin/identify"),
+                   {QStringLiteral("-format"), QString::fromStdString(format),
+                    QString::fromStdString(file.string())});
+    identify.waitForFinished(30000);
+    return identify.readAllStandardOutput().toStdString();
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 // An APP1 segment body ("Exif\0\0" and a TIFF block) holding only an orientation tag.
@@ -12,3 +13,13 @@ std::vector<unsigned char> ExifWithOrientation(int orientation);
 // orientation, in an APP1 segment right after the start of the file.
 void WriteJpeg(const std::filesystem::path& file, const QImage& picture, int orientation = 1,
                int quality = 75);
+
+// A picture of four coloured quarters (red, green / blue, yellow), easy to find on a canvas.
+QImage QuarterPicture(int width, int height);
+
+// Saves a picture at a Windows path in the format of its extension; an orientation other than
+// 1 makes a JPEG that carries it as its EXIF orientation.
+void SavePicture(const QImage& picture, const std::string& winPath, int orientation = 1);
+
+// What ImageMagick's identify prints for a file with the given format string.
+std::string Identify(const std::string& format, const std::filesystem::path& file);

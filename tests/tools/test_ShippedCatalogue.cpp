@@ -1,14 +1,15 @@
 // The phone catalogue that ships with the wizard: the scrambled file matches its plain source,
 // and the source is well formed for the way the wizard lists brands and models.
+#include "Catalogue.h"
 #include "CatalogueFile.h"
+#include "UMobilePhoneList.h"
+#include "WinString.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,77 +27,50 @@ std::string SourceFile(const std::string& relative)
     return text.str();
 }
 
-std::string Upper(std::string s)
+// The brand a model line is written under: what comes before its "> -".
+std::string WrittenBrand(const TMobilePhone& phone)
 {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
+    return platform::Trim(phone.Name.substr(0, phone.Name.find("> -")));
 }
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return Upper(text).find(Upper(part)) != std::string::npos;
-}
-
-// The wizard's display text of a record: what follows the first "> -", trimmed.
-std::string ModelText(const std::string& line)
-{
-    std::string text = line;
-    if (const auto at = text.find("> -"); at != std::string::npos)
-        text = text.substr(at + 3);
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
-struct Model {
-    std::string line;
-    std::string brand;
-    int width = 0;
-    int height = 0;
-};
-
+// The plain source read by the wizard's own rules, its header line dropped as the wizard drops
+// the shipped file's: the brands of the brand block, and the phone records of the lines after
+// it. A line that the wizard would read otherwise than the source means is a problem.
 struct Catalogue {
     std::vector<std::string> brands;
-    std::vector<Model> models;
+    TMobilePhoneList phones;
     std::vector<std::string> problems;
 };
 
-Catalogue ReadPlainCatalogue(const std::vector<std::string>& lines)
+std::vector<std::string> LinesAfterTheBrands(const std::vector<std::string>& lines)
 {
-    static const std::regex format(R"(Format=(\d+)\*(\d+))");
-    static const std::regex modelLine(R"((\S.*\S) > - (\S.*))");
-    Catalogue c;
-    enum { BeforeBrands, InBrands, AfterBrands } where = BeforeBrands;
-    int width = 0;
-    int height = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const std::string at = "line " + std::to_string(i + 1) + " \"" + line + "\": ";
-        std::smatch m;
-        if (where == BeforeBrands) {
-            if (line != "[START BRAND]")
-                c.problems.push_back(at + "expected the brand block");
-            where = InBrands;
-        } else if (where == InBrands) {
-            if (line == "[END BRAND]")
-                where = AfterBrands;
-            else
-                c.brands.push_back(line);
-        } else if (line.empty()) {
-        } else if (std::regex_match(line, m, format)) {
-            width = std::stoi(m[1]);
-            height = std::stoi(m[2]);
-        } else if (std::regex_match(line, m, modelLine)) {
-            if (width == 0)
-                c.problems.push_back(at + "model before any screen size");
-            c.models.push_back({line, m[1], width, height});
-        } else {
-            c.problems.push_back(at + "neither a screen size nor a model line");
-        }
+    const auto end = std::find(lines.begin(), lines.end(), "[END BRAND]");
+    return std::vector<std::string>(end == lines.end() ? end : end + 1, lines.end());
+}
+
+void ReadPlainCatalogue(std::vector<std::string> lines, Catalogue& c)
+{
+    lines.erase(lines.begin());
+    if (lines.empty() || lines.front() != "[START BRAND]")
+        c.problems.push_back("the brand block does not come first");
+    if (std::find(lines.begin(), lines.end(), "[END BRAND]") == lines.end())
+        c.problems.push_back("the brand block has no end");
+    c.brands = CollectBrands(lines);
+    const auto models = LinesAfterTheBrands(lines);
+    for (const auto& line : models) {
+        const std::string trimmed = platform::Trim(line);
+        const ScreenSize size = ParseFormatLine(trimmed);
+        if (IsFormatLine(trimmed) && (size.Width <= 0 || size.Height <= 0))
+            c.problems.push_back("\"" + line + "\": a screen size the wizard reads as 0");
     }
-    return c;
+    BuildPhoneList(models, c.phones);
+    for (int i = 0; i < c.phones.Count(); ++i) {
+        const TMobilePhone& phone = *c.phones.GetPhone(i);
+        if (phone.Width == 0)
+            c.problems.push_back("\"" + phone.Name + "\": a model before any screen size");
+        if (phone.Name.find("> -") == std::string::npos)
+            c.problems.push_back("\"" + phone.Name + "\": neither a screen size nor a model line");
+    }
 }
 
 } // namespace
@@ -114,35 +88,62 @@ TEST(ShippedCatalogue, UnscramblesToItsPlainSource)
 
 TEST(ShippedCatalogue, SourceIsWellFormed)
 {
-    const auto c =
-        ReadPlainCatalogue(SplitTextLines(SourceFile("assets/catalogue/MobilePhone.plain.txt")));
+    Catalogue c;
+    ReadPlainCatalogue(SplitTextLines(SourceFile("assets/catalogue/MobilePhone.plain.txt")), c);
     for (const auto& p : c.problems)
         ADD_FAILURE() << p;
     EXPECT_GE(c.brands.size(), 15u);
-    EXPECT_GE(c.models.size(), 300u);
+    EXPECT_GE(c.phones.Count(), 300);
 
     std::map<std::string, int> modelsOfBrand;
     std::set<std::string> modelTexts;
-    for (const auto& m : c.models) {
-        EXPECT_NE(std::find(c.brands.begin(), c.brands.end(), m.brand), c.brands.end())
-            << m.line << ": unknown brand";
-        EXPECT_LT(m.width, m.height) << m.line << ": sizes are written portrait, width first";
-        // A "format" anywhere in a line makes the wizard read it as a screen size.
-        EXPECT_FALSE(Contains(m.line, "format")) << m.line;
-        const std::string text = ModelText(m.line);
+    for (int i = 0; i < c.phones.Count(); ++i) {
+        const TMobilePhone& m = *c.phones.GetPhone(i);
+        const std::string brand = WrittenBrand(m);
+        EXPECT_NE(std::find(c.brands.begin(), c.brands.end(), brand), c.brands.end())
+            << m.Name << ": unknown brand";
+        EXPECT_LT(m.Width, m.Height) << m.Name << ": sizes are written portrait, width first";
+        const std::string text = m.ModelText();
         EXPECT_TRUE(modelTexts.insert(text).second)
-            << m.line << ": the wizard finds a model by its display text, which must be unique";
-        for (const auto& brand : c.brands) {
-            EXPECT_NE(Upper(text), Upper(brand)) << m.line << ": a model named like a brand";
+            << m.Name << ": the wizard finds a model by its display text, which must be unique";
+        for (const auto& other : c.brands) {
+            EXPECT_FALSE(platform::SameText(text, other))
+                << m.Name << ": a model named like a brand";
             // The wizard lists a line under every brand it contains; only a brand whose name is
             // part of the line's own brand (Sony in Sony Ericsson) may show up there too.
-            if (Contains(m.line, brand) && !Contains(m.brand, brand))
-                ADD_FAILURE() << m.line << ": would also be listed under " << brand;
+            if (NameHasBrand(m.Name, other) && !NameHasBrand(brand, other))
+                ADD_FAILURE() << m.Name << ": would also be listed under " << other;
         }
-        ++modelsOfBrand[m.brand];
+        ++modelsOfBrand[brand];
     }
     for (const auto& brand : c.brands) {
         EXPECT_GT(modelsOfBrand[brand], 0) << brand << " has no model";
-        EXPECT_FALSE(Contains("[START BRAND]", brand) || Contains("[END BRAND]", brand)) << brand;
+        EXPECT_FALSE(NameHasBrand("[START BRAND]", brand) || NameHasBrand("[END BRAND]", brand))
+            << brand;
+    }
+}
+
+// An editor's tab, a stray carriage return or another control byte around a line changes
+// nothing the wizard lists: every byte up to a space is trimmed.
+TEST(ShippedCatalogue, BlanksAndControlBytesAroundALineChangeNothingTheWizardLists)
+{
+    const auto lines = SplitTextLines(SourceFile("assets/catalogue/MobilePhone.plain.txt"));
+    Catalogue clean;
+    ReadPlainCatalogue(lines, clean);
+    std::vector<std::string> padded = lines;
+    const std::size_t models = padded.size() - LinesAfterTheBrands(padded).size();
+    for (std::size_t i = models; i < padded.size(); ++i)
+        padded[i] = std::string("\t\x01 ") + padded[i] + " \x1f\r\v";
+    Catalogue read;
+    ReadPlainCatalogue(padded, read);
+    EXPECT_TRUE(read.problems.empty());
+    ASSERT_EQ(read.phones.Count(), clean.phones.Count());
+    for (int i = 0; i < clean.phones.Count(); ++i) {
+        const TMobilePhone& a = *clean.phones.GetPhone(i);
+        const TMobilePhone& b = *read.phones.GetPhone(i);
+        EXPECT_EQ(b.Name, a.Name);
+        EXPECT_EQ(b.ModelText(), a.ModelText());
+        EXPECT_EQ(b.Width, a.Width);
+        EXPECT_EQ(b.Height, a.Height);
     }
 }

@@ -2,13 +2,13 @@
 // Uninstall.exe hands over to its copy in C:\TEMP, and a click on Yes removes. Each case plants
 // what a user or another program may have left in or around the install folder, and checks
 // file by file that only the installation went.
-#include "../shared/TreeSnapshot.h"
-#include "../shared/XDriver.h"
 #include "IniFile.h"
 #include "Prefix.h"
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
+#include "TreeSnapshot.h"
 #include "UninstallerFiles.h"
+#include "XDriver.h"
 
 #include <QProcess>
 

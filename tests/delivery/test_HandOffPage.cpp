@@ -4,10 +4,10 @@
 
 #include <QRegularExpression>
 
-#include "ExportTestSupport.h"
 #include "HandOffPage.h"
 #include "HandOffQrCode.h"
 #include "HandOffTestSupport.h"
+#include "TestPictures.h"
 
 namespace
 {
@@ -29,7 +29,6 @@ void Measure(const QImage& code, int& quiet, int& module)
 
 TEST(HandOffQrCode, ReadsBackAsTheAddressSharpWithItsQuietZone)
 {
-    ExportApp();
     const std::string token = "0123456789abcdef0123456789abcdef";
     const std::string cases[] = {
         "http://192.168.1.20:8765/" + token + "/050312143005beach.jpg",
@@ -53,7 +52,6 @@ TEST(HandOffQrCode, ReadsBackAsTheAddressSharpWithItsQuietZone)
 
 TEST(HandOffPage, ShowsTheAddressTheCodeAndThePictureAndReachesNothingOutside)
 {
-    ExportApp();
     const std::string url = "http://127.0.0.1:8765/0123456789abcdef0123456789abcdef/"
                             "050312143005a%20%3Cb%3E.jpg";
     HandOffPageContent content{url, HandOffQrCode(url, kHandOffQrMaxSide), QuarterPicture(176, 208),

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-// A blocking FTP client with the old component's shape: Connect logs in, Put stores a local
-// file under a remote name (passive, binary, replacing), Disconnect logs out. OnWorkEnd runs
-// only after a store that the server confirmed (226 or 250) with every byte sent and, where
+// A blocking FTP client with the old component's shape: Connect logs in, PutBytes stores a
+// file's bytes under a remote name (passive, binary, replacing), Disconnect logs out. OnWorkEnd
+// runs only after a store that the server confirmed (226 or 250) with every byte sent and, where
 // the server answers SIZE, with the stored size equal to the file's. Failures raise
 // platform::Error and close the session. The password is sent only in the login. One client
 // belongs to one thread at a time; it touches no Qt object, so that thread may be any.
@@ -32,7 +32,6 @@ public:
 
     void Connect();
     bool Connected() const { return session_ != nullptr; }
-    void Put(const std::string& localWinPath, const std::string& remoteName);
     void PutBytes(const std::string& bytes, const std::string& remoteName);
     void Disconnect();
 

@@ -1,5 +1,5 @@
 // Send it! by FTP against real servers on 127.0.0.1: pyftpdlib, logging every command it
-// receives, with the misbehaviours of tests/fixtures/ftp_server.py switched on where a case
+// receives, with the misbehaviours of tests/support/fixtures/ftp_server.py switched on where a case
 // needs them, and a server that greets and then stalls. The send flow is called directly; the
 // last tests press Send it! in the wizard for what the window adds: the cursor, message 4,
 // the push page and a window that keeps painting.

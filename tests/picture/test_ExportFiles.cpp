@@ -12,11 +12,11 @@
 #include "CanvasRender.h"
 #include "Errors.h"
 #include "ExportFiles.h"
-#include "ExportTestSupport.h"
+#include "HostFiles.h"
 #include "PictureErrors.h"
 #include "PictureFile.h"
-#include "SYS_KORVEL.h"
-#include "WizardTestSupport.h"
+#include "TestApp.h"
+#include "TestPictures.h"
 
 namespace
 {
@@ -26,7 +26,7 @@ class ExportFilesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ExportApp();
+        TestApp();
         Folder = NewWinFolder("export");
     }
     std::string Folder;
@@ -275,6 +275,10 @@ TEST_F(ExportFilesTest, JpegOfTheBitmapIsTheJpegOfTheCanvas)
     SaveJpeg(photo, Folder + "photo-direct.jpg");
     EXPECT_EQ(ReadHostBytes(Host(Folder + "photo-direct.jpg")),
               ReadHostBytes(Host(Folder + "photo.jpg")));
+    // Step 5's conversion, from the canvas still in memory: the same file again.
+    const std::string fromFile = ReadHostBytes(Host(Folder + "photo.jpg"));
+    ConvertBmpToJpeg(Folder + "photo.bmp", photo);
+    EXPECT_EQ(ReadHostBytes(Host(Folder + "photo.jpg")), fromFile);
     // Rows cut short: damaged, and no JPEG.
     std::string cut = ReadHostBytes(Host(Folder + "own.bmp"));
     cut.resize(cut.size() - 3);

@@ -1,7 +1,6 @@
 #include "IdFTP.h"
 
 #include "Errors.h"
-#include "PlainFile.h"
 #include "WinString.h"
 
 #include <curl/curl.h>
@@ -164,18 +163,6 @@ void TIdFTP::Connect()
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     Perform("Logging in to the FTP server");
-}
-
-void TIdFTP::Put(const std::string& localWinPath, const std::string& remoteName)
-{
-    std::string bytes;
-    try {
-        bytes = platform::ReadPlainFile(localWinPath);
-    } catch (const platform::Error&) {
-        Close();
-        throw;
-    }
-    PutBytes(bytes, remoteName);
 }
 
 void TIdFTP::PutBytes(const std::string& bytes, const std::string& remoteName)

@@ -1,9 +1,14 @@
-#include "SYS_KORVEL.h"
-
 #include "ExportFiles.h"
+
 #include "PictureFile.h"
 #include "PlainFile.h"
 #include "WinString.h"
+
+void ConvertBmpToJpeg(const std::string& path, const QImage& canvas)
+{
+    // The bitmap was written from this canvas: its JPEG is the canvas's own, with no read back.
+    SaveJpeg(canvas, platform::ChangeFileExt(path, ".jpg"));
+}
 
 void ConvertBmpToJpeg(const std::string& path)
 {

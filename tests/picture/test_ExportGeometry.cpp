@@ -1,13 +1,11 @@
-// The arithmetic of export and delivery: where a picture lands on the canvas, where the canvas
-// lands in the window, the export file's name and the texts sent to the servers.
+// The arithmetic of export: where a picture lands on the canvas, where the canvas lands in the
+// window, and the export file's name.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 
 #include "ExportFiles.h"
 #include "FitToScreen.h"
-#include "IdFTP.h"
-#include "PushPageAddress.h"
 
 struct FitCase {
     int canvasW, canvasH, pictureW, pictureH;
@@ -120,41 +118,4 @@ TEST(ExportBmpPath, ShortensLongNamesOnACharacterBoundary)
         EXPECT_TRUE(QString::fromUtf8(name.c_str()).toUtf8().toStdString() == name);
     }
     EXPECT_EQ(kMaxExportNameBytes + 7, 255u); // the temporary name's ".XXXXXX"
-}
-
-TEST(PushPageAddress, EncodesTheNameAsOneQueryValue)
-{
-    EXPECT_EQ(
-        PushPageAddress("push.example:8080", "42", "050312143005holiday.jpg"),
-        "http://push.example:8080/buy/?prodID=42&pushproduct=1&picName=050312143005holiday.jpg");
-    const struct {
-        const char* name;
-        const char* encoded;
-    } cases[] = {
-        {"my holiday.jpg", "my%20holiday.jpg"},
-        {"a&b=c.jpg", "a%26b%3Dc.jpg"},
-        {"no#1.jpg", "no%231.jpg"},
-        {"1+1.jpg", "1%2B1.jpg"},
-        {"100%.jpg", "100%25.jpg"},
-        {"caf\xC3\xA9~_-.jpg", "caf%C3%A9~_-.jpg"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PercentEncodeQueryValue(c.name), c.encoded) << c.name;
-}
-
-TEST(IsSafeRemoteName, TakesOnlyOneFileName)
-{
-    EXPECT_TRUE(IsSafeRemoteName("050312143005my holiday #1.jpg"));
-    EXPECT_TRUE(IsSafeRemoteName("caf\xC3\xA9.jpg"));
-    for (const char* bad : {"", ".", "..", "a\r\nDELE x.jpg", "a\nb.jpg", "a\rb.jpg", "a\tb.jpg",
-                            "dir/a.jpg", "dir\\a.jpg", "a\x7f.jpg"})
-        EXPECT_FALSE(IsSafeRemoteName(bad)) << bad;
-}
-
-TEST(MaskProtocolLine, HidesOnlyThePassword)
-{
-    EXPECT_EQ(MaskProtocolLine("PASS s3cret"), "PASS ****");
-    EXPECT_EQ(MaskProtocolLine("pass s3cret"), "PASS ****");
-    EXPECT_EQ(MaskProtocolLine("USER demo"), "USER demo");
-    EXPECT_EQ(MaskProtocolLine("226 Transfer complete."), "226 Transfer complete.");
 }
