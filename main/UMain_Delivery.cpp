@@ -220,10 +220,14 @@ bool TForm1::HandOffWallpaper(const std::string& jpeg, const InstallationSetting
         if (code.isNull())
             throw platform::Error("The download address is too long for a QR code.");
         html = HandOffPageHtml({server.Url(), code, wallpaper, host.PhoneCanReach});
-    } catch (const std::exception&) {
-        // No port, an address that is not this machine's: the wallpaper did not leave.
+    } catch (const std::exception& e) {
+        // No port, an address that is not this machine's: the wallpaper did not leave. Said in
+        // the words of this road, with the address and the cause; no internet is involved.
         server.Stop();
-        ShowUploadFailed();
+        platform::MessageDlg(std::string("Your phone cannot get the wallpaper from this "
+                                         "computer. ") +
+                                 e.what(),
+                             platform::MsgDlgType::Error, platform::mbOK);
         return false;
     }
     try {

@@ -5,8 +5,13 @@ target_sources(trovik_main PRIVATE
   IdFTP.h IdFTP.cpp PushPageAddress.h PushPageAddress.cpp UShareWireIE.h UShareWireIE.cpp)
 # Send it!, without a window, and the hand-off on the local network.
 target_sources(trovik_main PRIVATE SendFlow.h SendFlow.cpp
-  HandOffAddress.h HandOffAddress.cpp HandOffUrl.h HandOffUrl.cpp HandOffServer.h HandOffServer.cpp
-  HandOffQrCode.h HandOffQrCode.cpp HandOffPage.h HandOffPage.cpp)
+  HandOffUrl.h HandOffUrl.cpp HandOffServer.h HandOffServer.cpp
+  HandOffQrCode.h HandOffQrCode.cpp HandOffPage.h HandOffPage.cpp
+  HandOffPhonePage.h HandOffPhonePage.cpp HandOffDeadlines.h HandOffDeadlines.cpp)
+# Where the hand-off may listen; the administrator tool checks its setting with the same rule.
+add_library(trovik_handoff_address STATIC HandOffAddress.h HandOffAddress.cpp)
+target_include_directories(trovik_handoff_address PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(trovik_main PUBLIC trovik_handoff_address)
 pkg_check_modules(MHD REQUIRED IMPORTED_TARGET libmicrohttpd)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 target_link_libraries(trovik_main PRIVATE PkgConfig::MHD PkgConfig::QRENCODE)
