@@ -13,8 +13,9 @@ namespace
 // A documentation address (TEST-NET-3): it is only routed, never reached.
 constexpr const char* kOutsideAddress = "203.0.113.1";
 
-// An address in its usual text form as a socket address with port 0; false when it is none.
-bool ToSocketAddress(std::string_view address, sockaddr_storage& out, socklen_t& length)
+} // namespace
+
+bool ToSocketAddress(std::string_view address, int port, sockaddr_storage& out, socklen_t& length)
 {
     const std::string text(address);
     out = {};
@@ -22,24 +23,24 @@ bool ToSocketAddress(std::string_view address, sockaddr_storage& out, socklen_t&
     auto* v6 = reinterpret_cast<sockaddr_in6*>(&out);
     if (inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
         v4->sin_family = AF_INET;
+        v4->sin_port = htons(static_cast<uint16_t>(port));
         length = sizeof *v4;
         return true;
     }
     if (inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
         v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(static_cast<uint16_t>(port));
         length = sizeof *v6;
         return true;
     }
     return false;
 }
 
-} // namespace
-
 AddressKind KindOfAddress(std::string_view address)
 {
     sockaddr_storage socketAddress{};
     socklen_t length = 0;
-    if (!ToSocketAddress(address, socketAddress, length))
+    if (!ToSocketAddress(address, 0, socketAddress, length))
         return AddressKind::NotAnAddress;
     if (socketAddress.ss_family == AF_INET) {
         const uint32_t v4 =
@@ -64,7 +65,7 @@ bool IsAddressOfThisMachine(std::string_view address)
 {
     sockaddr_storage socketAddress{};
     socklen_t length = 0;
-    if (!ToSocketAddress(address, socketAddress, length))
+    if (!ToSocketAddress(address, 0, socketAddress, length))
         return false;
     const int fd = ::socket(socketAddress.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -82,14 +83,14 @@ bool IsHandOffAddressUsable(std::string_view address)
 
 bool IsLoopbackAddress(std::string_view address)
 {
-    const std::string text(address);
-    in_addr v4{};
-    if (inet_pton(AF_INET, text.c_str(), &v4) == 1)
-        return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, text.c_str(), &v6) == 1)
-        return IN6_IS_ADDR_LOOPBACK(&v6);
-    return false;
+    sockaddr_storage socketAddress{};
+    socklen_t length = 0;
+    if (!ToSocketAddress(address, 0, socketAddress, length))
+        return false;
+    if (socketAddress.ss_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in*>(&socketAddress)->sin_addr.s_addr) >>
+                24) == 127;
+    return IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(&socketAddress)->sin6_addr);
 }
 
 HandOffHost ChooseHandOffHost(std::string_view setting,

@@ -1,5 +1,7 @@
 #pragma once
 // Where the hand-off listens: the address a phone on the same network reaches this machine at.
+#include <sys/socket.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,10 @@ std::optional<std::string> LocalNetworkAddress();
 
 // True for 127.0.0.0/8 and ::1.
 bool IsLoopbackAddress(std::string_view address);
+
+// An IPv4 or IPv6 address in its usual text form, with a port, as a socket address; false when
+// the text is no such address.
+bool ToSocketAddress(std::string_view address, int port, sockaddr_storage& out, socklen_t& length);
 
 // What an address in its usual text form is, as far as listening on it goes.
 enum class AddressKind {

@@ -51,22 +51,10 @@ const std::string kNotAllowed = "Only GET and HEAD are answered here\n";
 // A listening socket on exactly that address, so that a failure names its real cause.
 int Listen(const std::string& host, int port, std::string& cause)
 {
-    sockaddr_in v4{};
-    sockaddr_in6 v6{};
-    const sockaddr* address = nullptr;
+    sockaddr_storage storage{};
     socklen_t length = 0;
-    if (inet_pton(AF_INET, host.c_str(), &v4.sin_addr) == 1) {
-        v4.sin_family = AF_INET;
-        v4.sin_port = htons(static_cast<uint16_t>(port));
-        address = reinterpret_cast<const sockaddr*>(&v4);
-        length = sizeof v4;
-    } else {
-        inet_pton(AF_INET6, host.c_str(), &v6.sin6_addr);
-        v6.sin6_family = AF_INET6;
-        v6.sin6_port = htons(static_cast<uint16_t>(port));
-        address = reinterpret_cast<const sockaddr*>(&v6);
-        length = sizeof v6;
-    }
+    ToSocketAddress(host, port, storage, length); // the caller knows it is an address
+    const auto* address = reinterpret_cast<const sockaddr*>(&storage);
     const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         cause = std::strerror(errno);
