@@ -15,16 +15,82 @@ constexpr const char* kOutsideAddress = "203.0.113.1";
 
 } // namespace
 
-bool IsLoopbackAddress(std::string_view address)
+bool ToSocketAddress(std::string_view address, int port, sockaddr_storage& out, socklen_t& length)
 {
     const std::string text(address);
-    in_addr v4{};
-    if (inet_pton(AF_INET, text.c_str(), &v4) == 1)
-        return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, text.c_str(), &v6) == 1)
-        return IN6_IS_ADDR_LOOPBACK(&v6);
+    out = {};
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&out);
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&out);
+    if (inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(static_cast<uint16_t>(port));
+        length = sizeof *v4;
+        return true;
+    }
+    if (inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(static_cast<uint16_t>(port));
+        length = sizeof *v6;
+        return true;
+    }
     return false;
+}
+
+AddressKind KindOfAddress(std::string_view address)
+{
+    sockaddr_storage socketAddress{};
+    socklen_t length = 0;
+    if (!ToSocketAddress(address, 0, socketAddress, length))
+        return AddressKind::NotAnAddress;
+    if (socketAddress.ss_family == AF_INET) {
+        const uint32_t v4 =
+            ntohl(reinterpret_cast<const sockaddr_in*>(&socketAddress)->sin_addr.s_addr);
+        if (v4 == INADDR_ANY)
+            return AddressKind::Unspecified;
+        if (v4 == INADDR_BROADCAST)
+            return AddressKind::Broadcast;
+        if ((v4 >> 28) == 0xE)
+            return AddressKind::Multicast;
+        return AddressKind::Unicast;
+    }
+    const in6_addr& v6 = reinterpret_cast<const sockaddr_in6*>(&socketAddress)->sin6_addr;
+    if (IN6_IS_ADDR_UNSPECIFIED(&v6))
+        return AddressKind::Unspecified;
+    if (IN6_IS_ADDR_MULTICAST(&v6))
+        return AddressKind::Multicast;
+    return AddressKind::Unicast;
+}
+
+bool IsAddressOfThisMachine(std::string_view address)
+{
+    sockaddr_storage socketAddress{};
+    socklen_t length = 0;
+    if (!ToSocketAddress(address, 0, socketAddress, length))
+        return false;
+    const int fd = ::socket(socketAddress.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // Port 0 takes no port anyone wants; the socket never listens.
+    const bool ours = ::bind(fd, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0;
+    ::close(fd);
+    return ours;
+}
+
+bool IsHandOffAddressUsable(std::string_view address)
+{
+    return KindOfAddress(address) == AddressKind::Unicast && IsAddressOfThisMachine(address);
+}
+
+bool IsLoopbackAddress(std::string_view address)
+{
+    sockaddr_storage socketAddress{};
+    socklen_t length = 0;
+    if (!ToSocketAddress(address, 0, socketAddress, length))
+        return false;
+    if (socketAddress.ss_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in*>(&socketAddress)->sin_addr.s_addr) >>
+                24) == 127;
+    return IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(&socketAddress)->sin6_addr);
 }
 
 HandOffHost ChooseHandOffHost(std::string_view setting,

@@ -1,5 +1,5 @@
 #pragma once
-// The hand-off window's page: the wallpaper small, the QR code of its download address, the
+// The hand-off window's page: the wallpaper small, the QR code of the phone's page, its
 // address as text, one line on what to do, and the state, which turns to "Received" once the
 // phone has the whole file. Everything is inside the page: it loads nothing from anywhere.
 #include <QImage>
@@ -7,7 +7,7 @@
 #include <string>
 
 struct HandOffPageContent {
-    std::string Url;           // the download address
+    std::string Url;           // the address of the phone's page
     QImage QrCode;             // shown pixel for pixel
     QImage Wallpaper;          // any size: the page shows it small
     bool PhoneCanReach = true; // false: the page says that no phone reaches this address

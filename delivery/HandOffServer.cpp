@@ -1,6 +1,9 @@
 #include "HandOffServer.h"
 
 #include "Errors.h"
+#include "HandOffAddress.h"
+#include "HandOffDeadlines.h"
+#include "HandOffPhonePage.h"
 #include "HandOffUrl.h"
 
 #include <microhttpd.h>
@@ -8,6 +11,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/random.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -25,17 +30,86 @@ std::int64_t NowMs()
         .count();
 }
 
-MHD_Response* TextResponse(const char* text)
+// Every answer: never kept, never sniffed, never framed, never followed by a referrer.
+MHD_Response* Response(const std::string& bytes, const char* type)
 {
     MHD_Response* response = MHD_create_response_from_buffer(
-        std::strlen(text), const_cast<char*>(text), MHD_RESPMEM_PERSISTENT);
+        bytes.size(), const_cast<char*>(bytes.data()), MHD_RESPMEM_PERSISTENT);
     if (response) {
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
-                                "text/plain; charset=utf-8");
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
         MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
         MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+        MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
+        MHD_add_response_header(response, "X-Frame-Options", "DENY");
     }
     return response;
+}
+
+const std::string kNotFound = "Not found\n";
+const std::string kNotAllowed = "Only GET and HEAD are answered here\n";
+
+// A listening socket on exactly that address, so that a failure names its real cause.
+int Listen(const std::string& host, int port, std::string& cause)
+{
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    ToSocketAddress(host, port, storage, length); // the caller knows it is an address
+    const auto* address = reinterpret_cast<const sockaddr*>(&storage);
+    const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        cause = std::strerror(errno);
+        return -1;
+    }
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (address->sa_family == AF_INET6)
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+    if (::bind(fd, address, length) != 0 || ::listen(fd, 64) != 0) {
+        switch (errno) {
+        case EADDRNOTAVAIL:
+            cause = "that address is not one of this machine's";
+            break;
+        case EADDRINUSE:
+            cause = "another program already uses that port";
+            break;
+        case EACCES:
+            cause = "only the administrator may use that port";
+            break;
+        default:
+            cause = std::strerror(errno);
+        }
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int BoundPort(int fd)
+{
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0)
+        return 0;
+    if (bound.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in*>(&bound)->sin_port);
+    return ntohs(reinterpret_cast<const sockaddr_in6*>(&bound)->sin6_port);
+}
+
+const char* NotUsableBecause(AddressKind kind)
+{
+    switch (kind) {
+    case AddressKind::NotAnAddress:
+        return "that is not an IP address";
+    case AddressKind::Unspecified:
+        return "that address stands for every address of this machine, not one";
+    case AddressKind::Broadcast:
+        return "that is a broadcast address";
+    case AddressKind::Multicast:
+        return "that is a multicast address";
+    case AddressKind::Unicast:
+        break;
+    }
+    return nullptr;
 }
 
 bool ConstantTimeEqual(const char* a, const std::string& b)
@@ -55,25 +129,49 @@ struct HandOffCallbacks {
                              void** requestState)
     {
         auto* server = static_cast<HandOffServer*>(cls);
-        server->Touch();
+        server->deadlines_->HeadersDone(connection);
         const bool get = std::strcmp(method, MHD_HTTP_METHOD_GET) == 0;
         const bool head = std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0;
         if (!get && !head)
             return MHD_queue_response(connection, MHD_HTTP_METHOD_NOT_ALLOWED, server->notAllowed_);
-        if (!ConstantTimeEqual(url, server->path_))
-            return MHD_queue_response(connection, MHD_HTTP_NOT_FOUND, server->notFound_);
-        if (get)
-            *requestState = &kFileDownload;
-        return MHD_queue_response(connection, MHD_HTTP_OK, server->file_);
+        // Only a request that knows the token keeps the hand-off alive.
+        if (ConstantTimeEqual(url, server->pagePath_)) {
+            server->Touch();
+            const char* agent = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
+                                                            MHD_HTTP_HEADER_USER_AGENT);
+            const auto kind = static_cast<size_t>(PhoneKindOf(agent ? agent : ""));
+            return MHD_queue_response(connection, MHD_HTTP_OK, server->pages_[kind]);
+        }
+        if (ConstantTimeEqual(url, server->path_)) {
+            server->Touch();
+            if (get)
+                *requestState = &kFileDownload;
+            return MHD_queue_response(connection, MHD_HTTP_OK, server->file_);
+        }
+        return MHD_queue_response(connection, MHD_HTTP_NOT_FOUND, server->notFound_);
     }
 
-    static void Completed(void* cls, MHD_Connection*, void** requestState,
+    static void Completed(void* cls, MHD_Connection* connection, void** requestState,
                           MHD_RequestTerminationCode termination)
     {
         auto* server = static_cast<HandOffServer*>(cls);
         if (*requestState == &kFileDownload && termination == MHD_REQUEST_TERMINATED_COMPLETED_OK)
             server->completed_.fetch_add(1);
         *requestState = nullptr;
+        server->deadlines_->AnswerDone(connection);
+    }
+
+    static void Connection(void* cls, MHD_Connection* connection, void**,
+                           MHD_ConnectionNotificationCode event)
+    {
+        auto* server = static_cast<HandOffServer*>(cls);
+        if (event == MHD_CONNECTION_NOTIFY_CLOSED) {
+            server->deadlines_->Closed(connection);
+            return;
+        }
+        if (const MHD_ConnectionInfo* info =
+                MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+            server->deadlines_->Opened(connection, info->connect_fd);
     }
 };
 
@@ -98,6 +196,8 @@ std::string NewHandOffToken()
     return token;
 }
 
+HandOffServer::HandOffServer() = default;
+
 HandOffServer::~HandOffServer()
 {
     Stop();
@@ -115,71 +215,82 @@ bool HandOffServer::IdleTooLong() const
 
 std::string HandOffServer::Url() const
 {
+    return HandOffUrl(host_, port_, token_, {});
+}
+
+std::string HandOffServer::PictureUrl() const
+{
     return HandOffUrl(host_, port_, token_, fileName_);
+}
+
+int HandOffServer::CutConnections() const
+{
+    return deadlines_ ? deadlines_->CutConnections() : 0;
 }
 
 void HandOffServer::Start(const std::string& host, int port, std::string fileName,
                           std::string bytes, const HandOffLimits& limits)
 {
     Stop();
-    const std::string where = host + " port " + (port ? std::to_string(port) : "(any)");
+    const std::string where = host + (port ? " port " + std::to_string(port) : "");
     const auto fail = [&](const std::string& cause) {
         Stop();
-        throw platform::Error("The hand-off cannot listen on " + where + ": " + cause);
+        throw platform::Error("The hand-off cannot listen on " + where + ": " + cause + ".");
     };
     if (port < 0 || port > 65535)
-        fail("no such port");
-
-    sockaddr_in v4{};
-    sockaddr_in6 v6{};
-    const sockaddr* address = nullptr;
-    unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD;
-    if (inet_pton(AF_INET, host.c_str(), &v4.sin_addr) == 1) {
-        v4.sin_family = AF_INET;
-        v4.sin_port = htons(static_cast<uint16_t>(port));
-        address = reinterpret_cast<const sockaddr*>(&v4);
-    } else if (inet_pton(AF_INET6, host.c_str(), &v6.sin6_addr) == 1) {
-        v6.sin6_family = AF_INET6;
-        v6.sin6_port = htons(static_cast<uint16_t>(port));
-        address = reinterpret_cast<const sockaddr*>(&v6);
-        flags |= MHD_USE_IPv6;
-    } else {
-        fail("that is not an address of this machine");
-    }
+        fail("there is no such port");
+    if (const char* why = NotUsableBecause(KindOfAddress(host)))
+        fail(why);
 
     host_ = host;
     token_ = NewHandOffToken();
     fileName_ = std::move(fileName);
     path_ = HandOffPath(token_, fileName_);
+    pagePath_ = HandOffPath(token_, {});
     bytes_ = std::move(bytes);
     limits_ = limits;
     completed_.store(0);
     Touch();
 
     // Served from memory: the bytes live as long as the server.
-    file_ = MHD_create_response_from_buffer(bytes_.size(), bytes_.data(), MHD_RESPMEM_PERSISTENT);
-    notFound_ = TextResponse("Not found\n");
-    notAllowed_ = TextResponse("Only GET and HEAD are answered here\n");
-    if (!file_ || !notFound_ || !notAllowed_)
+    file_ = Response(bytes_, "image/jpeg");
+    notFound_ = Response(kNotFound, "text/plain; charset=utf-8");
+    notAllowed_ = Response(kNotAllowed, "text/plain; charset=utf-8");
+    bool made = file_ && notFound_ && notAllowed_;
+    for (int kind = 0; kind < kPhoneKinds; ++kind) {
+        pageHtml_[kind] = PhonePageHtml(fileName_, static_cast<PhoneKind>(kind));
+        pages_[kind] = Response(pageHtml_[kind], "text/html; charset=utf-8");
+        made = made && pages_[kind];
+        if (pages_[kind]) {
+            MHD_add_response_header(pages_[kind], "Content-Security-Policy",
+                                    PhonePagePolicy().c_str());
+            MHD_add_response_header(pages_[kind], "Vary", "User-Agent");
+        }
+    }
+    if (!made)
         fail("out of memory");
-    MHD_add_response_header(file_, MHD_HTTP_HEADER_CONTENT_TYPE, "image/jpeg");
-    MHD_add_response_header(file_, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+    // Inline, so that a long press on the picture or on its address offers to keep it.
     MHD_add_response_header(file_, MHD_HTTP_HEADER_CONTENT_DISPOSITION,
-                            AttachmentDisposition(fileName_).c_str());
-    MHD_add_response_header(file_, "X-Content-Type-Options", "nosniff");
+                            InlineDisposition(fileName_).c_str());
+    MHD_add_response_header(file_, "Content-Security-Policy", "default-src 'none'");
     MHD_add_response_header(notAllowed_, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
 
-    errno = 0;
+    std::string cause;
+    const int listening = Listen(host, port, cause);
+    if (listening < 0)
+        fail(cause);
+    deadlines_ = std::make_unique<HandOffDeadlines>(std::chrono::milliseconds(limits_.HeaderMs));
     daemon_ = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &HandOffCallbacks::Answer, this, MHD_OPTION_SOCK_ADDR, address,
-        MHD_OPTION_CONNECTION_LIMIT, limits_.Connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        limits_.ConnectionsPerIp, MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(limits_.HeaderBytes),
+        MHD_USE_AUTO_INTERNAL_THREAD, 0, nullptr, nullptr, &HandOffCallbacks::Answer, this,
+        MHD_OPTION_LISTEN_SOCKET, listening, MHD_OPTION_CONNECTION_LIMIT, limits_.Connections,
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits_.ConnectionsPerIp,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(limits_.HeaderBytes),
         MHD_OPTION_CONNECTION_TIMEOUT, limits_.IdleSeconds, MHD_OPTION_NOTIFY_COMPLETED,
-        &HandOffCallbacks::Completed, this, MHD_OPTION_END);
+        &HandOffCallbacks::Completed, this, MHD_OPTION_NOTIFY_CONNECTION,
+        &HandOffCallbacks::Connection, this, MHD_OPTION_END);
     if (!daemon_)
-        fail(errno ? std::strerror(errno) : "the server did not start");
-    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
-    port_ = info ? info->port : port;
+        fail("the server did not start");
+    port_ = BoundPort(listening);
 }
 
 void HandOffServer::Stop()
@@ -188,7 +299,9 @@ void HandOffServer::Stop()
         MHD_stop_daemon(daemon_);
         daemon_ = nullptr;
     }
-    for (MHD_Response** response : {&file_, &notFound_, &notAllowed_}) {
+    deadlines_.reset();
+    for (MHD_Response** response :
+         {&file_, &notFound_, &notAllowed_, &pages_[0], &pages_[1], &pages_[2]}) {
         if (*response) {
             MHD_destroy_response(*response);
             *response = nullptr;

@@ -4,33 +4,42 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class HandOffDeadlines;
 
 struct MHD_Daemon;
 struct MHD_Response;
 
+// Sized so that peers holding connections from many other addresses still leave room for the
+// phone: ten addresses at their limit take less than all the places, and a held connection
+// lasts at most the header time before its place is free again.
 struct HandOffLimits {
-    unsigned Connections = 16;       // at once, from everyone
-    unsigned ConnectionsPerIp = 8;   // at once, from one address
+    unsigned Connections = 64;       // at once, from everyone
+    unsigned ConnectionsPerIp = 6;   // at once, from one address (a browser opens a few)
     unsigned HeaderBytes = 16384;    // request line and headers of one request
+    unsigned HeaderMs = 5000;        // from the connection, or the last answer, to the headers' end
     unsigned IdleSeconds = 30;       // a connection that says nothing this long is closed
     unsigned ServeIdleSeconds = 600; // the whole hand-off ends after this long without a request
 };
 
-// Serves GET and HEAD of http://<host>:<port>/<token>/<file name> and nothing else: other
-// paths get 404, other methods 405. The token is 128 bits from the system's secure random
-// source. Requests are answered on the server's own thread; the counters below may be read
-// from any thread. Nothing is written to any output, the token least of all.
+// Serves GET and HEAD of two addresses under one token, and nothing else: the phone's page at
+// http://<host>:<port>/<token>/ and the wallpaper itself at .../<token>/<file name>, inline.
+// Other paths get 404, other methods 405. The token is 128 bits from the system's secure
+// random source. Requests are answered on the server's own thread; the counters below may be
+// read from any thread. Nothing is written to any output, the token least of all.
 class HandOffServer
 {
 public:
-    HandOffServer() = default;
+    HandOffServer();
     ~HandOffServer(); // stops
     HandOffServer(const HandOffServer&) = delete;
     HandOffServer& operator=(const HandOffServer&) = delete;
 
-    // Listens on host (an IPv4 or IPv6 address of this machine, that one only) and port (0: a
-    // free one that the system chooses). Raises platform::Error when it cannot.
+    // Listens on host (a unicast IPv4 or IPv6 address of this machine, that one only) and port
+    // (0: a free one that the system chooses). Raises platform::Error, naming the address and
+    // the cause, when it cannot.
     void Start(const std::string& host, int port, std::string fileName, std::string bytes,
                const HandOffLimits& limits = {});
     // Closes the port and ends every connection; waits for the server's thread.
@@ -38,12 +47,17 @@ public:
 
     bool Running() const { return daemon_ != nullptr; }
     int Port() const { return port_; }
+    // The phone's page: what the QR code says.
     std::string Url() const;
+    // The wallpaper's own address, which the page shows and links to.
+    std::string PictureUrl() const;
 
-    // Downloads of the whole file (GET, every byte sent).
+    // Downloads of the whole wallpaper (GET, every byte sent), from the page or its own address.
     int CompletedDownloads() const { return completed_.load(); }
-    // True once ServeIdleSeconds passed since the start or the last request.
+    // True once ServeIdleSeconds passed since the start or the last request with the token.
     bool IdleTooLong() const;
+    // Connections shut for not finishing their headers within HeaderMs.
+    int CutConnections() const;
 
 private:
     friend struct HandOffCallbacks; // the server's answers, on its own thread
@@ -51,13 +65,17 @@ private:
 
     MHD_Daemon* daemon_ = nullptr;
     MHD_Response* file_ = nullptr;
+    MHD_Response* pages_[3] = {}; // one for each kind of phone
     MHD_Response* notFound_ = nullptr;
     MHD_Response* notAllowed_ = nullptr;
+    std::unique_ptr<HandOffDeadlines> deadlines_;
     std::string host_;
     int port_ = 0;
     std::string token_;
     std::string fileName_;
-    std::string path_; // "/" token "/" file name, as a decoded request path
+    std::string path_;     // "/" token "/" file name, as a decoded request path
+    std::string pagePath_; // "/" token "/"
+    std::string pageHtml_[3];
     std::string bytes_;
     HandOffLimits limits_;
     std::atomic<int> completed_{0};

@@ -45,7 +45,7 @@ std::string HandOffPath(std::string_view token, std::string_view fileName)
     return path;
 }
 
-std::string AttachmentDisposition(std::string_view fileName)
+std::string InlineDisposition(std::string_view fileName)
 {
     std::string plain;
     for (size_t i = 0; i < fileName.size(); ++i) {
@@ -60,7 +60,7 @@ std::string AttachmentDisposition(std::string_view fileName)
             plain += IsPlainAscii(fileName.substr(i, 1)) ? fileName[i] : '_';
         }
     }
-    std::string value = "attachment; filename=\"";
+    std::string value = "inline; filename=\"";
     value += plain;
     value += '"';
     if (!IsPlainAscii(fileName)) {

@@ -203,9 +203,13 @@ bool TForm1::HandOffWallpaper(const std::string& jpeg, const InstallationSetting
     HandOffStarted handOff;
     try {
         handOff = StartHandOff(jpeg, settings);
-    } catch (const std::exception&) {
-        // No port, an address that is not this machine's: the wallpaper did not leave.
-        ShowUploadFailed();
+    } catch (const std::exception& e) {
+        // No port, an address that is not this machine's: the wallpaper did not leave. Said in
+        // the words of this road, with the address and the cause; no internet is involved.
+        platform::MessageDlg(std::string("Your phone cannot get the wallpaper from this "
+                                         "computer. ") +
+                                 e.what(),
+                             platform::MsgDlgType::Error, platform::mbOK);
         return false;
     }
     HandOffServer& server = *handOff.Server;

@@ -18,6 +18,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick liblnk-utils python3 python3-pyftpdlib
   libjpeg-turbo-progs libvips-tools x11-utils tesseract-ocr tesseract-ocr-eng
   zbar-tools desktop-file-utils libglib2.0-bin xdg-user-dirs curl
+  chromium  # the phone's page, opened as a phone would
 )
 
 missing=()

@@ -44,7 +44,8 @@ size_t KeepHeader(char* data, size_t size, size_t count, void* user)
 } // namespace
 
 HttpReply Fetch(const std::string& url, const std::string& method,
-                const std::vector<std::string>& headers)
+                const std::vector<std::string>& headers, const std::string& from,
+                long timeoutSeconds)
 {
     HttpReply reply;
     CURL* curl = curl_easy_init();
@@ -53,7 +54,10 @@ HttpReply Fetch(const std::string& url, const std::string& method,
         list = curl_slist_append(list, h.c_str());
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+    const std::string source = "host!" + from;
+    if (!from.empty())
+        curl_easy_setopt(curl, CURLOPT_INTERFACE, source.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
     if (method == "HEAD")
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
@@ -70,9 +74,16 @@ HttpReply Fetch(const std::string& url, const std::string& method,
     return reply;
 }
 
-int ConnectLoopback(int port)
+int ConnectLoopback(int port, const char* from)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &source.sin_addr);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0) {
+        ::close(fd);
+        return -1;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));

@@ -13,12 +13,14 @@ struct HttpReply {
     std::string Body;
 };
 
-// One request; headers are "Name: value" lines.
+// One request; headers are "Name: value" lines. from: the local address to send from (a
+// loopback address other than 127.0.0.1 stands for another machine); empty: any.
 HttpReply Fetch(const std::string& url, const std::string& method = "GET",
-                const std::vector<std::string>& headers = {});
+                const std::vector<std::string>& headers = {}, const std::string& from = {},
+                long timeoutSeconds = 10);
 
-// A TCP connection to 127.0.0.1:port, or -1 when refused.
-int ConnectLoopback(int port);
+// A TCP connection to 127.0.0.1:port from the address from, or -1 when refused.
+int ConnectLoopback(int port, const char* from = "127.0.0.1");
 // Sends text on a connection and reads until the peer closes it (closed is then set) or
 // timeoutMs passes.
 std::string Exchange(int fd, const std::string& text, int timeoutMs, bool* closed = nullptr);

@@ -1,5 +1,6 @@
 // Where the hand-off listens: the setting, else the local network's address, else loopback,
-// which the page then says no phone reaches.
+// which the page then says no phone reaches; and the only addresses it may listen on, a
+// unicast address of this machine.
 #include <gtest/gtest.h>
 
 #include "HandOffAddress.h"
@@ -43,5 +44,39 @@ TEST(HandOffAddress, LocalNetworkAddressIsNeverLoopback)
     if (address) {
         EXPECT_FALSE(address->empty());
         EXPECT_FALSE(IsLoopbackAddress(*address)) << *address;
+    }
+}
+
+TEST(HandOffAddress, OnlyAUnicastAddressOfThisMachineIsUsable)
+{
+    const struct {
+        const char* address;
+        AddressKind kind;
+        bool usable;
+    } cases[] = {
+        {"0.0.0.0", AddressKind::Unspecified, false},
+        {"::", AddressKind::Unspecified, false},
+        {"255.255.255.255", AddressKind::Broadcast, false},
+        {"224.0.0.1", AddressKind::Multicast, false},
+        {"239.255.255.250", AddressKind::Multicast, false},
+        {"ff02::1", AddressKind::Multicast, false},
+        {"192.0.2.123", AddressKind::Unicast, false}, // another machine's
+        {"2001:db8::7", AddressKind::Unicast, false},
+        {"127.0.0.1", AddressKind::Unicast, true},
+        {"127.0.0.9", AddressKind::Unicast, true}, // all of 127.0.0.0/8 is this machine's
+        {"phone.example", AddressKind::NotAnAddress, false},
+        {"", AddressKind::NotAnAddress, false},
+        {"192.168.1.20 ", AddressKind::NotAnAddress, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KindOfAddress(c.address), c.kind) << c.address;
+        if (c.kind == AddressKind::Unicast) {
+            EXPECT_EQ(IsAddressOfThisMachine(c.address), c.usable) << c.address;
+        }
+        EXPECT_EQ(IsHandOffAddressUsable(c.address), c.usable) << c.address;
+    }
+    // The machine's own address on its network, where it has one.
+    if (const auto own = LocalNetworkAddress()) {
+        EXPECT_TRUE(IsHandOffAddressUsable(*own)) << *own;
     }
 }

@@ -1,14 +1,18 @@
-// The hand-off server against a real HTTP client on 127.0.0.1: the one file and its headers,
-// 404 and 405, the bounds on connections, headers and idle time, and a port that closes.
+// The hand-off server against a real HTTP client on loopback: the phone's page for each phone
+// and the file, with their headers; 404 and 405; the bounds on connections, headers and idle
+// time; slow peers on other addresses that never keep the phone out; a port that closes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <set>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 #include "Errors.h"
+#include "HandOffPhonePage.h"
 #include "HandOffServer.h"
 #include "HandOffTestSupport.h"
 
@@ -16,6 +20,12 @@ namespace
 {
 
 const char* const kName = "050312143005my holiday #1 & Tromsø.jpg";
+const char* const kIPhone = "User-Agent: Mozilla/5.0 (iPhone; CPU iPhone OS 18_1 like Mac OS X) "
+                            "AppleWebKit/605.1.15 (KHTML, like Gecko) Version/18.1 Mobile/15E148 "
+                            "Safari/604.1";
+const char* const kAndroid = "User-Agent: Mozilla/5.0 (Linux; Android 14; Pixel 8) "
+                             "AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 Mobile "
+                             "Safari/537.36";
 
 std::string Picture()
 {
@@ -31,7 +41,8 @@ protected:
     void Start(const HandOffLimits& limits = {})
     {
         server.Start("127.0.0.1", 0, kName, Picture(), limits);
-        url = server.Url();
+        page = server.Url();
+        url = server.PictureUrl();
         base = "http://127.0.0.1:" + std::to_string(server.Port());
         token = url.substr(base.size() + 1, 32);
     }
@@ -45,16 +56,48 @@ protected:
     }
 
     HandOffServer server;
-    std::string url, base, token;
+    std::string page, url, base, token;
 };
 
 } // namespace
+
+TEST_F(HandOffServerTest, ServesThePageForEachPhoneWithItsPolicy)
+{
+    Start();
+    EXPECT_EQ(page, base + "/" + token + "/");
+    const struct {
+        std::vector<std::string> headers;
+        PhoneKind kind;
+    } cases[] = {
+        {{kIPhone}, PhoneKind::IPhone},
+        {{kAndroid}, PhoneKind::Android},
+        {{"User-Agent: curl/7.88.1"}, PhoneKind::Other},
+        {{"User-Agent:"}, PhoneKind::Other}, // none sent
+    };
+    for (const auto& c : cases) {
+        const HttpReply reply = Fetch(page, "GET", c.headers);
+        ASSERT_EQ(reply.Status, 200) << c.headers[0];
+        EXPECT_EQ(reply.Body, PhonePageHtml(kName, c.kind)) << c.headers[0];
+        EXPECT_EQ(reply.Headers.at("content-type"), "text/html; charset=utf-8");
+        EXPECT_EQ(reply.Headers.at("content-security-policy"), PhonePagePolicy());
+        EXPECT_EQ(reply.Headers.at("vary"), "User-Agent");
+        EXPECT_EQ(reply.Headers.at("cache-control"), "no-store");
+        EXPECT_EQ(reply.Headers.at("x-content-type-options"), "nosniff");
+        EXPECT_EQ(reply.Headers.at("referrer-policy"), "no-referrer");
+        EXPECT_EQ(reply.Headers.at("x-frame-options"), "DENY");
+        EXPECT_EQ(reply.Headers.count("content-disposition"), 0u);
+    }
+    EXPECT_EQ(Fetch(page, "HEAD", {kIPhone}).Status, 200);
+    server.Stop();
+    EXPECT_EQ(server.CompletedDownloads(), 0); // the page is not the wallpaper
+}
 
 TEST_F(HandOffServerTest, ServesTheFileWithItsHeadersAndCountsWholeDownloadsOnly)
 {
     Start();
     EXPECT_EQ(token.size(), 32u);
     EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(url, page + "050312143005my%20holiday%20%231%20%26%20Troms%C3%B8.jpg");
 
     const HttpReply head = Fetch(url, "HEAD");
     EXPECT_EQ(head.Status, 200);
@@ -67,8 +110,9 @@ TEST_F(HandOffServerTest, ServesTheFileWithItsHeadersAndCountsWholeDownloadsOnly
     EXPECT_EQ(reply.Headers.at("content-type"), "image/jpeg");
     EXPECT_EQ(reply.Headers.at("content-length"), std::to_string(Picture().size()));
     EXPECT_EQ(reply.Headers.at("cache-control"), "no-store");
+    EXPECT_EQ(reply.Headers.at("x-content-type-options"), "nosniff");
     EXPECT_EQ(reply.Headers.at("content-disposition"),
-              "attachment; filename=\"050312143005my holiday #1 & Troms_.jpg\"; "
+              "inline; filename=\"050312143005my holiday #1 & Troms_.jpg\"; "
               "filename*=UTF-8''050312143005my%20holiday%20%231%20%26%20Troms%C3%B8.jpg");
     EXPECT_EQ(Downloads(), 1);
     EXPECT_EQ(Fetch(url).Body, Picture());
@@ -79,17 +123,25 @@ TEST_F(HandOffServerTest, ServesTheFileWithItsHeadersAndCountsWholeDownloadsOnly
 TEST_F(HandOffServerTest, EveryOtherPathIs404AndEveryOtherMethod405)
 {
     Start();
-    const std::string other = std::string(32, '0');
+    const std::string other = "/00000000000000000000000000000000"; // a token, not this one
+    const std::string name = "050312143005my%20holiday%20%231%20%26%20Troms%C3%B8.jpg";
+    const auto under = [&](const std::string& start, const std::string& rest) {
+        std::string path = start;
+        path += rest;
+        return path;
+    };
+    const std::string mine = under("/", token);
     for (const std::string& path : std::vector<std::string>{
-             std::string("/"), "/" + token, "/" + token + "/", "/" + token + "/other.jpg",
-             "/" + other + "/050312143005my%20holiday%20%231%20%26%20Troms%C3%B8.jpg",
-             "/" + token.substr(0, 31) + "/050312143005my%20holiday%20%231%20%26%20Troms%C3%B8.jpg",
-             "/" + token + "/../" + token, std::string("/favicon.ico")}) {
+             "/", mine, under(mine, "//"), under(mine, "/index.html"), under(mine, "/other.jpg"),
+             under(other, "/"), under(other, "/" + name),
+             under(under("/", token.substr(0, 31)), "/" + name), under(mine, "/../" + token),
+             "/favicon.ico"}) {
         const HttpReply reply = Fetch(base + path);
         EXPECT_EQ(reply.Status, 404) << path;
         EXPECT_EQ(reply.Headers.count("content-disposition"), 0u) << path;
     }
     for (const char* method : {"POST", "PUT", "DELETE", "OPTIONS", "PATCH"}) {
+        EXPECT_EQ(Fetch(page, method).Status, 405) << method;
         const HttpReply reply = Fetch(url, method);
         EXPECT_EQ(reply.Status, 405) << method;
         EXPECT_EQ(reply.Headers.count("allow") ? reply.Headers.at("allow") : "", "GET, HEAD")
@@ -153,18 +205,28 @@ TEST_F(HandOffServerTest, ConnectionsAreBoundedAndAnIdleOneIsClosed)
     EXPECT_EQ(Fetch(url).Status, 200);
 }
 
-TEST_F(HandOffServerTest, StopClosesThePortAndIdleTimeIsMeasuredFromTheLastRequest)
+TEST_F(HandOffServerTest, OnlyRequestsWithTheTokenKeepItAliveAndStopClosesThePort)
 {
     HandOffLimits limits;
     limits.ServeIdleSeconds = 1;
     Start(limits);
     EXPECT_FALSE(server.IdleTooLong());
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(Fetch(base + "/").Status, 404); // any request counts as activity
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_FALSE(server.IdleTooLong());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Requests that do not know the token, every 300 ms, are no activity.
+    for (int i = 0; i < 4; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(Fetch(base + "/" + std::string(32, 'a') + "/").Status, 404);
+        EXPECT_EQ(Fetch(base + "/", "POST").Status, 405);
+    }
     EXPECT_TRUE(server.IdleTooLong());
+    // The page and the wallpaper are.
+    for (const std::string& address : {page, url}) {
+        EXPECT_EQ(Fetch(address, "HEAD").Status, 200);
+        EXPECT_FALSE(server.IdleTooLong());
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_FALSE(server.IdleTooLong()) << address;
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_TRUE(server.IdleTooLong()) << address;
+    }
 
     const int port = server.Port();
     server.Stop();
@@ -173,24 +235,115 @@ TEST_F(HandOffServerTest, StopClosesThePortAndIdleTimeIsMeasuredFromTheLastReque
     EXPECT_EQ(Fetch(url).Status, 0);
 }
 
-TEST_F(HandOffServerTest, AnAddressOrPortItCannotHaveIsAClearError)
+TEST_F(HandOffServerTest, AnAddressOrPortItCannotHaveIsAClearErrorThatSaysWhy)
 {
     Start();
     const struct {
         const char* host;
         int port;
+        std::string message;
     } cases[] = {
-        {"127.0.0.1", server.Port()}, // taken
-        {"192.0.2.123", 0},           // not this machine's
-        {"phone.example", 0},         // not an address
-        {"127.0.0.1", 70000},
+        {"127.0.0.1", server.Port(),
+         "The hand-off cannot listen on 127.0.0.1 port " + std::to_string(server.Port()) +
+             ": another program already uses that port."},
+        {"192.0.2.123", 0,
+         "The hand-off cannot listen on 192.0.2.123: that address is not one of this "
+         "machine's."},
+        {"0.0.0.0", 0,
+         "The hand-off cannot listen on 0.0.0.0: that address stands for every address of this "
+         "machine, not one."},
+        {"::", 0,
+         "The hand-off cannot listen on ::: that address stands for every address of this "
+         "machine, not one."},
+        {"255.255.255.255", 0,
+         "The hand-off cannot listen on 255.255.255.255: that is a broadcast address."},
+        {"224.0.0.1", 0, "The hand-off cannot listen on 224.0.0.1: that is a multicast address."},
+        {"phone.example", 0,
+         "The hand-off cannot listen on phone.example: that is not an IP address."},
+        {"127.0.0.1", 70000,
+         "The hand-off cannot listen on 127.0.0.1 port 70000: there is no such port."},
     };
     for (const auto& c : cases) {
         HandOffServer other;
-        EXPECT_THROW(other.Start(c.host, c.port, kName, "x"), platform::Error) << c.host;
+        try {
+            other.Start(c.host, c.port, kName, "x");
+            ADD_FAILURE() << c.host << " was taken";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
         EXPECT_FALSE(other.Running());
     }
     EXPECT_EQ(Fetch(url).Status, 200); // the first is untouched
+}
+
+TEST_F(HandOffServerTest, AConnectionThatTricklesItsHeadersIsCutAtTheHeaderTime)
+{
+    HandOffLimits limits;
+    limits.HeaderMs = 1000;
+    Start(limits);
+    const std::string request = "GET " + url.substr(base.size()) + " HTTP/1.1\r\nHost: x\r\n";
+
+    // One byte every 200 ms would keep an idle time-out from ever firing.
+    const int slow = ConnectLoopback(server.Port());
+    ASSERT_GE(slow, 0);
+    bool closed = false;
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < request.size() && !closed; ++i)
+        Exchange(slow, request.substr(i, 1), 200, &closed);
+    const auto held = std::chrono::steady_clock::now() - start;
+    ::close(slow);
+    EXPECT_TRUE(closed);
+    EXPECT_LT(held, std::chrono::seconds(4));
+    EXPECT_GE(server.CutConnections(), 1);
+
+    // A connection kept open after its answer has the same time for its next request.
+    const int kept = ConnectLoopback(server.Port());
+    const std::string answer = Exchange(
+        kept, "HEAD " + url.substr(base.size()) + " HTTP/1.1\r\nHost: x\r\n\r\n", 3000, &closed);
+    EXPECT_NE(answer.find("200 OK"), std::string::npos) << answer;
+    EXPECT_TRUE(closed);
+    ::close(kept);
+
+    // Headers sent at once are served as ever.
+    EXPECT_EQ(Fetch(url).Body, Picture());
+}
+
+TEST_F(HandOffServerTest, FiftySlowPeersOnSevenAddressesNeverKeepThePhoneOut)
+{
+    Start(); // the limits of the wizard
+    const std::string request = "GET " + url.substr(base.size()) + " HTTP/1.1\r\nHost: x\r\n";
+    std::vector<int> slow;
+    for (int i = 0; i < 50; ++i) {
+        std::string from = "127.0.0.";
+        from += std::to_string(2 + i % 7);
+        const int fd = ConnectLoopback(server.Port(), from.c_str());
+        ASSERT_GE(fd, 0) << from;
+        slow.push_back(fd);
+    }
+    // They trickle their headers, one byte a second each, all through the phone's visit.
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        for (size_t i = 0; !done && i < request.size(); ++i) {
+            for (const int fd : slow)
+                (void)::send(fd, request.data() + i, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            for (int t = 0; t < 10 && !done; ++t)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The phone, on an eighth address: its page and its wallpaper, each within 5 seconds.
+    const HttpReply shown = Fetch(page, "GET", {kIPhone}, "127.0.0.9", 5);
+    const HttpReply saved = Fetch(url, "GET", {kIPhone}, "127.0.0.9", 5);
+    done = true;
+    trickle.join();
+    for (const int fd : slow)
+        ::close(fd);
+    EXPECT_EQ(shown.Status, 200);
+    EXPECT_EQ(shown.Body, PhonePageHtml(kName, PhoneKind::IPhone));
+    EXPECT_EQ(saved.Status, 200);
+    EXPECT_EQ(saved.Body, Picture());
+    EXPECT_EQ(Downloads(), 1);
 }
 
 TEST(HandOffToken, IsFreshEachTime)

@@ -1,5 +1,5 @@
-// The hand-off's download address and the file name the phone saves: names with spaces, "&",
-// "#", non-ASCII letters, quotes and control characters.
+// The hand-off's addresses of the phone's page and of the wallpaper, and the file name the
+// phone saves: names with spaces, "&", "#", non-ASCII letters, quotes and control characters.
 #include <gtest/gtest.h>
 
 #include "HandOffUrl.h"
@@ -31,6 +31,8 @@ TEST(HandOffUrl, EncodesEveryByteOfTheNameThatIsNotUnreserved)
          "050312143005a%3Fb%25c%2Bd%2Fe.jpg"},
         {"fe80::1", "050312143005x.jpg",
          "http://[fe80::1]:8765/0123456789abcdef0123456789abcdef/050312143005x.jpg"},
+        // No name: the phone's page.
+        {"192.168.1.20", "", "http://192.168.1.20:8765/0123456789abcdef0123456789abcdef/"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HandOffUrl(c.host, 8765, kToken, c.name), c.url) << c.name;
@@ -38,25 +40,25 @@ TEST(HandOffUrl, EncodesEveryByteOfTheNameThatIsNotUnreserved)
               "/0123456789abcdef0123456789abcdef/050312143005my holiday #1.jpg");
 }
 
-TEST(HandOffUrl, AttachmentNameIsPlainAsciiWithTheRealNameBeside)
+TEST(HandOffUrl, InlineNameIsPlainAsciiWithTheRealNameBeside)
 {
     const struct {
         const char* name;
         const char* disposition;
     } cases[] = {
-        {"050312143005beach.jpg", "attachment; filename=\"050312143005beach.jpg\""},
+        {"050312143005beach.jpg", "inline; filename=\"050312143005beach.jpg\""},
         {"050312143005my holiday #1 & 2.jpg",
-         "attachment; filename=\"050312143005my holiday #1 & 2.jpg\""},
-        {"050312143005Tromsø.jpg", "attachment; filename=\"050312143005Troms_.jpg\"; "
+         "inline; filename=\"050312143005my holiday #1 & 2.jpg\""},
+        {"050312143005Tromsø.jpg", "inline; filename=\"050312143005Troms_.jpg\"; "
                                    "filename*=UTF-8''050312143005Troms%C3%B8.jpg"},
         {"050312143005\xE6\x9D\xB1\xE4\xBA\xAC.jpg",
-         "attachment; filename=\"050312143005__.jpg\"; "
+         "inline; filename=\"050312143005__.jpg\"; "
          "filename*=UTF-8''050312143005%E6%9D%B1%E4%BA%AC.jpg"},
-        {"050312143005say \"hi\".jpg", "attachment; filename=\"050312143005say _hi_.jpg\"; "
+        {"050312143005say \"hi\".jpg", "inline; filename=\"050312143005say _hi_.jpg\"; "
                                        "filename*=UTF-8''050312143005say%20%22hi%22.jpg"},
-        {"050312143005a\\b\r\nX: y.jpg", "attachment; filename=\"050312143005a_b__X: y.jpg\"; "
+        {"050312143005a\\b\r\nX: y.jpg", "inline; filename=\"050312143005a_b__X: y.jpg\"; "
                                          "filename*=UTF-8''050312143005a%5Cb%0D%0AX%3A%20y.jpg"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AttachmentDisposition(c.name), c.disposition) << c.name;
+        EXPECT_EQ(InlineDisposition(c.name), c.disposition) << c.name;
 }

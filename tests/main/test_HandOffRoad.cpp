@@ -1,10 +1,12 @@
 // Send it! with no FTP server set up takes the hand-off road: the wallpaper is served on the
 // local network while the hand-off window is open. The window itself is replaced by a recorder
-// that may download the file as a phone would; its page has a test of its own under X.
+// that may open the phone's page and take the picture on it as a phone would; the window's page
+// has a test of its own under X.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 
+#include "Dialogs.h"
 #include "ExportTestSupport.h"
 #include "HandOffServer.h"
 #include "HandOffTestSupport.h"
@@ -24,8 +26,17 @@ protected:
         Settings.HandOffHost = "127.0.0.1";
         TfrmShareWireIE::SetShowHandlerForTests([this](const std::string& url) {
             Urls.push_back(url);
-            if (Download)
-                Replies.push_back(Fetch(url));
+            if (!Download)
+                return;
+            // The page, then the picture it shows, at the address the page gives.
+            const HttpReply page = Fetch(url);
+            const std::string from = "<img id=\"wallpaper\" src=\"";
+            const size_t start = page.Body.find(from);
+            if (start == std::string::npos)
+                return;
+            const size_t end = page.Body.find('"', start + from.size());
+            Replies.push_back(
+                Fetch(url + page.Body.substr(start + from.size(), end - start - from.size())));
         });
     }
     void TearDown() override
@@ -59,14 +70,14 @@ TEST_F(HandOffRoadTest, ADownloadDuringTheWindowMovesOnToStep6AndThePortCloses)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     ASSERT_EQ(Urls.size(), 1u);
     const std::string remote = platform::ExtractFileName(Jpeg());
+    // The window shows the page's address; the page shows the picture under the same token.
     EXPECT_EQ(Urls[0].rfind("http://127.0.0.1:", 0), 0u) << Urls[0];
-    std::string path = "/";
-    path += remote.substr(0, 12);
-    path += "my%20holiday%20%231.jpg";
-    EXPECT_EQ(Urls[0].substr(Urls[0].size() - path.size()), path) << Urls[0];
+    EXPECT_EQ(Urls[0].back(), '/') << Urls[0];
     ASSERT_EQ(Replies.size(), 1u);
     EXPECT_EQ(Replies[0].Status, 200);
     EXPECT_EQ(Replies[0].Body, ReadHostBytes(Host(Jpeg())));
+    EXPECT_EQ(Replies[0].Headers.at("content-disposition").rfind("inline; filename=\"" + remote, 0),
+              0u);
     EXPECT_EQ(Fetch(Urls[0]).Status, 0); // the window closed: nothing listens any more
 }
 
@@ -87,12 +98,16 @@ TEST_F(HandOffRoadTest, ClosingTheWindowBeforeAnyDownloadStaysAtStep5WithoutAMes
     EXPECT_NE(Urls[0], Urls[1]);
 }
 
-TEST_F(HandOffRoadTest, AServerThatCannotStartGivesMessage4AndStaysAtStep5)
+TEST_F(HandOffRoadTest, AServerThatCannotListenSaysWhereAndWhyAndStaysAtStep5)
 {
+    const std::string lead = "Your phone cannot get the wallpaper from this computer. ";
     Settings.HandOffHost = "192.0.2.123"; // not this machine's
     SendItAtStep5();
     EXPECT_EQ(form->FStep, 5);
-    EXPECT_EQ(MessageWindowSeam::Shown(), std::vector<int>{4});
+    EXPECT_EQ(platform::DialogSeam::Shown(),
+              std::vector<std::string>{lead + "The hand-off cannot listen on 192.0.2.123: that "
+                                              "address is not one of this machine's."});
+    EXPECT_TRUE(MessageWindowSeam::Shown().empty()); // not the internet's message
 
     // A port that another program holds.
     HandOffServer other;
@@ -100,10 +115,14 @@ TEST_F(HandOffRoadTest, AServerThatCannotStartGivesMessage4AndStaysAtStep5)
     Settings.HandOffHost = "127.0.0.1";
     Settings.HandOffPort = other.Port();
     Settings.Save();
-    MessageWindowSeam::Shown().clear();
+    platform::DialogSeam::Shown().clear();
     form->GoToStep(6);
     EXPECT_EQ(form->FStep, 5);
-    EXPECT_EQ(MessageWindowSeam::Shown(), std::vector<int>{4});
+    EXPECT_EQ(platform::DialogSeam::Shown(),
+              std::vector<std::string>{lead + "The hand-off cannot listen on 127.0.0.1 port " +
+                                       std::to_string(other.Port()) +
+                                       ": another program already uses that port."});
+    EXPECT_TRUE(MessageWindowSeam::Shown().empty());
     EXPECT_TRUE(Urls.empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

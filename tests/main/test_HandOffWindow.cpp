@@ -1,6 +1,6 @@
 // The hand-off window under a real X server: the QR code read off a screenshot (zbarimg) is
-// the download address, a download turns the page to "Received" within a second without a
-// reload, and the page fits the window without scroll bars.
+// the phone's page, a download of the picture turns the page to "Received" within a second without
+// a reload, and the page fits the window without scroll bars.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -51,7 +51,7 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
                          QuarterPicture(176, 208), true});
 
     std::string scanned, title;
-    HttpReply reply;
+    HttpReply pageReply, reply;
     qint64 receivedAfterMs = -1;
     bool fits = false;
     QImage before, after;
@@ -69,7 +69,8 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
                                            "document.documentElement.scrollWidth <= "
                                            "window.innerWidth"))
                        .toBool();
-            reply = Fetch(scanned);
+            pageReply = Fetch(scanned);
+            reply = Fetch(server.PictureUrl());
             QElapsedTimer clock;
             clock.start();
             if (QTest::qWaitFor(
@@ -89,6 +90,8 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
 
     EXPECT_EQ(outer, QSize(311, 530));
     EXPECT_EQ(scanned, server.Url());
+    EXPECT_EQ(pageReply.Headers.at("content-type"), "text/html; charset=utf-8");
+    EXPECT_EQ(server.PictureUrl().rfind(scanned, 0), 0u); // under the same token
     EXPECT_EQ(reply.Status, 200);
     EXPECT_EQ(reply.Body, jpeg.toStdString());
     EXPECT_TRUE(fits) << "the page needs scroll bars";

@@ -216,20 +216,26 @@ TEST_F(InstallationSettingsTest, AdminToolSetsAndClearsTheHandOffAndClearsTheFtp
     const std::string file = Folder + "ftp-password";
     ASSERT_EQ(Admin({"--ftp-host", "ftp.example", "--ftp-port", "2121", "--ftp-user", "demo",
                      "--password-stdin", "--password-file", QString::fromStdString(file),
-                     "--hand-off-host", "192.168.1.20", "--hand-off-port", "8765"},
+                     "--hand-off-host", "127.0.0.2", "--hand-off-port", "8765"},
                     "pw\n"),
               0)
         << Errors;
     InstallationSettings s = InstallationSettings::Load();
-    EXPECT_EQ(s.HandOffHost, "192.168.1.20");
+    EXPECT_EQ(s.HandOffHost, "127.0.0.2");
     EXPECT_EQ(s.HandOffPort, 8765);
     ASSERT_EQ(Admin({"--show"}), 0);
-    EXPECT_NE(Output.find("HandOffHost=192.168.1.20\nHandOffPort=8765\n"), std::string::npos)
+    EXPECT_NE(Output.find("HandOffHost=127.0.0.2\nHandOffPort=8765\n"), std::string::npos)
         << Output;
 
     for (const QStringList& bad :
          {QStringList{"--hand-off-port", "0"}, QStringList{"--hand-off-port", "65536"},
           QStringList{"--hand-off-host", "a/b"}, QStringList{"--hand-off-host", "phone.example"},
+          // Only a unicast address of this machine: not every address at once, not a
+          // broadcast or multicast one, not another machine's.
+          QStringList{"--hand-off-host", "0.0.0.0"}, QStringList{"--hand-off-host", "::"},
+          QStringList{"--hand-off-host", "255.255.255.255"},
+          QStringList{"--hand-off-host", "224.0.0.1"},
+          QStringList{"--hand-off-host", "192.0.2.123"},
           QStringList{"--clear-ftp", "--ftp-host", "x"},
           QStringList{"--clear-hand-off", "--hand-off-port", "1"}}) {
         EXPECT_EQ(Admin(bad), 1) << bad.join(' ').toStdString();

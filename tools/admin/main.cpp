@@ -2,6 +2,7 @@
 // and stores the FTP password, read from standard input, in the desktop keyring or in a file
 // that only its owner may read. The password has one source: setting one removes the other.
 #include "Errors.h"
+#include "HandOffAddress.h"
 #include "InstallationSettings.h"
 #include "WinString.h"
 
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -32,15 +32,6 @@ bool IsHostName(const std::string& host)
         return static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '\\' || c == '?' ||
                c == '#' || c == '@';
     });
-}
-
-// An IPv4 or IPv6 address in its usual text form: the hand-off listens on exactly that one.
-bool IsIpAddress(const std::string& text)
-{
-    in_addr v4{};
-    in6_addr v6{};
-    return inet_pton(AF_INET, text.c_str(), &v4) == 1 ||
-           inet_pton(AF_INET6, text.c_str(), &v6) == 1;
 }
 
 bool IsDecimal(const std::string& text)
@@ -206,7 +197,7 @@ int main(int argc, char* argv[])
         }
 
         if (parser.isSet(handOffHost)) {
-            if (!value(handOffHost).empty() && !IsIpAddress(value(handOffHost)))
+            if (!value(handOffHost).empty() && !IsHandOffAddressUsable(value(handOffHost)))
                 return Refuse("--hand-off-host needs an IP address of this machine");
             settings.HandOffHost = value(handOffHost);
         }
