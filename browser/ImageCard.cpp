@@ -7,7 +7,6 @@
 #include "Files.h"
 #include "ImageCardList.h"
 #include "PictureErrors.h"
-#include "PictureLimits.h"
 #include "SYS_KORVEL.h"
 #include "WinString.h"
 
@@ -182,7 +181,7 @@ void TClientImageCard::LoadPicture()
                 view_->SetPicture(TCardPicture::Open(filename_));
                 TCardPicture* picture = view_->Picture();
                 // Larger pictures are refused before anything is decoded.
-                if (!PictureSizeAllowed(picture->Width(), picture->Height()))
+                if (!picture->SizeAllowed())
                     throw PictureTooLarge(filename_);
                 FitPicture();
                 picture->SetFastJpeg(!highQuality_);

@@ -115,14 +115,17 @@ TEST_F(CardTest, AFlatPictureGetsNoHeight)
     EXPECT_FALSE(card->Failed());
 }
 
+// The card's limit is the render's: a phone's 12-megapixel photo shows its picture; a header
+// whose decode would hold more than the limit shows "Too large".
 TEST_F(CardTest, PictureSizeLimit)
 {
-    WriteJpeg(folder_.Host("limit.jpg"), 4000, 2880, 1, 20);
-    WriteJpeg(folder_.Host("over.jpg"), 4001, 2880, 1, 20);
-    TImageCard* fits = NewCard(folder_.Win("limit.jpg"));
+    const fs::path corpus = fs::path(std::getenv("TROVIK_SOURCE_DIR")) / "tests/data/browser";
+    WriteJpeg(folder_.Host("phone.jpg"), 4032, 3024, 1, 20);
+    fs::copy(corpus / "claims-huge-progressive.jpg", folder_.Host("over.jpg"));
+    TImageCard* fits = NewCard(folder_.Win("phone.jpg"));
     EXPECT_FALSE(fits->Failed());
     ASSERT_NE(fits->PictureView(), nullptr);
-    EXPECT_EQ(fits->PictureView()->Picture()->Width(), 500);
+    EXPECT_EQ(fits->PictureView()->Picture()->Width(), 504);
 
     TImageCard* over = NewCard(folder_.Win("over.jpg"));
     EXPECT_TRUE(over->Failed());
@@ -149,8 +152,9 @@ TEST_F(CardTest, DamagedAndUnreadableFilesShowTheirErrorState)
         {"truncated.jpg", "ERROR", "TRUNCATED.JPG can not be opened"},
         {"truncated.gif", "ERROR", "TRUNCATED.GIF can not be opened"},
         {"truncated.bmp", "ERROR", "TRUNCATED.BMP can not be opened"},
-        {"huge-header.jpg", "Too large", "HUGE-HEADER.JPG too large to edit"},
-        {"wide-canvas.gif", "Too large", "WIDE-CANVAS.GIF too large to edit"}, // 7680 x 3115
+        {"huge-header.jpg", "ERROR", "HUGE-HEADER.JPG can not be opened"}, // 40000 x 40000
+        {"claims-huge-progressive.jpg", "Too large",
+         "CLAIMS-HUGE-PROGRESSIVE.JPG too large to edit"},
         {"gif-inside.bmp", "ERROR", "GIF-INSIDE.BMP can not be opened"},
         {"holiday.JPG.txt", "ERROR", "HOLIDAY.JPG.TXT can not be opened"},
         {"trip.jpg", "ERROR", "TRIP.JPG can not be opened"}, // a folder

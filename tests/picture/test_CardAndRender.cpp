@@ -61,9 +61,9 @@ TEST_F(CardAndRenderTest, EveryFileIsJudgedAlike)
         {"claims-more-baseline.jpg", "ERROR", "damaged"},
         {"claims-more-progressive.jpg", "ERROR", "damaged"},
         {"frame-without-data.gif", "ERROR", "damaged"},
-        {"huge-header.jpg", "Too large", "too large"},
+        {"huge-header.jpg", "ERROR", "damaged"}, // 40000 x 40000 claimed in 1552 bytes
         {"claims-huge-progressive.jpg", "Too large", "too large"},
-        {"wide-canvas.gif", "Too large", ""}, // a small frame on a 7680 x 3115 canvas
+        {"wide-canvas.gif", "", ""}, // a small frame on a 7680 x 3115 canvas, 96 MB whole
         {"pipe.bmp", "ERROR", "error"},
         {"pipe.gif", "ERROR", "error"},
     };
