@@ -150,7 +150,9 @@ void TClientImageCard::CreateParts()
     if (view_)
         return;
     if (!inner_) {
-        inner_ = new TInnerPanel(this, ToQColor(Color()));
+        // The inner panel takes the card's own colour, not the hover colour of a pointer
+        // that entered before this first paint.
+        inner_ = new TInnerPanel(this, ToQColor(hoverLit_ ? SavedColor : Color()));
         inner_->hide();
         inner_->setGeometry(rect().adjusted(borderSize_, borderSize_, -borderSize_, -borderSize_));
     }
@@ -302,14 +304,17 @@ void TClientImageCard::enterEvent(QEnterEvent*)
     if (borderSize_ == 0 || selected_)
         return;
     SavedColor = Color();
-    if (borderSize_ > 0)
+    if (borderSize_ > 0) {
         SetColor(MouseOverColor);
+        hoverLit_ = true;
+    }
 }
 
 void TClientImageCard::leaveEvent(QEvent*)
 {
     if (borderSize_ == 0)
         return;
+    hoverLit_ = false;
     if (selected_)
         SetColor(SelectedColor);
     else if (SavedColor != Color())

@@ -315,6 +315,31 @@ TEST_F(CardTest, RingColoursFollowPointerAndSelection)
     EXPECT_EQ(card->Color(), kPaneBlue);
 }
 
+// A card that appears under a pointer standing still (after a wheel scroll) hears of the
+// pointer before its first paint: its inner panel still takes the pane's colour, and once the
+// pointer leaves the whole card shows it.
+TEST_F(CardTest, ACardThatAppearsUnderAStillPointerKeepsThePaneColour)
+{
+    WriteJpeg(folder_.Host("a.jpg"), 640, 480);
+    TImageCard* card = NewCard(folder_.Win("a.jpg"), false);
+    card->setVisible(true);
+    QEnterEvent enter(QPointF(50, 50), QPointF(50, 50), QPointF(50, 50));
+    QApplication::sendEvent(card, &enter);
+    ASSERT_EQ(card->InnerPanel(), nullptr); // not painted yet
+    Settle();
+    ASSERT_NE(card->InnerPanel(), nullptr);
+    EXPECT_EQ(card->Color(), card->MouseOverColor); // the ring is lit while the pointer is over
+    EXPECT_EQ(card->InnerPanel()->PanelColor(), ToQColor(kPaneBlue));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card, &leave);
+    Settle();
+    const QImage shot = card->grab().toImage();
+    const QRgb pane = ToQColor(kPaneBlue).rgb();
+    EXPECT_EQ(shot.pixel(0, 50), pane);  // the ring
+    EXPECT_EQ(shot.pixel(50, 5), pane);  // the inner panel above the picture
+    EXPECT_EQ(shot.pixel(50, 95), pane); // and below it
+}
+
 TEST_F(CardTest, SelectedBeforeTheFirstPaint)
 {
     WriteJpeg(folder_.Host("a.jpg"), 64, 48);
