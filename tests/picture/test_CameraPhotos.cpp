@@ -3,6 +3,7 @@
 // panoramas; a hostile header and a cut file fail both, in the same words.
 #include "CameraPhotos.h"
 #include "CardParts.h"
+#include "CardPicture.h"
 #include "ExportFiles.h"
 #include "ImageCard.h"
 #include "PictureTestSupport.h"
@@ -32,8 +33,13 @@ protected:
         card->setGeometry(10, 10, 100, 100);
         card->setVisible(true);
         Settle(8); // the first paint loads, the first draw decodes, a failed draw reports
-        if (!card->Failed())
+        if (!card->Failed()) {
+            // The photo itself is drawn: its decode came back, and the card's middle is no
+            // longer the pane's blue.
+            EXPECT_TRUE(card->PictureView() && card->PictureView()->Picture()->Decoded()) << name;
+            EXPECT_NE(card->grab().toImage().pixel(50, 50), QColor(13, 24, 131).rgb()) << name;
             return "";
+        }
         return card->InnerPanel()->Caption().toStdString();
     }
 
