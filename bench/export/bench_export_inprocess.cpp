@@ -18,6 +18,7 @@
 #include "ExportFiles.h"
 #include "FitToScreen.h"
 #include "JpegDecode.h"
+#include "PeakMemory.h"
 #include "WinPath.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -127,20 +127,6 @@ void Floor(const fs::path& photo, int denom, const QImage& canvas, const fs::pat
     std::fclose(file);
 }
 
-// The peak resident memory of this process so far, in MB.
-double PeakRssMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        long long kb = 0;
-        if (key == "VmHWM:" && status >> kb)
-            return double(kb) / 1024.0;
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,7 +134,7 @@ int main(int argc, char** argv)
     // One export and nothing else, for its peak memory.
     if (argc == 6 && std::string(argv[1]) == "--peak") {
         Export(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
-        std::printf("%.1f\n", PeakRssMb());
+        std::printf("%.1f\n", PeakResidentMb());
         return 0;
     }
     if (VIPS_INIT(argv[0]) != 0)

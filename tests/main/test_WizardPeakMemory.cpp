@@ -1,31 +1,15 @@
 // A 200-megapixel phone photo through the real wizard: chosen at step 4, exported at step 5 for
 // a 1440 x 3120 phone, with the peak memory of the whole process (VmHWM) under 200 MB.
 #include "CameraPhotos.h"
-#include "WizardFixture.h"
-
+#include "PeakMemory.h"
 #include "WinString.h"
+#include "WizardFixture.h"
 
 #include <QElapsedTimer>
 #include <QImageReader>
 
-#include <fstream>
-
 namespace
 {
-
-// The peak resident memory of this process so far, in MB.
-double PeakRssMb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        long long kb = 0;
-        if (key == "VmHWM:" && status >> kb)
-            return double(kb) / 1024.0;
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
 
 class WizardPeakMemory : public WizardFixture
 {
@@ -62,7 +46,7 @@ TEST_F(WizardPeakMemory, TwoHundredMegapixelPhotoExportsInUnderTwoHundredMegabyt
     const QString jpeg = QString::fromStdString(
         platform::HostPath(platform::ChangeFileExt(form->FExportBmp, ".jpg"))->string());
     EXPECT_EQ(QImageReader(jpeg).size(), QSize(1440, 3120));
-    const double peak = PeakRssMb();
+    const double peak = PeakResidentMb();
     RecordProperty("peak_rss_mb", std::to_string(peak));
     std::printf("peak resident memory of the process: %.1f MB\n", peak);
     EXPECT_LT(peak, 200.0);
