@@ -1,5 +1,7 @@
 #include "CardPicture.h"
 
+#include "JpegDecode.h"
+
 #include <QPainter>
 
 namespace
@@ -24,16 +26,16 @@ QImage WithBottomLeftTransparent(const QImage& image)
 
 } // namespace
 
-TCardPicture::TCardPicture(std::string file, Format format, QSize size)
-    : file_(std::move(file)), format_(format), size_(size)
+TCardPicture::TCardPicture(std::string file, Format format, QSize size, bool sizeAllowed)
+    : file_(std::move(file)), format_(format), size_(size), sizeAllowed_(sizeAllowed)
 {
 }
 
 std::unique_ptr<TCardPicture> TCardPicture::Open(const std::string& winPath)
 {
     const PictureHeader header = ReadPictureHeader(winPath);
-    return std::unique_ptr<TCardPicture>(
-        new TCardPicture(winPath, header.Format, QSize(header.Width, header.Height)));
+    return std::unique_ptr<TCardPicture>(new TCardPicture(
+        winPath, header.Format, QSize(header.Width, header.Height), PictureSizeAllowed(header)));
 }
 
 std::function<TCardPixels()> TCardPicture::DecodeJob(QSize target, bool transparent) const
@@ -41,13 +43,11 @@ std::function<TCardPixels()> TCardPicture::DecodeJob(QSize target, bool transpar
     return [file = file_, format = format_, size = size_, fast = fastJpeg_, target, transparent] {
         TCardPixels pixels;
         try {
-            int denom = 8;
-            if (format == Format::Jpeg && !fast) {
-                // Quality mode: the smallest reduction that still covers its place.
-                while (denom > 1 && ((size.width() + denom - 1) / denom < target.width() ||
-                                     (size.height() + denom - 1) / denom < target.height()))
-                    denom /= 2;
-            }
+            // Quality mode: the smallest reduction that still covers its place.
+            const int denom = format == Format::Jpeg && !fast
+                                  ? CoveringJpegScaleDenom(size.width(), size.height(),
+                                                           target.width(), target.height())
+                                  : 8;
             QImage full = DecodePicture(file, format, denom, fast);
             pixels.DecodedSize = full.size();
             if (transparent && format == Format::Bmp)

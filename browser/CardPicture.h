@@ -35,6 +35,9 @@ public:
     int Width() const { return size_.width(); }
     int Height() const { return size_.height(); }
     Format PictureFormat() const { return format_; }
+    // Within the one size limit that the render also keeps; above it the card shows
+    // "Too large".
+    bool SizeAllowed() const { return sizeAllowed_; }
 
     // JPEG options: fast mode decodes at one eighth with the fastest settings.
     void SetFastJpeg(bool fast) { fastJpeg_ = fast; }
@@ -53,11 +56,12 @@ public:
     qsizetype KeptBytes() const { return kept_.sizeInBytes(); }
 
 private:
-    TCardPicture(std::string file, Format format, QSize size);
+    TCardPicture(std::string file, Format format, QSize size, bool sizeAllowed);
 
     std::string file_; // Windows path
     Format format_;
     QSize size_;
+    bool sizeAllowed_;
     bool fastJpeg_ = false;
     bool decoded_ = false;
     QImage kept_;

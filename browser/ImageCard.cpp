@@ -7,7 +7,6 @@
 #include "Files.h"
 #include "ImageCardList.h"
 #include "PictureErrors.h"
-#include "PictureLimits.h"
 #include "SYS_KORVEL.h"
 #include "WinString.h"
 
@@ -151,7 +150,9 @@ void TClientImageCard::CreateParts()
     if (view_)
         return;
     if (!inner_) {
-        inner_ = new TInnerPanel(this, ToQColor(Color()));
+        // The inner panel takes the card's own colour, not the hover colour of a pointer
+        // that entered before this first paint.
+        inner_ = new TInnerPanel(this, ToQColor(hoverLit_ ? SavedColor : Color()));
         inner_->hide();
         inner_->setGeometry(rect().adjusted(borderSize_, borderSize_, -borderSize_, -borderSize_));
     }
@@ -182,7 +183,7 @@ void TClientImageCard::LoadPicture()
                 view_->SetPicture(TCardPicture::Open(filename_));
                 TCardPicture* picture = view_->Picture();
                 // Larger pictures are refused before anything is decoded.
-                if (!PictureSizeAllowed(picture->Width(), picture->Height()))
+                if (!picture->SizeAllowed())
                     throw PictureTooLarge(filename_);
                 FitPicture();
                 picture->SetFastJpeg(!highQuality_);
@@ -303,14 +304,17 @@ void TClientImageCard::enterEvent(QEnterEvent*)
     if (borderSize_ == 0 || selected_)
         return;
     SavedColor = Color();
-    if (borderSize_ > 0)
+    if (borderSize_ > 0) {
         SetColor(MouseOverColor);
+        hoverLit_ = true;
+    }
 }
 
 void TClientImageCard::leaveEvent(QEvent*)
 {
     if (borderSize_ == 0)
         return;
+    hoverLit_ = false;
     if (selected_)
         SetColor(SelectedColor);
     else if (SavedColor != Color())

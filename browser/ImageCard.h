@@ -107,6 +107,7 @@ private:
     bool highQuality_ = true;
     bool selected_ = false;
     bool failed_ = false;
+    bool hoverLit_ = false; // the pointer's entry gave the card its hover colour
     bool loading_ = false;
     bool parentColor_ = true;
     TColor color_ = 0;

@@ -227,6 +227,9 @@ void TFExplore::OpenFolder(const std::string& path)
     } showAtEnd{cardArea_};
     CardList->ClearCards();
     shownBegin_ = shownEnd_ = 0;
+    // Every folder opens at its top, whatever the last one was scrolled to.
+    sbImageView->verticalScrollBar()->setValue(0);
+    sbImageView->horizontalScrollBar()->setValue(0);
     FillCards();
     LayoutCards();
 }

@@ -1,6 +1,7 @@
 #include "CanvasRender.h"
 
 #include "JpegCanvas.h"
+#include "JpegDecode.h"
 #include "PictureErrors.h"
 #include "PictureFile.h"
 #include "PictureInput.h"
@@ -51,12 +52,12 @@ void StretchNearest(const QImage& picture, QImage& canvas, const PixelRect& dest
     }
 }
 
-QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight)
+namespace
 {
-    const auto fit =
-        FitPictureToCanvas(canvasWidth, canvasHeight, picture.width(), picture.height());
-    if (!fit)
-        throw PictureError(NoScreenSizeText(canvasWidth, canvasHeight));
+
+// The white canvas with the picture stretched into `rect`.
+QImage CanvasWith(const QImage& picture, int canvasWidth, int canvasHeight, const PixelRect& rect)
+{
     QImage canvas(canvasWidth, canvasHeight, QImage::Format_RGB32);
     if (canvas.isNull())
         throw PictureError(CanvasTooLargeText(canvasWidth, canvasHeight));
@@ -64,8 +65,19 @@ QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight)
     const QImage source = picture.format() == QImage::Format_RGB32
                               ? picture
                               : picture.convertToFormat(QImage::Format_RGB32);
-    StretchNearest(source, canvas, fit->Rect);
+    StretchNearest(source, canvas, rect);
     return canvas;
+}
+
+} // namespace
+
+QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight)
+{
+    const auto fit =
+        FitPictureToCanvas(canvasWidth, canvasHeight, picture.width(), picture.height());
+    if (!fit)
+        throw PictureError(NoScreenSizeText(canvasWidth, canvasHeight));
+    return CanvasWith(picture, canvasWidth, canvasHeight, fit->Rect);
 }
 
 QImage RenderPictureCanvas(const std::string& winPath, int canvasWidth, int canvasHeight)
@@ -73,10 +85,17 @@ QImage RenderPictureCanvas(const std::string& winPath, int canvasWidth, int canv
     // The header first: the decoder by the extension, and the size refused before any pixel
     // memory is taken.
     const PictureHeader header = ReadPictureHeader(winPath);
-    CheckPictureSize(winPath, header.Width, header.Height);
-    if (header.Format == PictureFormat::Jpeg) {
-        if (auto canvas = RenderJpegCanvas(winPath, canvasWidth, canvasHeight))
-            return *canvas;
-    }
-    return RenderCanvas(LoadPicture(winPath), canvasWidth, canvasHeight);
+    CheckPictureSize(winPath, header);
+    if (header.Format != PictureFormat::Jpeg)
+        return RenderCanvas(LoadPicture(winPath), canvasWidth, canvasHeight);
+    if (auto canvas = RenderJpegCanvas(winPath, canvasWidth, canvasHeight))
+        return *canvas;
+    // A CMYK photo is decoded whole, at the same reduction as the row-by-row decode.
+    const auto fit = FitPictureToCanvas(canvasWidth, canvasHeight, header.Width, header.Height);
+    if (!fit)
+        throw PictureError(NoScreenSizeText(canvasWidth, canvasHeight));
+    const int denom =
+        CoveringJpegScaleDenom(header.Width, header.Height, fit->Rect.Width, fit->Rect.Height);
+    return CanvasWith(DecodeJpegScaled(winPath, denom, false), canvasWidth, canvasHeight,
+                      fit->Rect);
 }

@@ -17,9 +17,10 @@ void StretchNearest(const QImage& picture, QImage& canvas, const PixelRect& dest
 QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight);
 
 // The canvas for the picture file at a Windows path, read as its card reads it (PictureFile.h):
-// JPEG photos are decoded row by row straight onto it, other pictures are decoded whole first.
-// Nothing is made of a picture that cannot be used whole: PictureTooLarge above
-// kMaxRenderPixels (checked before any pixel memory is taken), PictureDamaged for broken or
+// JPEG photos are decoded row by row straight onto it at the smallest DCT scale that covers
+// their place, other pictures are decoded whole first. Nothing is made of a picture that cannot
+// be used whole: PictureTooLarge above the one size limit, the card's (checked before any
+// pixel memory is taken), PictureDamaged for broken or
 // short data, PictureError for an extension without a decoder, a file that cannot be opened
 // (a pipe or device included) or a canvas that cannot be made. Each names the file.
 QImage RenderPictureCanvas(const std::string& winPath, int canvasWidth, int canvasHeight);

@@ -1,6 +1,7 @@
 #include "JpegCanvas.h"
 
 #include "ExifOrientation.h"
+#include "JpegDecode.h"
 #include "JpegErrors.h"
 #include "JpegStart.h"
 #include "PictureErrors.h"
@@ -100,9 +101,13 @@ bool Decode(Job& job)
         return true;
     }
     const PixelRect r = fit->Rect;
-    PlanSamples(orientation, storedW, storedH, r, *job.Across, *job.Along);
-
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(CoveringJpegScaleDenom(
+        quarter ? storedH : storedW, quarter ? storedW : storedH, r.Width, r.Height));
     cinfo.out_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32
+    jpeg_calc_output_dimensions(&cinfo);
+    PlanSamples(orientation, int(cinfo.output_width), int(cinfo.output_height), r, *job.Across,
+                *job.Along);
     jpeg_start_decompress(&cinfo);
     job.Row->resize(std::size_t(cinfo.output_width));
     const std::vector<int>& across = *job.Across;

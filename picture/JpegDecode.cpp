@@ -5,6 +5,7 @@
 #include "JpegStart.h"
 #include "PictureErrors.h"
 #include "PictureInput.h"
+#include "PictureLimits.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -27,6 +28,9 @@ struct Job {
     int storedWidth = 0;
     int storedHeight = 0;
     int orientation = 1;
+    long long fileBytes = 0;
+    long long coefficientBytes = 0; // kept by the decoder for a multi-scan file
+    bool tooShort = false;          // fewer bytes than the declared blocks need
     QImage* out = nullptr;
     bool incomplete = false;
     JSAMPLE* cmykRow = nullptr; // freed on every way out of Run
@@ -48,6 +52,38 @@ void CmykRowToRgb32(const JSAMPLE* in, QRgb* out, JDIMENSION width, bool inverte
     }
 }
 
+// The coefficients of the whole picture, which libjpeg keeps for a progressive or multi-scan
+// file: one 128-byte block per 8 x 8 pixels of each component, padded to its sampling factors.
+long long CoefficientBytes(const jpeg_decompress_struct& cinfo)
+{
+    long long bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const long long across = (comp.width_in_blocks + comp.h_samp_factor - 1) /
+                                 comp.h_samp_factor * comp.h_samp_factor;
+        const long long down = (comp.height_in_blocks + comp.v_samp_factor - 1) /
+                               comp.v_samp_factor * comp.v_samp_factor;
+        bytes += across * down * static_cast<long long>(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
+// The fewest bytes of coded data that the declared blocks need: a Huffman-coded block takes at
+// least one bit for its DC difference and, in a sequential file, one more for its end of
+// block; a progressive file's first DC scan alone takes a bit a block. Arithmetic coding has no
+// such floor.
+long long LeastDataBytes(const jpeg_decompress_struct& cinfo)
+{
+    if (cinfo.arith_code)
+        return 0;
+    long long blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += static_cast<long long>(cinfo.comp_info[c].width_in_blocks) *
+                  cinfo.comp_info[c].height_in_blocks;
+    const int bitsPerBlock = cinfo.progressive_mode ? 1 : 2;
+    return blocks * bitsPerBlock / 8;
+}
+
 bool Run(Job& job)
 {
     jpeg_decompress_struct cinfo;
@@ -67,6 +103,8 @@ bool Run(Job& job)
     job.storedHeight = static_cast<int>(cinfo.image_height);
     job.orientation = JpegOrientation(cinfo);
     if (!job.decode) {
+        job.coefficientBytes = jpeg_has_multiple_scans(&cinfo) ? CoefficientBytes(cinfo) : 0;
+        job.tooShort = LeastDataBytes(cinfo) > job.fileBytes;
         jpeg_destroy_decompress(&cinfo);
         return true;
     }
@@ -114,6 +152,7 @@ void RunOnFile(const std::string& winPath, Job& job)
     std::optional<platform::PlainFile> file;
     OpenPictureFile(file, winPath);
     job.file = file->Stream();
+    job.fileBytes = file->Size();
     const bool ok = Run(job);
     if (!ok)
         throw PictureDamaged(CannotReadPicture(winPath, job.message));
@@ -129,7 +168,13 @@ JpegHeaderInfo ReadJpegHeader(const std::string& winPath)
     Job job;
     RunOnFile(winPath, job);
     const QSize upright = UprightSize(QSize(job.storedWidth, job.storedHeight), job.orientation);
-    return JpegHeaderInfo{upright.width(), upright.height(), job.orientation};
+    const long long bytes =
+        JpegEighthBytes(job.storedWidth, job.storedHeight, job.coefficientBytes);
+    // A picture above the size limit is too large before it is short.
+    if (job.tooShort && DecodeBytesAllowed(bytes))
+        throw PictureDamaged(CannotReadPicture(
+            winPath, "the file is too short for the picture its header declares"));
+    return JpegHeaderInfo{upright.width(), upright.height(), job.orientation, bytes};
 }
 
 QImage DecodeJpegScaled(const std::string& winPath, int scaleDenom, bool fast)
@@ -142,4 +187,13 @@ QImage DecodeJpegScaled(const std::string& winPath, int scaleDenom, bool fast)
     job.out = &image;
     RunOnFile(winPath, job);
     return ApplyExifOrientation(image, job.orientation);
+}
+
+int CoveringJpegScaleDenom(int width, int height, int placeWidth, int placeHeight)
+{
+    int denom = 8;
+    while (denom > 1 &&
+           ((width + denom - 1) / denom < placeWidth || (height + denom - 1) / denom < placeHeight))
+        denom /= 2;
+    return denom;
 }

@@ -6,13 +6,15 @@
 #include <string>
 
 struct JpegHeaderInfo {
-    int Width = 0;       // upright width
-    int Height = 0;      // upright height
-    int Orientation = 1; // EXIF orientation, 1 to 8
+    int Width = 0;             // upright width
+    int Height = 0;            // upright height
+    int Orientation = 1;       // EXIF orientation, 1 to 8
+    long long DecodeBytes = 0; // what a decode at one eighth holds (JpegEighthBytes)
 };
 
 // Reads the markers up to the first scan of the plain file at a Windows path; allocates
-// nothing for the pixels.
+// nothing for the pixels. A file too short for the coded blocks its header declares (every
+// block takes at least a bit or two) raises PictureDamaged here, before any decode.
 JpegHeaderInfo ReadJpegHeader(const std::string& winPath);
 
 // Decodes at 1/scaleDenom (1, 2, 4 or 8; sizes rounded up) and turns the result upright.
@@ -20,3 +22,8 @@ JpegHeaderInfo ReadJpegHeader(const std::string& winPath);
 // file that ends before all its picture data counts as damaged; one that lacks only its end
 // marker does not.
 QImage DecodeJpegScaled(const std::string& winPath, int scaleDenom, bool fast);
+
+// The reduction that decodes a JPEG of width x height for a place of placeWidth x placeHeight:
+// the largest of 8, 4, 2 and 1 whose decode (sizes rounded up) is still at least as wide and
+// as high as the place.
+int CoveringJpegScaleDenom(int width, int height, int placeWidth, int placeHeight);

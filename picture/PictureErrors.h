@@ -10,7 +10,7 @@ public:
     using platform::Error::Error;
 };
 
-// More pixels than kMaxRenderPixels: refused before anything is decoded.
+// A decode above the size limit (PictureLimits.h): refused before anything is decoded.
 class PictureTooLarge : public PictureError
 {
 public:

@@ -26,15 +26,25 @@ QImage OnWhite(const QImage& image)
 
 } // namespace
 
-void CheckPictureSize(const std::string& winPath, int width, int height)
+void CheckDecodeBytes(const std::string& winPath, int width, int height, long long bytes)
 {
-    if (RenderSizeAllowed(width, height))
+    if (DecodeBytesAllowed(bytes))
         return;
     std::string cause = "the picture is too large: ";
     cause.append(std::to_string(width)).append(" x ").append(std::to_string(height));
-    cause.append(" pixels, where a wallpaper is made of at most 8192 x 8192 (");
-    cause.append(std::to_string(kMaxRenderPixels)).append(")");
+    cause.append(" pixels, whose decode would take more than ");
+    cause.append(std::to_string(kMaxDecodeBytes >> 20)).append(" MiB");
     throw PictureTooLarge(CannotReadPicture(winPath, cause));
+}
+
+bool PictureSizeAllowed(const PictureHeader& header)
+{
+    return DecodeBytesAllowed(header.DecodeBytes);
+}
+
+void CheckPictureSize(const std::string& winPath, const PictureHeader& header)
+{
+    CheckDecodeBytes(winPath, header.Width, header.Height, header.DecodeBytes);
 }
 
 PictureHeader ReadPictureHeader(const std::string& winPath)
@@ -47,10 +57,11 @@ PictureHeader ReadPictureHeader(const std::string& winPath)
     }
     if (*format == PictureFormat::Jpeg) {
         const JpegHeaderInfo info = ReadJpegHeader(winPath);
-        return PictureHeader{*format, info.Width, info.Height};
+        return PictureHeader{*format, info.Width, info.Height, info.DecodeBytes};
     }
     const QSize size = ReadQtPictureSize(winPath, *format);
-    return PictureHeader{*format, size.width(), size.height()};
+    return PictureHeader{*format, size.width(), size.height(),
+                         WholePictureBytes(size.width(), size.height())};
 }
 
 QImage DecodePicture(const std::string& winPath, PictureFormat format, int jpegScaleDenom,
@@ -64,9 +75,12 @@ QImage DecodePicture(const std::string& winPath, PictureFormat format, int jpegS
 QImage LoadPicture(const std::string& winPath)
 {
     const PictureHeader header = ReadPictureHeader(winPath);
-    CheckPictureSize(winPath, header.Width, header.Height);
+    CheckPictureSize(winPath, header);
+    const long long whole = WholePictureBytes(header.Width, header.Height);
+    CheckDecodeBytes(winPath, header.Width, header.Height, whole);
     const QImage image = DecodePicture(winPath, header.Format, 1, false);
     // A reader that gives more than its header promised is held to the same limit.
-    CheckPictureSize(winPath, image.width(), image.height());
+    CheckDecodeBytes(winPath, image.width(), image.height(),
+                     WholePictureBytes(image.width(), image.height()));
     return OnWhite(image);
 }

@@ -12,7 +12,16 @@ struct PictureHeader {
     PictureFormat Format = PictureFormat::Jpeg;
     int Width = 0;  // upright width (a GIF: the canvas its frame is drawn on)
     int Height = 0; // upright height
+    // What its decode holds: for a JPEG at one eighth (JpegEighthBytes), else the whole picture.
+    long long DecodeBytes = 0;
 };
+
+// True when the picture is within the one size limit (PictureLimits.h): the card shows it and
+// the render makes its wallpaper. Above it the card shows "Too large" and the render refuses.
+bool PictureSizeAllowed(const PictureHeader& header);
+
+// Raises PictureTooLarge, naming the picture and its size, when it is above the limit.
+void CheckPictureSize(const std::string& winPath, const PictureHeader& header);
 
 // The format and size from the file's header; no pixels are decoded and the size is not
 // checked. Raises PictureError for an extension without a decoder or a file that cannot be
@@ -26,6 +35,6 @@ QImage DecodePicture(const std::string& winPath, PictureFormat format, int jpegS
                      bool fastJpeg);
 
 // The whole picture at full size in Format_RGB32, transparent pixels laid on white as on the
-// white canvas. Raises PictureTooLarge, before decoding anything, for a picture above
-// kMaxRenderPixels, and otherwise as ReadPictureHeader and DecodePicture do.
+// white canvas. Raises PictureTooLarge, before decoding anything, for a picture that is above
+// the limit held whole, and otherwise as ReadPictureHeader and DecodePicture do.
 QImage LoadPicture(const std::string& winPath);

@@ -1,28 +1,35 @@
 #pragma once
-// The largest pictures the programs take, each the same for every format.
+// The one size limit of the programs, the same for the card and the render: the memory that
+// decoding a picture really takes, not the number of pixels its file declares.
 #include <string>
 
-// 11520000 is 4000 x 2880 pixels: above it a card shows "Too large" instead of its thumbnail.
-// Such a card can still be chosen, and the render makes its wallpaper.
-constexpr long long kMaxPicturePixels = 11520000;
+// The most one picture's decode may hold: 128 MiB, which is also the most that Qt's image
+// readers allocate by default. A JPEG is decoded at a reduced scale (the card at one eighth,
+// the render at no more than it draws), so every camera photo fits, up to 200 megapixels and
+// wide panoramas; bitmaps and GIF pictures have no reduced decode and are held whole.
+constexpr long long kMaxDecodeBytes = 128LL * 1024 * 1024;
 
-// The largest picture the render holds: 8192 x 8192 pixels, 256 MiB at 32 bits a pixel, which
-// is also as much as Qt's image readers allocate by default. A camera photo of 12, 24 or 48
-// megapixels fits; a damaged header that claims gigabytes is refused before any pixel memory is
-// taken.
-constexpr long long kMaxRenderPixels = 8192LL * 8192;
-
-// True when a picture of width x height is within the card's limit (negative sizes never are).
-constexpr bool PictureSizeAllowed(long long width, long long height)
+// Bytes of a picture of width x height held whole at 32 bits a pixel (negative sizes count as
+// more than any limit).
+constexpr long long WholePictureBytes(long long width, long long height)
 {
-    return width >= 0 && height >= 0 && width * height <= kMaxPicturePixels;
+    return width < 0 || height < 0 ? kMaxDecodeBytes + 1 : width * height * 4;
 }
 
-// True when the render can hold a picture of width x height (negative sizes never are).
-constexpr bool RenderSizeAllowed(long long width, long long height)
+// Bytes of a JPEG decode at one eighth, the smallest scale and the card's: the bitmap at that
+// scale, and `coefficientBytes` of the whole picture's coefficients, which the decoder keeps
+// for a progressive or multi-scan file (0 for a single-scan file, decoded row by row).
+constexpr long long JpegEighthBytes(long long width, long long height, long long coefficientBytes)
 {
-    return width >= 0 && height >= 0 && width * height <= kMaxRenderPixels;
+    return WholePictureBytes((width + 7) / 8, (height + 7) / 8) + coefficientBytes;
 }
 
-// Raises PictureTooLarge naming the picture when the render cannot hold width x height.
-void CheckPictureSize(const std::string& winPath, int width, int height);
+// True when a decode of `bytes` is within the limit.
+constexpr bool DecodeBytesAllowed(long long bytes)
+{
+    return bytes >= 0 && bytes <= kMaxDecodeBytes;
+}
+
+// Raises PictureTooLarge naming the picture and its size when a decode of `bytes` is above the
+// limit.
+void CheckDecodeBytes(const std::string& winPath, int width, int height, long long bytes);

@@ -16,7 +16,7 @@ PACKAGES=(
   fonts-cantarell fonts-dejavu-core xdg-utils
   # tests, demo and benchmarks
   xvfb xauth xdotool imagemagick liblnk-utils python3 python3-pyftpdlib
-  libjpeg-turbo-progs libvips-tools x11-utils tesseract-ocr tesseract-ocr-eng
+  libjpeg-turbo-progs libvips-tools libvips-dev x11-utils tesseract-ocr tesseract-ocr-eng
   zbar-tools desktop-file-utils libglib2.0-bin xdg-user-dirs curl
   chromium  # the phone's page, opened as a phone would
 )

@@ -148,7 +148,10 @@ TEST_F(CardDecodesTest, EndStatesAreThoseOfTheGuiThreadDecode)
 TEST_F(CardDecodesTest, TheGuiThreadReadsHeadersOnly)
 {
     WriteJpeg(folder_.Host("a.jpg"), 640, 480);
-    WriteJpeg(folder_.Host("huge.jpg"), 4001, 2880, 1, 10);
+    // 20000 x 20000 progressive in 527 bytes: above the limit by its header alone.
+    fs::copy(fs::path(std::getenv("TROVIK_SOURCE_DIR")) / "tests/data/browser" /
+                 "claims-huge-progressive.jpg",
+             folder_.Host("huge.jpg"));
     CardDecodePool& pool = CardDecodePool::Shared();
     std::promise<void> release;
     std::shared_future<void> gate = release.get_future().share();

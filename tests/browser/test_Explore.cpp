@@ -196,6 +196,28 @@ TEST_F(ExploreTest, ScrolledLayoutKeepsGridPlaces)
     EXPECT_EQ(Card(4)->mapTo(pane_->sbImageView->viewport(), QPoint(0, 0)).y(), 20);
 }
 
+// Every folder opens at its top: scrolled down in one folder, the next shows its first card
+// whole, where a click aimed at it lands.
+TEST_F(ExploreTest, AnotherFolderOpensAtItsTop)
+{
+    TestFolder first("Long"), second("Next");
+    FillWithPictures(first, 30);
+    FillWithPictures(second, 30);
+    pane_->OpenFolder(first.Win());
+    Settle();
+    QScrollBar* bar = pane_->sbImageView->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 300);
+    pane_->OpenFolder(second.Win());
+    Settle();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(pane_->sbImageView->horizontalScrollBar()->value(), 0);
+    QWidget* view = pane_->sbImageView->viewport();
+    const QRect firstCard(Card(0)->mapTo(view, QPoint(0, 0)), Card(0)->size());
+    EXPECT_TRUE(view->rect().contains(firstCard)) << firstCard.y();
+    EXPECT_TRUE(Card(0)->isVisible());
+}
+
 // Cards far below the view wait hidden and unread; scrolling to them shows and loads them.
 TEST_F(ExploreTest, FarCardsWaitUntilTheViewComesNear)
 {

@@ -115,14 +115,17 @@ TEST_F(CardTest, AFlatPictureGetsNoHeight)
     EXPECT_FALSE(card->Failed());
 }
 
+// The card's limit is the render's: a phone's 12-megapixel photo shows its picture; a header
+// whose decode would hold more than the limit shows "Too large".
 TEST_F(CardTest, PictureSizeLimit)
 {
-    WriteJpeg(folder_.Host("limit.jpg"), 4000, 2880, 1, 20);
-    WriteJpeg(folder_.Host("over.jpg"), 4001, 2880, 1, 20);
-    TImageCard* fits = NewCard(folder_.Win("limit.jpg"));
+    const fs::path corpus = fs::path(std::getenv("TROVIK_SOURCE_DIR")) / "tests/data/browser";
+    WriteJpeg(folder_.Host("phone.jpg"), 4032, 3024, 1, 20);
+    fs::copy(corpus / "claims-huge-progressive.jpg", folder_.Host("over.jpg"));
+    TImageCard* fits = NewCard(folder_.Win("phone.jpg"));
     EXPECT_FALSE(fits->Failed());
     ASSERT_NE(fits->PictureView(), nullptr);
-    EXPECT_EQ(fits->PictureView()->Picture()->Width(), 500);
+    EXPECT_EQ(fits->PictureView()->Picture()->Width(), 504);
 
     TImageCard* over = NewCard(folder_.Win("over.jpg"));
     EXPECT_TRUE(over->Failed());
@@ -149,8 +152,9 @@ TEST_F(CardTest, DamagedAndUnreadableFilesShowTheirErrorState)
         {"truncated.jpg", "ERROR", "TRUNCATED.JPG can not be opened"},
         {"truncated.gif", "ERROR", "TRUNCATED.GIF can not be opened"},
         {"truncated.bmp", "ERROR", "TRUNCATED.BMP can not be opened"},
-        {"huge-header.jpg", "Too large", "HUGE-HEADER.JPG too large to edit"},
-        {"wide-canvas.gif", "Too large", "WIDE-CANVAS.GIF too large to edit"}, // 7680 x 3115
+        {"huge-header.jpg", "ERROR", "HUGE-HEADER.JPG can not be opened"}, // 40000 x 40000
+        {"claims-huge-progressive.jpg", "Too large",
+         "CLAIMS-HUGE-PROGRESSIVE.JPG too large to edit"},
         {"gif-inside.bmp", "ERROR", "GIF-INSIDE.BMP can not be opened"},
         {"holiday.JPG.txt", "ERROR", "HOLIDAY.JPG.TXT can not be opened"},
         {"trip.jpg", "ERROR", "TRIP.JPG can not be opened"}, // a folder
@@ -309,6 +313,31 @@ TEST_F(CardTest, RingColoursFollowPointerAndSelection)
     EXPECT_EQ(card->InnerPanel()->geometry(), QRect(0, 0, 100, 100));
     QApplication::sendEvent(card, &enter);
     EXPECT_EQ(card->Color(), kPaneBlue);
+}
+
+// A card that appears under a pointer standing still (after a wheel scroll) hears of the
+// pointer before its first paint: its inner panel still takes the pane's colour, and once the
+// pointer leaves the whole card shows it.
+TEST_F(CardTest, ACardThatAppearsUnderAStillPointerKeepsThePaneColour)
+{
+    WriteJpeg(folder_.Host("a.jpg"), 640, 480);
+    TImageCard* card = NewCard(folder_.Win("a.jpg"), false);
+    card->setVisible(true);
+    QEnterEvent enter(QPointF(50, 50), QPointF(50, 50), QPointF(50, 50));
+    QApplication::sendEvent(card, &enter);
+    ASSERT_EQ(card->InnerPanel(), nullptr); // not painted yet
+    Settle();
+    ASSERT_NE(card->InnerPanel(), nullptr);
+    EXPECT_EQ(card->Color(), card->MouseOverColor); // the ring is lit while the pointer is over
+    EXPECT_EQ(card->InnerPanel()->PanelColor(), ToQColor(kPaneBlue));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card, &leave);
+    Settle();
+    const QImage shot = card->grab().toImage();
+    const QRgb pane = ToQColor(kPaneBlue).rgb();
+    EXPECT_EQ(shot.pixel(0, 50), pane);  // the ring
+    EXPECT_EQ(shot.pixel(50, 5), pane);  // the inner panel above the picture
+    EXPECT_EQ(shot.pixel(50, 95), pane); // and below it
 }
 
 TEST_F(CardTest, SelectedBeforeTheFirstPaint)

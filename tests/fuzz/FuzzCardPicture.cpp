@@ -5,7 +5,6 @@
 #include "CanvasRender.h"
 #include "CardPicture.h"
 #include "ExifOrientation.h"
-#include "PictureLimits.h"
 #include "WinPath.h"
 
 #include <QGuiApplication>
@@ -40,7 +39,7 @@ void DrawLikeCard(const std::string& winPath)
     try {
         auto picture = TCardPicture::Open(winPath);
         // The card refuses larger pictures before decoding them.
-        if (!PictureSizeAllowed(picture->Width(), picture->Height()))
+        if (!picture->SizeAllowed())
             return;
         picture->SetFastJpeg(true);
         QImage card(96, 72, QImage::Format_ARGB32_Premultiplied);

@@ -13,6 +13,7 @@
 #include "Errors.h"
 #include "ExportFiles.h"
 #include "HostFiles.h"
+#include "JpegDecode.h"
 #include "PictureErrors.h"
 #include "PictureFile.h"
 #include "TestApp.h"
@@ -107,6 +108,35 @@ QImage DetailPicture(int width, int height)
     return picture;
 }
 
+// The whole JPEG decoded at the reduction the render takes for its place on a W x H canvas,
+// and stretched into that place.
+QImage WholeAtRenderScale(const std::string& file, int canvasWidth, int canvasHeight)
+{
+    const PictureHeader header = ReadPictureHeader(file);
+    const auto fit = FitPictureToCanvas(canvasWidth, canvasHeight, header.Width, header.Height);
+    const int denom =
+        CoveringJpegScaleDenom(header.Width, header.Height, fit->Rect.Width, fit->Rect.Height);
+    QImage canvas(canvasWidth, canvasHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    StretchNearest(DecodeJpegScaled(file, denom, false), canvas, fit->Rect);
+    return canvas;
+}
+
+TEST_F(ExportFilesTest, CoveringScaleIsTheSmallestDecodeNoSmallerThanThePlace)
+{
+    const struct {
+        int width, height, placeWidth, placeHeight, denom;
+    } cases[] = {
+        {16320, 12240, 1411, 1058, 8}, // 200 MP on a 1440 x 3120 phone: 2040 x 1530
+        {4032, 3024, 1058, 793, 2},    // 12 MP on a 1080 x 2400 phone: 1008 is too narrow
+        {4032, 3024, 504, 378, 8},     // exactly one eighth
+        {4032, 3024, 505, 378, 4},     {97, 61, 97, 61, 1}, {100, 50, 100, 50, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CoveringJpegScaleDenom(c.width, c.height, c.placeWidth, c.placeHeight), c.denom)
+            << c.width << " x " << c.height << " for " << c.placeWidth << " x " << c.placeHeight;
+}
+
 TEST_F(ExportFilesTest, JpegDrawnRowByRowEqualsTheWholePictureStretched)
 {
     const QSize canvases[] = {{40, 50}, {176, 208}, {30, 20}, {98, 62}, {62, 98}, {300, 300}};
@@ -114,7 +144,7 @@ TEST_F(ExportFilesTest, JpegDrawnRowByRowEqualsTheWholePictureStretched)
         const std::string file = Folder + "o" + std::to_string(orientation) + ".jpg";
         SavePicture(DetailPicture(97, 61), file, orientation);
         for (const QSize& c : canvases) {
-            const QImage whole = RenderCanvas(LoadPicture(file), c.width(), c.height());
+            const QImage whole = WholeAtRenderScale(file, c.width(), c.height());
             EXPECT_EQ(RenderPictureCanvas(file, c.width(), c.height()), whole)
                 << "orientation " << orientation << " on " << c.width() << " x " << c.height();
         }
@@ -123,7 +153,7 @@ TEST_F(ExportFilesTest, JpegDrawnRowByRowEqualsTheWholePictureStretched)
     for (const int orientation : {1, 3, 6, 8}) {
         const std::string file = Folder + "tall" + std::to_string(orientation) + ".jpg";
         SavePicture(DetailPicture(120, 900), file, orientation);
-        EXPECT_EQ(RenderPictureCanvas(file, 24, 30), RenderCanvas(LoadPicture(file), 24, 30))
+        EXPECT_EQ(RenderPictureCanvas(file, 24, 30), WholeAtRenderScale(file, 24, 30))
             << "orientation " << orientation;
     }
     // A progressive file takes the same way.
@@ -133,7 +163,7 @@ TEST_F(ExportFilesTest, JpegDrawnRowByRowEqualsTheWholePictureStretched)
                               .c_str()),
               0);
     EXPECT_EQ(RenderPictureCanvas(Folder + "progressive.jpg", 50, 40),
-              RenderCanvas(LoadPicture(Folder + "progressive.jpg"), 50, 40));
+              WholeAtRenderScale(Folder + "progressive.jpg", 50, 40));
 }
 
 TEST_F(ExportFilesTest, CutOffJpegIsRefusedNotPaddedWithGrey)

@@ -31,39 +31,45 @@ protected:
     TestFolder folder_{"Pictures"};
 };
 
-TEST(PictureLimits, FourThousandByTwoThousandEightHundredAndEightyIsTheLargest)
+// The limit is the memory a decode holds: a JPEG's bitmap at one eighth plus the coefficients
+// a multi-scan file keeps; any other picture held whole.
+TEST(PictureLimits, TheLimitIsTheMemoryTheDecodeHolds)
 {
-    EXPECT_EQ(kMaxPicturePixels, 4000LL * 2880);
-    EXPECT_TRUE(PictureSizeAllowed(4000, 2880));
-    EXPECT_TRUE(PictureSizeAllowed(2880, 4000));
-    EXPECT_FALSE(PictureSizeAllowed(4001, 2880));
-    EXPECT_FALSE(PictureSizeAllowed(65500, 65500));
-    EXPECT_FALSE(PictureSizeAllowed(-1, 5));
-    EXPECT_TRUE(PictureSizeAllowed(0, 0));
+    const struct {
+        const char* what;
+        long long bytes;
+        bool allowed;
+    } cases[] = {
+        {"12 MP photo", JpegEighthBytes(4032, 3024, 0), true},
+        {"200 MP photo", JpegEighthBytes(16320, 12240, 0), true},
+        {"panorama", JpegEighthBytes(30000, 6000, 0), true},
+        {"largest baseline header", JpegEighthBytes(65535, 65535, 0), false},
+        {"progressive 12 MP, 4:2:0", JpegEighthBytes(4032, 3024, 4032LL * 3024 * 3), true},
+        {"progressive 200 MP, 4:2:0", JpegEighthBytes(16320, 12240, 16320LL * 12240 * 3), false},
+        {"bitmap of 8192 x 4096", WholePictureBytes(8192, 4096), true},
+        {"bitmap of 8192 x 4097", WholePictureBytes(8192, 4097), false},
+        {"negative size", WholePictureBytes(-1, 5), false},
+        {"empty", WholePictureBytes(0, 0), true},
+    };
+    EXPECT_EQ(kMaxDecodeBytes, 128LL << 20);
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeBytesAllowed(c.bytes), c.allowed) << c.what;
 }
 
-// The render holds what a camera makes: 12, 24 and 48 megapixel photos are above the card's
-// limit yet within the render's.
-TEST(PictureLimits, TheRenderHoldsCameraPhotos)
-{
-    EXPECT_EQ(kMaxRenderPixels, 8192LL * 8192);
-    for (const auto& [w, h] : {std::pair{4032, 3024}, {6000, 4000}, {8000, 6000}, {8192, 8192}}) {
-        EXPECT_FALSE(PictureSizeAllowed(w, h)) << w << "x" << h;
-        EXPECT_TRUE(RenderSizeAllowed(w, h)) << w << "x" << h;
-    }
-    EXPECT_FALSE(RenderSizeAllowed(8193, 8192));
-    EXPECT_FALSE(RenderSizeAllowed(20000, 20000));
-    EXPECT_FALSE(RenderSizeAllowed(65500, 65500));
-    EXPECT_FALSE(RenderSizeAllowed(-1, 5));
-}
-
-// A 12-megapixel photo shows "Too large" as a card but still becomes a wallpaper.
-TEST_F(PictureFileTest, APhotoTooLargeForItsCardIsStillRendered)
+// A progressive file's header counts the coefficients its decoder keeps; a baseline file's
+// does not.
+TEST_F(PictureFileTest, AProgressiveHeaderCountsItsCoefficients)
 {
     WriteJpeg(folder_.Host("camera.jpg"), 4032, 3024, 1, 60);
-    const PictureHeader header = ReadPictureHeader(Win("camera.jpg"));
-    EXPECT_FALSE(PictureSizeAllowed(header.Width, header.Height));
-    EXPECT_EQ(RenderPictureCanvas(Win("camera.jpg"), 176, 208).size(), QSize(176, 208));
+    ASSERT_TRUE(RunTool("jpegtran -progressive -outfile '" + Host("camera-p.jpg") + "' '" +
+                        Host("camera.jpg") + "'"));
+    const PictureHeader baseline = ReadPictureHeader(Win("camera.jpg"));
+    const PictureHeader progressive = ReadPictureHeader(Win("camera-p.jpg"));
+    EXPECT_EQ(baseline.DecodeBytes, JpegEighthBytes(4032, 3024, 0));
+    EXPECT_GT(progressive.DecodeBytes, baseline.DecodeBytes + 4032LL * 3024 * 2);
+    EXPECT_TRUE(PictureSizeAllowed(baseline));
+    EXPECT_TRUE(PictureSizeAllowed(progressive));
+    EXPECT_EQ(RenderRaises(Win("camera-p.jpg")), "");
 }
 
 // Baseline, progressive and with restart markers: a file that lacks only its end marker is
@@ -127,12 +133,11 @@ TEST_F(PictureFileTest, EveryFormatIsHeldToTheSameLimitBeforeAnythingIsDecoded)
     std::string bmp = ReadHostBytes(folder_.Host("top-down.bmp")).substr(0, 54);
     bmp.replace(18, 8, std::string("\x28\x23\x00\x00\x28\x23\x00\x00", 8));
     WriteHostFile(folder_.Host("claims-huge.bmp"), bmp);
-    for (const char* name : {"huge-header.jpg", "claims-huge-progressive.jpg", "claims-huge.bmp"}) {
+    for (const char* name : {"claims-huge-progressive.jpg", "claims-huge.bmp"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(RenderRaises(Win(name)), "too large");
         EXPECT_EQ(Raised([&] { LoadPicture(Win(name)); }), "too large");
-        const PictureHeader header = ReadPictureHeader(Win(name));
-        EXPECT_FALSE(RenderSizeAllowed(header.Width, header.Height));
+        EXPECT_FALSE(PictureSizeAllowed(ReadPictureHeader(Win(name))));
     }
     try {
         RenderPictureCanvas(Win("claims-huge-progressive.jpg"), 176, 208);
@@ -143,14 +148,21 @@ TEST_F(PictureFileTest, EveryFormatIsHeldToTheSameLimitBeforeAnythingIsDecoded)
     }
 }
 
+// A JPEG header that declares more blocks than its file has bytes for is damaged at once; any
+// other picture whose data stops short is damaged when it is decoded.
 TEST_F(PictureFileTest, DataThatDoesNotCoverItsPictureIsDamaged)
 {
     for (const char* name :
-         {"claims-more-baseline.jpg", "claims-more-progressive.jpg", "truncated.jpg",
-          "truncated.bmp", "truncated.gif", "frame-without-data.gif"}) {
+         {"huge-header.jpg", "claims-more-baseline.jpg", "claims-more-progressive.jpg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Raised([&] { ReadPictureHeader(Win(name)); }), "damaged");
+        EXPECT_EQ(RenderRaises(Win(name)), "damaged");
+    }
+    for (const char* name :
+         {"truncated.jpg", "truncated.bmp", "truncated.gif", "frame-without-data.gif"}) {
         SCOPED_TRACE(name);
         const PictureHeader header = ReadPictureHeader(Win(name));
-        EXPECT_TRUE(PictureSizeAllowed(header.Width, header.Height));
+        EXPECT_TRUE(PictureSizeAllowed(header));
         EXPECT_EQ(Raised([&] { DecodePicture(Win(name), header.Format, 8, true); }), "damaged");
         EXPECT_EQ(RenderRaises(Win(name)), "damaged");
     }
