@@ -2,7 +2,8 @@
 # push page window.
 
 target_sources(trovik_main PRIVATE
-  IdFTP.h IdFTP.cpp PushPageAddress.h PushPageAddress.cpp UShareWireIE.h UShareWireIE.cpp)
+  IdFTP.h IdFTP.cpp PushPageAddress.h PushPageAddress.cpp UShareWireIE.h UShareWireIE.cpp
+  WebEngineStart.h WebEngineStart.cpp)
 # Send it!, without a window, and the hand-off on the local network.
 target_sources(trovik_main PRIVATE SendFlow.h SendFlow.cpp
   HandOffAddress.h HandOffAddress.cpp HandOffUrl.h HandOffUrl.cpp HandOffServer.h HandOffServer.cpp
