@@ -1,5 +1,6 @@
 #include "WebEngineStart.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
@@ -22,9 +23,14 @@ void DeferSharedOpenGLContext()
 {
     if (QOpenGLContext::globalShareContext())
         return;
-    // Lives until the process ends, as the one Qt makes does.
+    // Lives as long as the application, as the one Qt makes does.
     deferred = new QOpenGLContext;
     qt_gl_set_global_share_context(deferred);
+    qAddPostRoutine([] {
+        qt_gl_set_global_share_context(nullptr);
+        delete deferred;
+        deferred = nullptr;
+    });
 }
 
 void PrepareWebEngine()
