@@ -3,10 +3,11 @@
 // bench's own; each launch is timed from just before the process starts until the X server
 // maps its window. The wizard's resident memory is read once its window has been up a second.
 //
-//   bench_startup [--runs N] [--sound on|off]
+//   bench_startup [--runs N] [--sound on|off] [--wizard PATH]
 //
 // The wizard runs from a program folder of its own, as installed: the catalogue and the tune
 // beside it, and no settings file (sound on) unless --sound off writes one that turns it off.
+// --wizard names another build of the wizard to measure (by default the build's own).
 // The last line is: wizard_window_ms=<median> installer_window_ms=<median> wizard_rss_mb=<median>
 #include <xcb/xcb.h>
 
@@ -272,14 +273,17 @@ int main(int argc, char** argv)
 {
     int runs = 9;
     bool soundOn = true;
+    std::string wizardBuild = TROVIK_EXE;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--sound" && i + 1 < argc)
             soundOn = std::string(argv[++i]) != "off";
+        else if (arg == "--wizard" && i + 1 < argc)
+            wizardBuild = argv[++i];
         else
-            Fail("usage: bench_startup [--runs N] [--sound on|off]");
+            Fail("usage: bench_startup [--runs N] [--sound on|off] [--wizard PATH]");
     }
 
     std::string tmpl = (fs::temp_directory_path() / "trovik-bench-startup.XXXXXX").string();
@@ -291,7 +295,7 @@ int main(int argc, char** argv)
     // The programs as installed: copies in folders of their own, the wizard with its data.
     const fs::path wizard = work / "wizard" / "Trovik";
     const fs::path installer = work / "installer" / "Install";
-    fs::copy_file(TROVIK_EXE, wizard);
+    fs::copy_file(wizardBuild, wizard);
     fs::copy_file(INSTALL_EXE, installer);
     fs::copy_file(fs::path(TROVIK_ASSETS) / "MobilePhone.txt", work / "wizard" / "MobilePhone.txt");
     fs::copy_file(fs::path(TROVIK_ASSETS) / "TrovikSND.mp3", work / "wizard" / "TrovikSND.mp3");
