@@ -11,14 +11,19 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 6; ++i) {
         const QString n = QString::number(i + 1);
         *images[i] = new PictureControl(QStringLiteral("Image") + n, QRect(0, 0, 650, 650), this);
-        (*images[i])->SetPicture(QPixmap(QStringLiteral(":/wizard/step%1.png").arg(n)));
     }
+    // Only the first step's picture is needed before the window shows; each other one is
+    // decoded when its step is first entered.
+    GetStepPicture(1);
 }
 
 QPixmap TForm2::GetStepPicture(int step) const
 {
-    const PictureControl* images[] = {Image1, Image2, Image3, Image4, Image5, Image6};
+    PictureControl* images[] = {Image1, Image2, Image3, Image4, Image5, Image6};
     if (step < 1 || step > 6)
         return {};
-    return images[step - 1]->Picture();
+    PictureControl* image = images[step - 1];
+    if (image->Picture().isNull())
+        image->SetPicture(QPixmap(QStringLiteral(":/wizard/step%1.png").arg(step)));
+    return image->Picture();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The hidden store of the six step pictures; never shown.
+// The hidden store of the six step pictures, each decoded at its first use; never shown.
 #include <QPixmap>
 #include <QWidget>
 
@@ -18,7 +18,8 @@ public:
     PictureControl* Image5 = nullptr;
     PictureControl* Image6 = nullptr;
 
-    // The picture of step 1 .. 6; no picture for any other number.
+    // The picture of step 1 .. 6, decoded the first time it is asked for; no picture for any
+    // other number.
     QPixmap GetStepPicture(int step) const;
 };
 

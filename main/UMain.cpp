@@ -136,8 +136,10 @@ void TForm1::DeleteExportFiles()
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         RunHandler([this] { FormShow(); });
+        StartTuneAfterShow();
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -56,6 +56,8 @@ public:
     std::string FExportBmp;
     bool FRenderPending = false;
     bool FSoundOn = false;
+    // The tune waits for the window: nothing of the player is loaded before it is on screen.
+    bool FWindowShown = false;
 
     // The folder, with a trailing backslash, of trovik.ini, the catalogue, the tune and the
     // exported pictures.
@@ -118,6 +120,7 @@ private:
     void DeleteExportFiles();
     void PlayTune();
     void StopTune();
+    void StartTuneAfterShow();
 };
 
 extern TForm1* Form1;

@@ -32,6 +32,9 @@ void TForm1::SetSound(bool on)
     FSoundOn = on;
     imgSoundOn->setVisible(on);
     imgSoundOff->setVisible(!on);
+    // Before the window is on screen the player is not even made: the window comes first.
+    if (!FWindowShown)
+        return;
     // The tune is a nicety: no sound device, or a file that will not play, is not worth a word.
     try {
         if (on)
@@ -60,6 +63,22 @@ void TForm1::PlayTune()
     MediaPlayer1->setSource(QUrl::fromLocalFile(tuneFile));
     MediaPlayer1->setPosition(0);
     MediaPlayer1->play();
+}
+
+// The tune that the settings turned on starts once the window is on screen, from the event loop,
+// so that loading the media player never holds back the window's first appearance.
+void TForm1::StartTuneAfterShow()
+{
+    if (FWindowShown)
+        return;
+    FWindowShown = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (FSoundOn)
+                SetSound(true);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::StopTune()

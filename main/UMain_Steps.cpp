@@ -11,6 +11,7 @@
 #include "UDialog.h"
 #include "UImageBuffer.h"
 #include "UMain.h"
+#include "WebEngineStart.h"
 #include "WinString.h"
 #include "WizardListBox.h"
 
@@ -106,6 +107,8 @@ void TForm1::EnterStep(int step)
         PaintBox1->show();
         PaintBox1->update();
         PaintBox2->hide();
+        // Send it! comes next: its browser's OpenGL context is made while the user looks.
+        PrepareWebEngineSoon(this);
         break;
     case 6:
         PaintBox1->hide();

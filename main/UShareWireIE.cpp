@@ -3,6 +3,7 @@
 #include "HandOffPage.h"
 #include "HandOffServer.h"
 #include "PushPageAddress.h"
+#include "WebEngineStart.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -43,6 +44,7 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
     setSizeGripEnabled(true);
     setModal(true);
 
+    PrepareWebEngine();
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     auto* layout = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include "UDialogImageBuffer.h"
 #include "UImageBuffer.h"
 #include "UMain.h"
+#include "WebEngineStart.h"
 #include "WizardResources.h"
 
 int main(int argc, char* argv[])
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     if (::geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    DeferSharedOpenGLContext();
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.Count(), qtArguments.Values());
     InitWizardResources();
