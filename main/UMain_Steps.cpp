@@ -43,7 +43,9 @@ void TForm1::GoToStep(int step)
     ShapeToStepPicture(picture);
     DoItAgain->hide();
     PaintBox2->hide();
+    SpeakStep(step);
     EnterStep(step);
+    FocusStep(step);
 }
 
 void TForm1::ShapeToStepPicture(const QPixmap& picture)
@@ -72,7 +74,6 @@ void TForm1::EnterStep(int step)
         }
         Image5->setCursor(Qt::ArrowCursor);
         ListBox1->show();
-        ListBox1->setFocus(); // the arrow keys and Enter work in the list at once
         pbExit->hide();
         Back->hide();
         ListBox2->hide();
@@ -83,7 +84,6 @@ void TForm1::EnterStep(int step)
         Back->show();
         ListBox1->hide();
         ListBox2->show();
-        ListBox2->setFocus();
         break;
     case 4:
         ListBox2->hide();
@@ -125,6 +125,7 @@ void TForm1::CreateExplorePane()
     layout->addWidget(FExplore);
     connect(FExplore, &TFExplore::OnDblClick, this,
             [this](QObject*) { RunHandler([this] { ExploreDblClick(); }); });
+    PlaceExplorePaneInTabOrder();
     FExplore->show();
     FExplore->StartOnFolder(FPictureFolder);
 }
