@@ -442,10 +442,23 @@ bool TFExplore::CardKey(const QKeyEvent* event)
 
 void TFExplore::FocusFirstControl()
 {
-    if (CardList && CardList->Count() > 0)
+    if (CardList && CardList->Count() > 0) {
+        LandOnCards();
         sbImageView->setFocus(Qt::OtherFocusReason);
-    else
+    } else
         DirectoryListBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFExplore::LandOnCards()
+{
+    // The keyboard lands on the selected card, or the first.
+    if (CardList->CurrentIndex() >= 0 || CardList->Count() == 0)
+        return;
+    const TImageCard* selected = CardList->SelectedCard();
+    int index = 0;
+    while (selected && CardList->Cards(index) != selected)
+        ++index;
+    CardList->SetCurrentIndex(index);
 }
 
 void TFExplore::CurrentCardChanged(int, int current)
@@ -471,7 +484,7 @@ void TFExplore::ScrollToCurrentCard()
 void TFExplore::PaintCardFocusMark()
 {
     const TImageCard* card = CardList->CurrentCard();
-    if (!card || !KeyboardInUse() || QApplication::focusWidget() != sbImageView)
+    if (!card || !KeyboardInUse() || !sbImageView->hasFocus())
         return;
     QPainter painter(cardArea_);
     DrawFocusMark(painter, card->geometry().adjusted(-kFocusMarkGap, -kFocusMarkGap, kFocusMarkGap,
@@ -480,7 +493,8 @@ void TFExplore::PaintCardFocusMark()
 
 bool TFExplore::FocusInCardArea() const
 {
-    const QWidget* focus = QApplication::focusWidget();
+    // The control of the pane's window that the keys go to.
+    const QWidget* focus = window()->focusWidget();
     return focus && (focus == this || focus == sbImageView || sbImageView->isAncestorOf(focus));
 }
 
@@ -533,15 +547,8 @@ bool TFExplore::eventFilter(QObject* watched, QEvent* event)
         PaintCardFocusMark();
     if (watched == sbImageView &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        // The keyboard lands on the selected card, or the first, and its mark shows.
-        if (event->type() == QEvent::FocusIn && CardList->CurrentIndex() < 0 &&
-            CardList->Count() > 0) {
-            const TImageCard* selected = CardList->SelectedCard();
-            int index = 0;
-            while (selected && CardList->Cards(index) != selected)
-                ++index;
-            CardList->SetCurrentIndex(index);
-        }
+        if (event->type() == QEvent::FocusIn)
+            LandOnCards();
         cardArea_->update();
         if (event->type() == QEvent::FocusIn && CardList->CurrentCard()) {
             QAccessibleEvent focus(CardList->CurrentCard(), QAccessible::Focus);

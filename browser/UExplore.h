@@ -75,6 +75,7 @@ private:
     // select), Space selects it. True when the key was one of them.
     bool CardKey(const QKeyEvent* event);
     bool IsCardKey(const QKeyEvent* event) const;
+    void LandOnCards();
     void CurrentCardChanged(int previous, int current);
     void ScrollToCurrentCard();
     void PaintCardFocusMark();

@@ -114,7 +114,8 @@ void TForm1::SoundIconClick()
 {
     // The switch that was clicked hides and the other one shows in its place: a keyboard user
     // keeps the focus on the switch.
-    const bool focused = imgSoundOn->hasFocus() || imgSoundOff->hasFocus();
+    const QWidget* focus = focusWidget();
+    const bool focused = focus == imgSoundOn || focus == imgSoundOff;
     imgSoundOnClick();
     if (focused)
         (FSoundOn ? imgSoundOn : imgSoundOff)->setFocus(Qt::OtherFocusReason);

@@ -18,6 +18,8 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick liblnk-utils python3 python3-pyftpdlib
   libjpeg-turbo-progs libvips-tools x11-utils tesseract-ocr tesseract-ocr-eng
   zbar-tools desktop-file-utils libglib2.0-bin xdg-user-dirs curl
+  # the screen reader's view: the accessibility bus, read through AT-SPI on a session bus
+  dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0
 )
 
 missing=()
