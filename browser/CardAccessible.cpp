@@ -1,9 +1,11 @@
 #include "CardAccessible.h"
 
 #include "ImageCard.h"
+#include "UExplore.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QScrollArea>
 
 namespace
 {
@@ -55,6 +57,10 @@ QAccessibleInterface* CardFactory(const QString&, QObject* object)
 {
     if (auto* card = qobject_cast<TClientImageCard*>(object))
         return new CardAccessible(card);
+    // The pane's card area holds the cards as a list holds its items.
+    if (auto* area = qobject_cast<QScrollArea*>(object);
+        area && qobject_cast<TFExplore*>(area->parentWidget()))
+        return new QAccessibleWidget(area, QAccessible::List);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "UExplore.h"
 
 #include "AlbumFile.h"
+#include "CardAccessible.h"
 #include "CardGeometry.h"
 #include "Dialogs.h"
 #include "DirectoryListBox.h"
@@ -97,6 +98,7 @@ struct SearchScope {
 
 TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
 {
+    InstallCardAccessible();
     setObjectName(QStringLiteral("FExplore"));
     setFont(HouseDialogFont());
     // A click on the pane's surface gives it the keys; Tab goes to its controls instead.
@@ -119,6 +121,7 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DriveComboBox1->setGeometry(96, 5, 155, 19);
     DriveComboBox1->setAccessibleName(QStringLiteral("Drive"));
+    Label1->setBuddy(DriveComboBox1);
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
