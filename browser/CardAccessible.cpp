@@ -68,9 +68,5 @@ QAccessibleInterface* CardFactory(const QString&, QObject* object)
 
 void InstallCardAccessible()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(CardFactory);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(CardFactory); // Qt keeps no factory twice
 }

@@ -19,11 +19,7 @@ QAccessibleInterface* PaintBoxFactory(const QString&, QObject* object)
 PaintBoxControl::PaintBoxControl(const QString& name, const QRect& place, QWidget* parent)
     : QWidget(parent)
 {
-    static const bool factory = [] {
-        QAccessible::installFactory(PaintBoxFactory);
-        return true;
-    }();
-    (void)factory;
+    QAccessible::installFactory(PaintBoxFactory); // once: Qt keeps no factory twice
     setObjectName(name);
     setGeometry(place);
     // The picture below shows through wherever the handler draws nothing.

@@ -48,11 +48,7 @@ QAccessibleInterface* ClickAreaFactory(const QString&, QObject* object)
 
 ClickArea::ClickArea(const QString& name, const QRect& place, QWidget* parent) : QWidget(parent)
 {
-    static const bool factory = [] {
-        QAccessible::installFactory(ClickAreaFactory);
-        return true;
-    }();
-    (void)factory;
+    QAccessible::installFactory(ClickAreaFactory); // once: Qt keeps no factory twice
     setObjectName(name);
     setGeometry(place);
     setCursor(Qt::PointingHandCursor);

@@ -42,11 +42,7 @@ QAccessibleInterface* PictureWindowFactory(const QString&, QObject* object)
 
 void InstallPictureWindowAccessible()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(PictureWindowFactory);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(PictureWindowFactory); // Qt keeps no factory twice
 }
 
 void MakeBorderlessPictureForm(QWidget* form, QSize clientSize)
