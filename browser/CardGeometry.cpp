@@ -14,3 +14,29 @@ QPoint CardPlace(int index, int columns, int scrollX, int scrollY)
     return QPoint(kCardMargin + kCardPitch * column - scrollX,
                   kCardMargin + kCardPitch * row - scrollY);
 }
+
+int CardAfterMove(int current, CardMove move, int count, int columns)
+{
+    if (count <= 0)
+        return -1;
+    if (current < 0 || current >= count)
+        return 0;
+    columns = std::max(1, columns);
+    switch (move) {
+    case CardMove::Left:
+        return std::max(0, current - 1);
+    case CardMove::Right:
+        return std::min(count - 1, current + 1);
+    case CardMove::Up:
+        return current >= columns ? current - columns : current;
+    case CardMove::Down:
+        if (current + columns < count)
+            return current + columns;
+        return current / columns < (count - 1) / columns ? count - 1 : current;
+    case CardMove::First:
+        return 0;
+    case CardMove::Last:
+        return count - 1;
+    }
+    return current;
+}

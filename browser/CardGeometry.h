@@ -16,3 +16,12 @@ int CardColumns(int areaWidth);
 // The place of card `index` relative to the visible top-left corner of a card area that is
 // scrolled by (scrollX, scrollY).
 QPoint CardPlace(int index, int columns, int scrollX, int scrollY);
+
+// The moves of the keyboard among the cards.
+enum class CardMove { Left, Right, Up, Down, First, Last };
+
+// The card that a move from `current` reaches in a grid of `count` cards in `columns` columns.
+// Left and Right run on across the rows; Up and Down keep the column, and Down from above a
+// short last row reaches its last card. A move stops at the edges. With no current card yet
+// (-1) any move reaches the first card; with no cards it gives -1.
+int CardAfterMove(int current, CardMove move, int count, int columns);

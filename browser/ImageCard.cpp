@@ -1,11 +1,11 @@
 #include "ImageCard.h"
 
+#include "CardAccessible.h"
 #include "CardDecodePool.h"
 #include "CardGeometry.h"
 #include "CardParts.h"
 #include "CardPicture.h"
 #include "Files.h"
-#include "ImageCardList.h"
 #include "PictureErrors.h"
 #include "SYS_KORVEL.h"
 #include "WinString.h"
@@ -42,6 +42,7 @@ TColor FromQColor(const QColor& c)
 
 TClientImageCard::TClientImageCard(QWidget* owner) : QWidget(owner)
 {
+    InstallCardAccessible();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -330,18 +331,32 @@ void TClientImageCard::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TClientImageCard::DoCardClick()
 {
-    if (ownerList_)
-        ownerList_->CardClicked(this);
     emit OnClick(this);
 }
 
 void TClientImageCard::DoCardDblClick()
 {
-    // A card in a list goes to the list's handler (a direct call rather than a connection per
-    // card keeps opening large folders quick); others to whoever listens.
-    if (ownerList_)
-        ownerList_->CardDblClicked(this);
     emit OnDblClick(this);
+}
+
+void TClientImageCard::SetKeyboardCurrent(bool value)
+{
+    if (keyboardCurrent_ == value)
+        return;
+    keyboardCurrent_ = value;
+    if (QWidget* area = parentWidget())
+        area->update(
+            geometry().adjusted(-kFocusMarkGap, -kFocusMarkGap, kFocusMarkGap, kFocusMarkGap));
+}
+
+QString TClientImageCard::SpokenState() const
+{
+    QStringList words;
+    if (inner_ && !inner_->Caption().isEmpty())
+        words << inner_->Caption();
+    if (selected_)
+        words << QStringLiteral("selected");
+    return words.join(QStringLiteral(", "));
 }
 
 // ---- TImageCard ----

@@ -15,6 +15,9 @@ class TImageCardList;
 class TInnerPanel;
 class TPictureView;
 
+// The focus mark of the current card lies this far outside it, in the gap between the cards.
+constexpr int kFocusMarkGap = 3;
+
 // Colours in the old layout: red in the lowest byte, then green, then blue.
 using TColor = std::uint32_t;
 QColor ToQColor(TColor color);
@@ -64,6 +67,14 @@ public:
     TPictureView* PictureView() const { return view_; }
     void DestroyPictureView();
 
+    // The card that the keyboard is on, marked in its card area when that has the focus.
+    bool KeyboardCurrent() const { return keyboardCurrent_; }
+    void SetKeyboardCurrent(bool value);
+    // Its state in words, for the screen reader: "ERROR" or "Too large", and "selected".
+    QString SpokenState() const;
+    // What a click on its picture does, for the screen reader.
+    void Click() { DoCardClick(); }
+
     // A card can load only while it and every control up to its window are shown and enabled.
     bool CanFocus() const;
 
@@ -112,6 +123,7 @@ private:
     bool parentColor_ = true;
     TColor color_ = 0;
     TImageCardList* ownerList_ = nullptr;
+    bool keyboardCurrent_ = false;
     QPointer<CardDecodePool> decodePool_;
     std::uint64_t decodeTicket_ = 0;
 };

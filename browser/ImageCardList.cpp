@@ -4,6 +4,7 @@
 #include "ImageCard.h"
 #include "UProgesssDialog.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -37,6 +38,9 @@ void TImageCardList::AddCard(TImageCard* card)
 {
     cards_.push_back(card);
     card->SetOwnerList(this);
+    // The card reports its clicks; the list applies its selection rules to them.
+    connect(card, &TClientImageCard::OnClick, this, [this, card] { CardClicked(card); });
+    connect(card, &TClientImageCard::OnDblClick, this, [this, card] { CardDblClicked(card); });
 }
 
 void TImageCardList::CardDblClicked(TClientImageCard* card)
@@ -47,6 +51,7 @@ void TImageCardList::CardDblClicked(TClientImageCard* card)
 void TImageCardList::ClearCards()
 {
     FlagScope clearing(clearing_);
+    current_ = anchor_ = -1;
     while (!cards_.empty()) {
         TImageCard* card = cards_.back();
         cards_.pop_back();
@@ -95,6 +100,11 @@ void TImageCardList::ClearSelection()
 
 void TImageCardList::CardClicked(TClientImageCard* card)
 {
+    const auto at = std::find(cards_.begin(), cards_.end(), card);
+    if (at != cards_.end() && !selectingAll_) {
+        anchor_ = static_cast<int>(at - cards_.begin());
+        SetCurrentIndex(anchor_);
+    }
     if (!keepSelection_)
         ClearSelection();
     const bool was = card->Selected();
@@ -133,4 +143,45 @@ void TImageCardList::SelectAll()
         dialog.reset();
     }
     keepSelection_ = false;
+}
+
+TImageCard* TImageCardList::CurrentCard() const
+{
+    return current_ >= 0 && current_ < Count() ? cards_[static_cast<size_t>(current_)] : nullptr;
+}
+
+void TImageCardList::SetCurrentIndex(int index)
+{
+    const int previous = current_;
+    current_ = Count() == 0 ? -1 : std::clamp(index, 0, Count() - 1);
+    if (TImageCard* old =
+            previous >= 0 && previous < Count() ? cards_[static_cast<size_t>(previous)] : nullptr)
+        old->SetKeyboardCurrent(false);
+    if (TImageCard* now = CurrentCard())
+        now->SetKeyboardCurrent(true);
+    if (previous != current_)
+        emit CurrentChanged(previous, current_);
+}
+
+void TImageCardList::ChooseCurrent(bool add)
+{
+    TImageCard* card = CurrentCard();
+    if (!card)
+        return;
+    const TShiftState keys = shiftState_;
+    SetShiftState(TShiftState{false, false, add});
+    CardClicked(card);
+    SetShiftState(keys);
+}
+
+void TImageCardList::ExtendToCurrent(int from)
+{
+    if (!CurrentCard())
+        return;
+    if (anchor_ < 0 || anchor_ >= Count())
+        anchor_ = std::clamp(from, 0, Count() - 1);
+    const int low = std::min(anchor_, current_);
+    const int high = std::max(anchor_, current_);
+    for (int i = 0; i < Count(); ++i)
+        cards_[static_cast<size_t>(i)]->SetSelected(i >= low && i <= high);
 }

@@ -35,6 +35,18 @@ public:
     // The double-click handler that AddCard gives each card: raises OnCardDblClick.
     void CardDblClicked(TClientImageCard* card);
 
+    // The keyboard's current card, -1 for none. A click makes the clicked card current.
+    int CurrentIndex() const { return current_; }
+    TImageCard* CurrentCard() const;
+    // Moves the current card (kept within the cards); the selection stays as it is.
+    void SetCurrentIndex(int index);
+    // Space: the current card alone is selected, as a click selects; `add` (Ctrl+Space) adds it
+    // to the selection, or takes it out, as a click with Ctrl does.
+    void ChooseCurrent(bool add);
+    // Shift+arrow: the cards from the last one chosen (or `from`, when none was) to the current
+    // one are the selection.
+    void ExtendToCurrent(int from);
+
     bool KeepSelection() const { return keepSelection_; }
     TShiftState ShiftState() const { return shiftState_; }
     bool SelectingAll() const { return selectingAll_; }
@@ -42,6 +54,7 @@ public:
 
 signals:
     void OnCardDblClick(QObject* sender);
+    void CurrentChanged(int previous, int current);
 
 private:
     std::vector<TImageCard*> cards_;
@@ -49,4 +62,6 @@ private:
     TShiftState shiftState_;
     bool selectingAll_ = false;
     bool clearing_ = false;
+    int current_ = -1;
+    int anchor_ = -1; // the card last chosen, where Shift+arrow selects from
 };

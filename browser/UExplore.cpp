@@ -1,12 +1,14 @@
 #include "UExplore.h"
 
 #include "AlbumFile.h"
+#include "CardAccessible.h"
 #include "CardGeometry.h"
 #include "Dialogs.h"
 #include "DirectoryListBox.h"
 #include "DriveComboBox.h"
 #include "Errors.h"
 #include "Files.h"
+#include "FocusMark.h"
 #include "HandlerGuard.h"
 #include "HouseStyle.h"
 #include "ImageCard.h"
@@ -16,12 +18,15 @@
 #include "SYS_KORVEL.h"
 #include "WinPath.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <optional>
 
 namespace
 {
@@ -62,6 +67,27 @@ bool IsEnterKey(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+// The move of a key among the cards, if it is one.
+std::optional<CardMove> CardMoveOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return CardMove::Left;
+    case Qt::Key_Right:
+        return CardMove::Right;
+    case Qt::Key_Up:
+        return CardMove::Up;
+    case Qt::Key_Down:
+        return CardMove::Down;
+    case Qt::Key_Home:
+        return CardMove::First;
+    case Qt::Key_End:
+        return CardMove::Last;
+    default:
+        return std::nullopt;
+    }
+}
+
 // Closes a find-first search on every way out.
 struct SearchScope {
     platform::TSearchRec rec;
@@ -72,9 +98,11 @@ struct SearchScope {
 
 TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
 {
+    InstallCardAccessible();
     setObjectName(QStringLiteral("FExplore"));
     setFont(HouseDialogFont());
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the pane's surface gives it the keys; Tab goes to its controls instead.
+    setFocusPolicy(Qt::ClickFocus);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white); // clWindow
     setPalette(palette);
@@ -92,6 +120,8 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
     DriveComboBox1 = new TDriveComboBox(Panel5);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DriveComboBox1->setGeometry(96, 5, 155, 19);
+    DriveComboBox1->setAccessibleName(QStringLiteral("Drive"));
+    Label1->setBuddy(DriveComboBox1);
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -100,6 +130,7 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
     DirectoryListBox1 = new TDirectoryListBox(Panel2);
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     DirectoryListBox1->setFrameShape(QFrame::NoFrame);
+    DirectoryListBox1->setAccessibleName(QStringLiteral("Folder"));
     Paint(DirectoryListBox1, HouseBlue, Qt::white);
     {
         QPalette p = DirectoryListBox1->palette();
@@ -112,6 +143,9 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
     sbImageView->setObjectName(QStringLiteral("sbImageView"));
     sbImageView->setFrameShape(QFrame::NoFrame);
     sbImageView->setWidgetResizable(false);
+    sbImageView->setAccessibleName(QStringLiteral("Pictures"));
+    sbImageView->setAccessibleDescription(
+        QStringLiteral("The arrow keys move among the pictures, Space selects one, Enter goes on"));
     Paint(sbImageView, HouseBlue, Qt::white);
     Paint(sbImageView->viewport(), HouseBlue, Qt::white);
     cardArea_ = new QWidget;
@@ -124,6 +158,7 @@ TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
          {static_cast<QObject*>(DriveComboBox1), static_cast<QObject*>(DirectoryListBox1),
           static_cast<QObject*>(sbImageView), static_cast<QObject*>(sbImageView->viewport())})
         control->installEventFilter(this);
+    cardArea_->installEventFilter(this); // draws the current card's focus mark
 
     for (QScrollBar* bar : {sbImageView->verticalScrollBar(), sbImageView->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { ShowCardsNearView(); });
@@ -144,6 +179,7 @@ void TFExplore::FormCreate()
 {
     CardList = new TImageCardList;
     connect(CardList, &TImageCardList::OnCardDblClick, this, &TFExplore::CardDblClick);
+    connect(CardList, &TImageCardList::CurrentChanged, this, &TFExplore::CurrentCardChanged);
     setWindowTitle(QStringLiteral("Import"));
     ApplyFormStyle(this);
 }
@@ -380,18 +416,99 @@ bool TFExplore::IsPaneKey(const QKeyEvent* event) const
     const int key = event->key();
     return key == Qt::Key_Escape || key == Qt::Key_F5 ||
            (key == Qt::Key_A && event->modifiers().testFlag(Qt::ControlModifier)) ||
-           (IsEnterKey(event) && FocusInCardArea());
+           (IsEnterKey(event) && FocusInCardArea()) || IsCardKey(event);
+}
+
+bool TFExplore::IsCardKey(const QKeyEvent* event) const
+{
+    return FocusInCardArea() && CardList->Count() > 0 &&
+           (CardMoveOf(event->key()) || event->key() == Qt::Key_Space);
+}
+
+bool TFExplore::CardKey(const QKeyEvent* event)
+{
+    if (!IsCardKey(event))
+        return false;
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    if (event->key() == Qt::Key_Space) {
+        if (CardList->CurrentIndex() < 0)
+            CardList->SetCurrentIndex(0);
+        CardList->ChooseCurrent(ctrl);
+        return true;
+    }
+    const int from = CardList->CurrentIndex();
+    CardList->SetCurrentIndex(
+        CardAfterMove(from, *CardMoveOf(event->key()), CardList->Count(), columns_));
+    ScrollToCurrentCard();
+    if (shift)
+        CardList->ExtendToCurrent(std::max(from, 0));
+    return true;
+}
+
+void TFExplore::FocusFirstControl()
+{
+    if (CardList && CardList->Count() > 0) {
+        LandOnCards();
+        sbImageView->setFocus(Qt::OtherFocusReason);
+    } else
+        DirectoryListBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFExplore::LandOnCards()
+{
+    // The keyboard lands on the selected card, or the first.
+    if (CardList->CurrentIndex() >= 0 || CardList->Count() == 0)
+        return;
+    const TImageCard* selected = CardList->SelectedCard();
+    int index = 0;
+    while (selected && CardList->Cards(index) != selected)
+        ++index;
+    CardList->SetCurrentIndex(index);
+}
+
+void TFExplore::CurrentCardChanged(int, int current)
+{
+    if (current < 0 || !FocusInCardArea())
+        return;
+    QAccessibleEvent focus(CardList->Cards(current), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void TFExplore::ScrollToCurrentCard()
+{
+    // The card comes into view with its mark's room; the scroll shows the cards near it.
+    const TImageCard* card = CardList->CurrentCard();
+    if (!card)
+        return;
+    const QRect place = card->geometry();
+    const int margin = kCardPitch - kCardSize + kFocusMarkGap;
+    sbImageView->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + margin,
+                               place.height() / 2 + margin);
+}
+
+void TFExplore::PaintCardFocusMark()
+{
+    const TImageCard* card = CardList->CurrentCard();
+    if (!card || !KeyboardInUse() || !sbImageView->hasFocus())
+        return;
+    QPainter painter(cardArea_);
+    DrawFocusMark(painter, card->geometry().adjusted(-kFocusMarkGap, -kFocusMarkGap, kFocusMarkGap,
+                                                     kFocusMarkGap));
 }
 
 bool TFExplore::FocusInCardArea() const
 {
-    const QWidget* focus = QApplication::focusWidget();
+    // The control of the pane's window that the keys go to.
+    const QWidget* focus = window()->focusWidget();
     return focus && (focus == this || focus == sbImageView || sbImageView->isAncestorOf(focus));
 }
 
 void TFExplore::FormKeyDown(QKeyEvent* event)
 {
     CardList->SetShiftState(ShiftOf(event));
+    if (CardKey(event))
+        return;
     // Enter among the cards goes on with the selected card, as a double click on it does; in
     // the folder tree it keeps opening the folder.
     if (IsEnterKey(event) && FocusInCardArea()) {
@@ -432,6 +549,18 @@ bool TFExplore::eventFilter(QObject* watched, QEvent* event)
     // the cards near the view are chosen again once the view has its real height.
     if (watched == sbImageView->viewport() && event->type() == QEvent::Resize)
         RunHandler([this] { ShowCardsNearView(); });
+    if (watched == cardArea_ && event->type() == QEvent::Paint)
+        PaintCardFocusMark();
+    if (watched == sbImageView &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (event->type() == QEvent::FocusIn)
+            LandOnCards();
+        cardArea_->update();
+        if (event->type() == QEvent::FocusIn && CardList->CurrentCard()) {
+            QAccessibleEvent focus(CardList->CurrentCard(), QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         RunHandler([&] { FormKeyDown(key); });

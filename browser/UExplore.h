@@ -30,6 +30,9 @@ public:
     const std::string& CurrentFolder() const { return currentFolder_; }
     const std::string& TitleBase() const { return titleBase_; }
 
+    // Gives the keyboard focus to the cards, or to the folder tree when there are none.
+    void FocusFirstControl();
+
     void OpenFolder(const std::string& path);
     bool CheckFolder(const std::string& path);
     void FillCards();
@@ -68,6 +71,14 @@ private:
     // The keys that the pane acts on itself, and that go no further.
     bool IsPaneKey(const QKeyEvent* event) const;
     bool FocusInCardArea() const;
+    // The keys among the cards: arrows, Home and End move the current card (with Shift they
+    // select), Space selects it. True when the key was one of them.
+    bool CardKey(const QKeyEvent* event);
+    bool IsCardKey(const QKeyEvent* event) const;
+    void LandOnCards();
+    void CurrentCardChanged(int previous, int current);
+    void ScrollToCurrentCard();
+    void PaintCardFocusMark();
     void DriveComboBox1Change();
     void DirectoryListBox1Change();
     void sbImageViewResize();

@@ -69,6 +69,7 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent)
     Image6 = new ClickArea(QStringLiteral("Image6"), QRect(144, 270, 33, 25), this);
     Image5->hide();
     Image6->hide();
+    NameControls();
 
     connect(Image2, &ClickArea::clicked, this, [this] { RunHandler([this] { Image2Click(); }); });
     connect(Image3, &ClickArea::clicked, this, [this] { RunHandler([this] { Image3Click(); }); });
@@ -77,6 +78,21 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent)
 
     ShowPicture(InstallPicture(TInstallPicture::Start));
     FormCreate();
+}
+
+void TForm1::NameControls()
+{
+    Edit1->setAccessibleName(QStringLiteral("The installation directory is:"));
+    Image2->SetSpoken(QStringLiteral("Change directory"));
+    Image3->SetSpoken(QStringLiteral("GO!"));
+    Image5->SetSpoken(QStringLiteral("LET'S START!"));
+    Image6->SetSpoken(QStringLiteral("Exit"));
+    setTabOrder(Edit1, Image2);
+    setTabOrder(Image2, Image3);
+    setTabOrder(Image3, Image5);
+    setTabOrder(Image5, Image6);
+    setAccessibleDescription(QStringLiteral("INSTALL"));
+    Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::FormCreate()
@@ -129,6 +145,7 @@ void TForm1::ShowState(TInstallState state)
     switch (state) {
     case TInstallState::Installing:
         ShowPicture(buffer_->Image2->pixmap());
+        setAccessibleDescription(QStringLiteral("Installation in progress..."));
         Image1->repaint();
         Edit1->hide();
         Image1->repaint();
@@ -140,6 +157,8 @@ void TForm1::ShowState(TInstallState state)
         Image1->repaint();
         Image5->show();
         Image6->show();
+        setAccessibleDescription(QStringLiteral("The installation was successful."));
+        Image5->setFocus(Qt::OtherFocusReason);
         Reshow();
         break;
     }

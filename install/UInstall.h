@@ -42,6 +42,7 @@ public:
     void Image6Click();
 
 private:
+    void NameControls(); // for the keyboard and the screen reader
     void FormCreate();
     void ShowPicture(const QPixmap& picture);
     void Reshow();

@@ -1,15 +1,31 @@
 #include "PaintBoxControl.h"
 
+#include "FocusMark.h"
+
+#include <QAccessibleWidget>
 #include <QPainter>
+
+namespace
+{
+// A paint area shows a picture to the screen reader.
+QAccessibleInterface* PaintBoxFactory(const QString&, QObject* object)
+{
+    if (auto* box = qobject_cast<PaintBoxControl*>(object))
+        return new QAccessibleWidget(box, QAccessible::Graphic);
+    return nullptr;
+}
+} // namespace
 
 PaintBoxControl::PaintBoxControl(const QString& name, const QRect& place, QWidget* parent)
     : QWidget(parent)
 {
+    QAccessible::installFactory(PaintBoxFactory); // once: Qt keeps no factory twice
     setObjectName(name);
     setGeometry(place);
     // The picture below shows through wherever the handler draws nothing.
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PaintBoxControl::paintEvent(QPaintEvent*)
@@ -18,4 +34,6 @@ void PaintBoxControl::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     OnPaint(painter);
+    if (!FocusMarkPlace.isNull() && FocusMarkShown(this))
+        DrawFocusMark(painter, FocusMarkPlace);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A paint area: draws nothing of its own and hands its painting to the owner's paint handler.
+// With the keyboard focus it shows the focus mark around the place its owner names.
+#include <QRect>
 #include <QWidget>
 #include <functional>
 
@@ -12,6 +14,7 @@ public:
     PaintBoxControl(const QString& name, const QRect& place, QWidget* parent);
 
     std::function<void(QPainter&)> OnPaint;
+    QRect FocusMarkPlace; // none: no mark
 
 protected:
     void paintEvent(QPaintEvent* event) override;

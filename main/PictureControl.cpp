@@ -15,8 +15,9 @@ void PictureControl::SetPicture(const QPixmap& picture)
 
 void PictureControl::paintEvent(QPaintEvent*)
 {
-    if (picture_.isNull())
-        return;
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    if (!picture_.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, picture_);
+    }
+    PaintFocusMark();
 }

@@ -12,7 +12,25 @@ TForm4* Form4 = nullptr;
 namespace
 {
 bool seamOn = false;
+
+// The words of message picture 1 .. 4, for the screen reader.
+QString MessageText(int number)
+{
+    switch (number) {
+    case 1:
+        return QStringLiteral("Please select your brand first!");
+    case 2:
+        return QStringLiteral("Please select your model first!");
+    case 3:
+        return QStringLiteral("Please select an image first!");
+    case 4:
+        return QStringLiteral(
+            "The internet connection failed. Please connect to internet and try again.");
+    default:
+        return QString();
+    }
 }
+} // namespace
 
 void MessageWindowSeam::Enable(bool on)
 {
@@ -37,7 +55,9 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent)
     MakeBorderlessPictureForm(this, QSize(241, 249));
     Image1 = new PictureControl(QStringLiteral("Image1"), QRect(0, 0, 241, 249), this);
     Image1->setCursor(Qt::ArrowCursor);
+    Image1->SetSpoken(QString(), QAccessible::StaticText);
     PaintBox1 = new ClickArea(QStringLiteral("PaintBox1"), QRect(88, 152, 65, 41), this);
+    PaintBox1->SetSpoken(QStringLiteral("OK!"));
     connect(PaintBox1, &ClickArea::clicked, this, [this] { PaintBox1Click(); });
 }
 
@@ -48,6 +68,10 @@ void TForm4::ShowMessagePicture(int number)
                                          Form3->Image4};
         Image1->SetPicture(store[number - 1]->Picture());
         ShapeFormToPicture(this, Image1->Picture());
+        // The message is read out as the window's text, and OK! has the focus.
+        Image1->SetSpoken(MessageText(number), QAccessible::StaticText);
+        setAccessibleDescription(MessageText(number));
+        PaintBox1->setFocus(Qt::OtherFocusReason);
     }
     if (MessageWindowSeam::Enabled()) {
         MessageWindowSeam::Shown().push_back(number);

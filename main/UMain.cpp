@@ -20,6 +20,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Trovik"));
     CreateControls();
+    NameControls();
     ConnectHandlers();
     RunHandler([this] { FormCreate(); });
 }
@@ -72,8 +73,8 @@ void TForm1::ConnectHandlers()
     handle(Back, &ClickArea::clicked, &TForm1::BackClick);
     handle(pbExit, &ClickArea::clicked, &TForm1::pbExitClick);
     handle(PaintBox2, &ClickArea::clicked, &TForm1::PaintBox2Click);
-    handle(imgSoundOn, &ClickArea::clicked, &TForm1::imgSoundOnClick);
-    handle(imgSoundOff, &ClickArea::clicked, &TForm1::imgSoundOnClick);
+    handle(imgSoundOn, &ClickArea::clicked, &TForm1::SoundIconClick);
+    handle(imgSoundOff, &ClickArea::clicked, &TForm1::SoundIconClick);
     handle(DoItAgain, &ClickArea::clicked, &TForm1::DoItAgainClick);
     handle(ListBox1, &WizardListBox::DblClick, &TForm1::ListBox1DblClick);
     handle(ListBox2, &WizardListBox::DblClick, &TForm1::ListBox2DblClick);

@@ -92,6 +92,7 @@ public:
     void SetSound(bool on);
     void SetPictureFolder(const std::string& folder);
     void imgSoundOnClick();
+    void SoundIconClick(); // either sound icon: the switch, keeping a keyboard user's focus
 
     // ---- Export and delivery ----
     void PaintBox1Paint(QPainter& painter);
@@ -109,6 +110,11 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    // The keyboard and the screen reader (UMain_Keyboard).
+    void NameControls();
+    void PlaceExplorePaneInTabOrder();
+    void SpeakStep(int step);
+    void FocusStep(int step);
     void EnterStep(int step);
     void ShapeToStepPicture(const QPixmap& picture);
     void CreateExplorePane();

@@ -112,6 +112,8 @@ void TForm1::PaintBox1Paint(QPainter& painter)
         return;
     const PixelRect place = PreviewPlacement(FPreview.width(), FPreview.height(),
                                              PaintBox1->width(), PaintBox1->height());
+    PaintBox1->FocusMarkPlace =
+        QRect(place.Left, place.Top, place.Width, place.Height).adjusted(-5, -5, 5, 5);
     if (place.Width == FPreview.width() && place.Height == FPreview.height())
         painter.drawImage(QPoint(place.Left, place.Top), FPreview);
     else

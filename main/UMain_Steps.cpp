@@ -44,7 +44,9 @@ void TForm1::GoToStep(int step)
     ShapeToStepPicture(picture);
     DoItAgain->hide();
     PaintBox2->hide();
+    SpeakStep(step);
     EnterStep(step);
+    FocusStep(step);
 }
 
 void TForm1::ShapeToStepPicture(const QPixmap& picture)
@@ -73,7 +75,6 @@ void TForm1::EnterStep(int step)
         }
         Image5->setCursor(Qt::ArrowCursor);
         ListBox1->show();
-        ListBox1->setFocus(); // the arrow keys and Enter work in the list at once
         pbExit->hide();
         Back->hide();
         ListBox2->hide();
@@ -84,7 +85,6 @@ void TForm1::EnterStep(int step)
         Back->show();
         ListBox1->hide();
         ListBox2->show();
-        ListBox2->setFocus();
         break;
     case 4:
         ListBox2->hide();
@@ -128,6 +128,7 @@ void TForm1::CreateExplorePane()
     layout->addWidget(FExplore);
     connect(FExplore, &TFExplore::OnDblClick, this,
             [this](QObject*) { RunHandler([this] { ExploreDblClick(); }); });
+    PlaceExplorePaneInTabOrder();
     FExplore->show();
     FExplore->StartOnFolder(FPictureFolder);
 }

@@ -89,22 +89,34 @@ void TfrmShareWireIE::ShowHandOff(const std::string& html, HandOffServer& server
     // Set straight into the view: the page needs nothing from any server, and the token is
     // never in an address the browser keeps.
     WebBrowser1->setHtml(QString::fromStdString(html), QUrl(QStringLiteral("about:blank")));
+    // The page's own text does not reach the screen reader: the window says it instead.
+    const QString address = QString::fromStdString(server.Url());
+    const auto speak = [this, &address](const QString& state) {
+        setAccessibleDescription(state + QStringLiteral(": ") + address);
+        WebBrowser1->setAccessibleName(state);
+        WebBrowser1->setAccessibleDescription(address);
+    };
+    speak(QStringLiteral("Waiting for your phone"));
     bool loaded = false;
     bool received = false;
     const auto loading = connect(WebBrowser1, &QWebEngineView::loadFinished, this,
                                  [&loaded](bool) { loaded = true; });
     QTimer watch;
-    connect(&watch, &QTimer::timeout, this, [this, &server, &loaded, &received] {
+    connect(&watch, &QTimer::timeout, this, [this, &server, &loaded, &received, &speak] {
         if (!loaded)
             return; // a script before the page is there would be lost
         if (!received && server.CompletedDownloads() > 0) {
             received = true;
             WebBrowser1->page()->runJavaScript(QString::fromLatin1(kShowReceivedScript));
+            speak(QStringLiteral("Received"));
         }
         if (server.Running() && server.IdleTooLong()) {
             server.Stop();
-            if (!received)
+            if (!received) {
                 WebBrowser1->page()->runJavaScript(QString::fromLatin1(kShowExpiredScript));
+                speak(QStringLiteral("This address has stopped working. Close this window and "
+                                     "press Send it! again."));
+            }
         }
     });
     watch.start(250);

@@ -19,6 +19,8 @@ PACKAGES=(
   libjpeg-turbo-progs libvips-tools libvips-dev x11-utils tesseract-ocr tesseract-ocr-eng
   zbar-tools desktop-file-utils libglib2.0-bin xdg-user-dirs curl
   chromium  # the phone's page, opened as a phone would
+  # the screen reader's view: the accessibility bus, read through AT-SPI on a session bus
+  dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

@@ -1,14 +1,74 @@
 #include "ClickArea.h"
 
+#include "FocusMark.h"
+
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+
+namespace
+{
+
+// A click area as the screen reader sees it: its role, its words, and a press action that
+// clicks it.
+class ClickAreaAccessible : public QAccessibleWidget
+{
+public:
+    explicit ClickAreaAccessible(ClickArea* area) : QAccessibleWidget(area, area->SpokenRole()) {}
+
+    ClickArea* Area() const { return static_cast<ClickArea*>(widget()); }
+
+    QAccessible::Role role() const override { return Area()->SpokenRole(); }
+
+    QStringList actionNames() const override
+    {
+        if (!Area()->IsButton())
+            return {};
+        return {pressAction(), setFocusAction()};
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && Area()->IsButton())
+            Area()->Click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* ClickAreaFactory(const QString&, QObject* object)
+{
+    if (auto* area = qobject_cast<ClickArea*>(object))
+        return new ClickAreaAccessible(area);
+    return nullptr;
+}
+
+} // namespace
 
 ClickArea::ClickArea(const QString& name, const QRect& place, QWidget* parent) : QWidget(parent)
 {
+    QAccessible::installFactory(ClickAreaFactory); // once: Qt keeps no factory twice
     setObjectName(name);
     setGeometry(place);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
+    // Tab reaches it; a click leaves the focus where it was, as it always did.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickArea::SetSpoken(const QString& words, QAccessible::Role role)
+{
+    role_ = role;
+    setFocusPolicy(role == QAccessible::Button ? Qt::TabFocus : Qt::NoFocus);
+    setAccessibleName(words);
+}
+
+void ClickArea::SetFocusMarkPlace(const QRect& place, bool round)
+{
+    markPlace_ = place;
+    markRound_ = round;
 }
 
 void ClickArea::mousePressEvent(QMouseEvent* event)
@@ -26,4 +86,30 @@ void ClickArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
+}
+
+void ClickArea::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (IsButton() && plain &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ClickArea::paintEvent(QPaintEvent*)
+{
+    PaintFocusMark();
+}
+
+void ClickArea::PaintFocusMark()
+{
+    if (!FocusMarkShown(this))
+        return;
+    QPainter painter(this);
+    DrawFocusMark(painter, markPlace_.isNull() ? rect() : markPlace_, markRound_);
 }

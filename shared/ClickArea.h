@@ -1,5 +1,8 @@
 #pragma once
-// An invisible click area with a hand cursor, laid over a button drawn in a picture.
+// An invisible click area with a hand cursor, laid over a button drawn in a picture. For the
+// keyboard it is a button: Tab reaches it, Enter and Space click it, and it shows the focus
+// mark; a screen reader hears the words drawn under it.
+#include <QAccessible>
 #include <QWidget>
 
 #include "LeftClick.h"
@@ -10,6 +13,19 @@ class ClickArea : public QWidget
 public:
     ClickArea(const QString& name, const QRect& place, QWidget* parent);
 
+    // The words drawn on the button, and what the screen reader calls it: a button takes the
+    // focus; anything else (a plain picture) neither takes it nor acts.
+    void SetSpoken(const QString& words, QAccessible::Role role = QAccessible::Button);
+    QAccessible::Role SpokenRole() const { return role_; }
+    bool IsButton() const { return role_ == QAccessible::Button; }
+
+    // Where the focus mark goes, when not around the whole area: a round picture is marked by
+    // a ring inside its outline.
+    void SetFocusMarkPlace(const QRect& place, bool round);
+
+    // What a click does, for the keyboard and the screen reader.
+    void Click() { emit clicked(); }
+
 signals:
     void clicked();
     void doubleClicked();
@@ -18,7 +34,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    // Draws the focus mark when it is due; a control that paints calls it last.
+    void PaintFocusMark();
 
 private:
     LeftClick click_;
+    QAccessible::Role role_ = QAccessible::Button;
+    QRect markPlace_;
+    bool markRound_ = false;
 };

@@ -8,6 +8,9 @@
 // in the lowest byte) writes as 8591373.
 inline constexpr QRgb HouseBlue = qRgb(13, 24, 131);
 
+// The light blue of the focus mark, which shows on the dark blue of the pictures.
+inline constexpr QRgb HouseFocus = qRgb(138, 181, 255);
+
 // The face of the maker's text controls; the programs map it to an installed face.
 inline QString HouseFace()
 {

@@ -1,5 +1,6 @@
 #include "ShapedForm.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -26,8 +27,27 @@ QRegion RegionFromAlpha(const QImage& picture, int threshold, QPoint offset)
     return region;
 }
 
+namespace
+{
+// A picture window (a plain widget as a window of its own) is a window to the screen reader,
+// named by its title, as a framed one is.
+QAccessibleInterface* PictureWindowFactory(const QString&, QObject* object)
+{
+    auto* form = qobject_cast<QWidget*>(object);
+    if (form && form->isWindow() && form->metaObject()->superClass() == &QWidget::staticMetaObject)
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+} // namespace
+
+void InstallPictureWindowAccessible()
+{
+    QAccessible::installFactory(PictureWindowFactory); // Qt keeps no factory twice
+}
+
 void MakeBorderlessPictureForm(QWidget* form, QSize clientSize)
 {
+    InstallPictureWindowAccessible();
     form->setWindowFlag(Qt::FramelessWindowHint, true);
     form->setAttribute(Qt::WA_NoSystemBackground);
     form->setAutoFillBackground(false);

@@ -38,6 +38,12 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent) : QWidget(parent), buffer_(buffe
     Image3 = new ClickArea(QStringLiteral("Image3"), QRect(232, 216, 57, 33), this);
     Image4 = new ClickArea(QStringLiteral("Image4"), QRect(136, 260, 49, 33), this);
     Image4->hide();
+    Image2->SetSpoken(QStringLiteral("Uhm..NO!, I've changed my mind!"));
+    Image3->SetSpoken(QStringLiteral("Yes"));
+    Image4->SetSpoken(QStringLiteral("Exit"));
+    setAccessibleDescription(QStringLiteral(
+        "UNINSTALL. You are about to uninstall this beautiful program. Are you sure?"));
+    Image2->setFocus(Qt::OtherFocusReason); // the answer that changes nothing
 
     connect(Image2, &ClickArea::clicked, this, [this] { RunHandler([this] { Image2Click(); }); });
     connect(Image3, &ClickArea::clicked, this, [this] { RunHandler([this] { Image3Click(); }); });
@@ -88,6 +94,8 @@ void TForm1::RemoveInstallation()
     Image2->hide();
     Image3->hide();
     Image4->show();
+    setAccessibleDescription(QStringLiteral("Trovik has been uninstalled... WHAT A SHAME..."));
+    Image4->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::ShowPicture(const QPixmap& picture)

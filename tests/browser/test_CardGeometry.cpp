@@ -63,4 +63,31 @@ TEST(CardGrid, ColumnsAndScrolledPlaces)
     EXPECT_EQ(CardPlace(0, 2, 0, 200), QPoint(10, -190));
 }
 
+TEST(CardAfterMove, KeysMoveThroughTheGridAndStopAtItsEdges)
+{
+    using M = CardMove;
+    struct Case {
+        int current;
+        CardMove move;
+        int count, columns, expected;
+    };
+    // Seven cards in three columns: rows 0 1 2 / 3 4 5 / 6.
+    const Case cases[] = {
+        {-1, M::Down, 7, 3, 0},                          // no current card yet: the first
+        {-1, M::Last, 0, 3, -1},                         // no cards
+        {0, M::Right, 7, 3, 1},  {2, M::Right, 7, 3, 3}, // on into the next row
+        {6, M::Right, 7, 3, 6},  {0, M::Left, 7, 3, 0},  {3, M::Left, 7, 3, 2},
+        {1, M::Down, 7, 3, 4},   {4, M::Down, 7, 3, 6}, // above the short last row: its last card
+        {6, M::Down, 7, 3, 6},   {3, M::Down, 7, 3, 6},  {4, M::Up, 7, 3, 1},
+        {1, M::Up, 7, 3, 1},     {4, M::First, 7, 3, 0}, {1, M::Last, 7, 3, 6},
+        {9, M::Left, 7, 3, 0}, // a current card past the end (the folder shrank): the first
+        {2, M::Down, 3, 0, 2}, // no columns counts as one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.current << " move " << int(c.move) << " in "
+                                        << c.count << "/" << c.columns);
+        EXPECT_EQ(CardAfterMove(c.current, c.move, c.count, c.columns), c.expected);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QProgressBar>
 #include <QTimer>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -185,6 +186,62 @@ TEST_F(CardListTest, ClearingCountsNoValidCards)
     EXPECT_TRUE(seenClearing);
     EXPECT_FALSE(list_.Clearing());
     EXPECT_EQ(list_.Count(), 0);
+}
+
+// The keys among the cards: Space chooses the current card as a click does, Ctrl+Space as a
+// click with Ctrl does, and Shift+arrow selects from the card last chosen to the current one.
+TEST_F(CardListTest, KeyboardRules)
+{
+    struct Case {
+        const char* before;
+        char current;
+        const char* keys; // s: Space, c: Ctrl+Space, a letter: Shift+arrow onto that card
+        const char* after;
+    } cases[] = {
+        {"ACE", 'B', "s", "B"},  {"B", 'B', "s", "B"}, // Space never deselects
+        {"AE", 'C', "c", "ACE"}, {"ACE", 'C', "c", "AE"},
+        {"", 'B', "sD", "BCD"},  {"", 'D', "sB", "BCD"}, // either way from the chosen card
+        {"", 'B', "sDC", "BC"},                          // back again shrinks the range
+        {"E", 'B', "D", "BCD"}, // nothing chosen by key yet: from where the current card was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " at " << c.current << " keys " << c.keys);
+        list_.ClearCards();
+        SetUp();
+        Select(c.before);
+        list_.SetCurrentIndex(c.current - 'A');
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == 's' || *k == 'c') {
+                list_.ChooseCurrent(*k == 'c');
+            } else {
+                const int from = list_.CurrentIndex();
+                list_.SetCurrentIndex(*k - 'A');
+                list_.ExtendToCurrent(from);
+            }
+        }
+        EXPECT_EQ(Selection(), c.after);
+        const char last = c.keys[std::strlen(c.keys) - 1];
+        EXPECT_EQ(list_.CurrentCard(), Card(last >= 'A' && last <= 'Z' ? last : c.current));
+        EXPECT_EQ(list_.ShiftState().Ctrl, false); // the keys leave no modifier behind
+    }
+}
+
+// A card reports its clicks by its signals; the list hears them through its own connections.
+TEST_F(CardListTest, ACardsClickReachesTheListAndMakesItCurrent)
+{
+    int goneOn = 0;
+    QObject::connect(&list_, &TImageCardList::OnCardDblClick, [&](QObject* card) {
+        EXPECT_EQ(card, Card('D'));
+        ++goneOn;
+    });
+    Card('C')->Click();
+    EXPECT_EQ(Selection(), "C");
+    EXPECT_EQ(list_.CurrentCard(), Card('C'));
+    EXPECT_TRUE(Card('C')->KeyboardCurrent());
+    emit Card('D')->OnDblClick(Card('D'));
+    EXPECT_EQ(goneOn, 1);
+    list_.ClearCards();
+    EXPECT_EQ(list_.CurrentIndex(), -1);
 }
 
 } // namespace

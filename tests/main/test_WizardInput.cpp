@@ -227,6 +227,76 @@ TEST_F(WizardInput, EscapeChangesNothingButThePaneAtThePictureStep)
     EXPECT_TRUE(Messages().empty());
 }
 
+// The whole wizard by real keys alone: the focus opens on each step's first control, Tab walks
+// the shown controls in their order, the arrow keys and Space choose a card, and Enter at the
+// preview, where the focus rests on the preview, sends nothing.
+TEST_F(WizardInput, TheKeyboardAloneGoesThroughEveryStep)
+{
+    for (const char* name : {"lake.jpg", "sky.jpg"}) {
+        QImage picture(48, 64, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        picture.save(QString::fromStdString(platform::HostPath(Pictures + name)->string()), "JPG");
+    }
+    Open();
+    // The control of the wizard's window that the keys go to.
+    const auto focus = [this] {
+        const QWidget* w = form->focusWidget();
+        return w ? w->objectName().toStdString() : std::string("(none)");
+    };
+    // The names the focus visits while Tab is pressed, from the step's first control around.
+    const auto tabs = [&](int count) {
+        std::vector<std::string> seen{focus()};
+        for (int i = 0; i < count; ++i) {
+            Press("Tab");
+            seen.push_back(focus());
+        }
+        return seen;
+    };
+    using Names = std::vector<std::string>;
+    const std::string sound = form->FSoundOn ? "imgSoundOn" : "imgSoundOff";
+    EXPECT_EQ(tabs(3), (Names{"Image5", "S2Next", sound, "Image5"}));
+    Press("Return"); // the start picture
+    ASSERT_EQ(form->FStep, 2);
+    EXPECT_EQ(focus(), "ListBox1");
+    for (int row = 0; row <= RowOf("ListBox1", "Nokia"); ++row)
+        Press("Down");
+    Press("Return");
+    ASSERT_EQ(form->FStep, 3);
+    EXPECT_EQ(tabs(5), (Names{"ListBox2", "Back", "S2Next", "pbExit", sound, "ListBox2"}));
+    for (int row = 0; row <= RowOf("ListBox2", "6600"); ++row)
+        Press("Down");
+    Press("Return");
+    ASSERT_EQ(form->FStep, 4);
+    ASSERT_NE(FirstPaintedCard(), nullptr);
+    // The cards have the focus; after them come the buttons, then the pane's drive and folders.
+    EXPECT_EQ(tabs(6), (Names{"sbImageView", "Back", "S2Next", "pbExit", sound, "DriveComboBox1",
+                              "DirectoryListBox1"}));
+    Press("Tab");
+    ASSERT_EQ(focus(), "sbImageView");
+    Press("Right");
+    Press("Right");
+    Press("Left");
+    Press("space");
+    Press("Return");
+    ASSERT_EQ(form->FStep, 5);
+    EXPECT_EQ(form->FPictureFile, Pictures + "meadow.jpg"); // lake, meadow, sky
+    EXPECT_EQ(focus(), "PaintBox1");
+    Press("Return");
+    Press("KP_Enter");
+    Press("space");
+    EXPECT_EQ(form->FStep, 5);
+    EXPECT_EQ(form->Uploads, 0);
+    EXPECT_EQ(tabs(2), (Names{"PaintBox1", "Back", "S2Next"}));
+    Press("Return"); // Send it!
+    ASSERT_EQ(form->FStep, 6);
+    EXPECT_EQ(form->Uploads, 1);
+    EXPECT_EQ(tabs(3), (Names{"DoItAgain", "PaintBox2", sound, "Back"}));
+    Press("shift+Tab");
+    Press("space"); // the sound switch: its other icon keeps the focus
+    EXPECT_EQ(focus(), form->FSoundOn ? "imgSoundOn" : "imgSoundOff");
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(WizardInput, DraggingThePictureMovesTheWindowAndAClickStaysAClick)
 {
     Open();

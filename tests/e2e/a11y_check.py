@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+"""What a screen reader reads in a running program, through AT-SPI.
+
+    a11y_check.py PROGRAM TABLE STOP   checks the rows of STOP in TABLE, and that every control
+                                       a person can act on that is on screen has a name, an
+                                       action and can take the focus; exits 1 with the tree
+                                       on a failure
+    a11y_check.py PROGRAM --text ROLE  prints the name and the description of the first shown
+                                       control of ROLE
+
+PROGRAM is the start of the program's name, without regard to case. The table has one row a
+line: stop | control | role | name, where a name "~words" means that the control's
+description holds those words.
+"""
+import sys
+import time
+
+import pyatspi
+
+# Roles of the controls that a person acts on: each needs a name, an action and the focus.
+ACTED_ON = {"push button", "list item", "combo box"}
+# Roles that need a name and the focus, and whose items carry the actions.
+HOLDERS = {"list", "text", "scroll pane"}
+
+
+def program(prefix):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and (app.name or "").lower().startswith(prefix.lower()):
+            return app
+    return None
+
+
+def shown(node):
+    """The controls on screen, depth first; a hidden control's children are hidden too."""
+    try:
+        states = node.getState()
+    except Exception:
+        return
+    if node.getRoleName() != "application" and not states.contains(pyatspi.STATE_SHOWING):
+        return
+    yield node
+    for child in node:
+        if child is not None:
+            yield from shown(child)
+
+
+def actions(node):
+    try:
+        action = node.queryAction()
+        return [action.getName(i) for i in range(action.nActions)]
+    except NotImplementedError:
+        return []
+
+
+def describe(node):
+    states = node.getState()
+    return "%s %r %r focusable=%s focused=%s actions=%s" % (
+        node.getRoleName(), node.name, node.description,
+        states.contains(pyatspi.STATE_FOCUSABLE), states.contains(pyatspi.STATE_FOCUSED),
+        actions(node))
+
+
+def faults(app, rows):
+    found = []
+    nodes = list(shown(app))
+    for control, role, name in rows:
+        def matches(n):
+            if n.getRoleName() != role:
+                return False
+            if name.startswith("~"):
+                return name[1:] in (n.description or "")
+            return n.name == name
+        if not any(matches(n) for n in nodes):
+            found.append("no %s %r (%s)" % (role, name, control))
+    for n in nodes:
+        role = n.getRoleName()
+        if role not in ACTED_ON and role not in HOLDERS:
+            continue
+        what = describe(n)
+        if not n.name:
+            found.append("no name: " + what)
+        if not n.getState().contains(pyatspi.STATE_FOCUSABLE):
+            found.append("cannot take the focus: " + what)
+        if role in ACTED_ON and not actions(n):
+            found.append("no action: " + what)
+    return found, nodes
+
+
+def check(prefix, table, stop):
+    rows = []
+    with open(table, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            cells = [c.strip() for c in line.split("|")]
+            if cells[0] == stop:
+                rows.append(tuple(cells[1:4]))
+    if not rows:
+        print("the table has no rows for %s" % stop)
+        return 1
+    # The window may still be changing: the tree is read again until it is right.
+    end = time.time() + 20
+    while True:
+        app = program(prefix)
+        found, nodes = (["no program %s on the accessibility bus" % prefix], []) if app is None \
+            else faults(app, rows)
+        if not found:
+            return 0
+        if time.time() > end:
+            print("%s: %s" % (stop, "\n  ".join([""] + found)))
+            print("what the screen reader reads:")
+            for n in nodes:
+                print("  " + describe(n))
+            return 1
+        time.sleep(0.5)
+
+
+def text(prefix, role):
+    end = time.time() + 20
+    while time.time() < end:
+        app = program(prefix)
+        for n in (shown(app) if app else []):
+            if n.getRoleName() == role:
+                print(n.name)
+                print(n.description)
+                return 0
+        time.sleep(0.5)
+    return 1
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[2] == "--text":
+        sys.exit(text(sys.argv[1], sys.argv[3]))
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    sys.exit(check(*sys.argv[1:]))
