@@ -76,6 +76,15 @@ bool DirectoryExists(const std::string& path)
     return host && IsFolder(*host);
 }
 
+bool IsLink(const std::string& path)
+{
+    auto host = Host(path);
+    if (host && !host->has_filename())
+        host = host->parent_path(); // "folder/" would name what the link points to
+    std::error_code ec;
+    return host && fs::is_symlink(fs::symlink_status(*host, ec));
+}
+
 bool DeleteFile(const std::string& path)
 {
     const auto host = Host(path);

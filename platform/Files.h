@@ -10,6 +10,7 @@ namespace platform
 
 bool FileExists(const std::string& path);      // a file (or a link) that is not a folder
 bool DirectoryExists(const std::string& path); // "C:\" included
+bool IsLink(const std::string& path);          // a link itself, whatever it names (if anything)
 bool DeleteFile(const std::string& path);      // a file, or a link as a link; never a folder, and
                                                // never a read-only file (as on Windows)
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists); // keeps mode
