@@ -85,6 +85,24 @@ bool IsLink(const std::string& path)
     return host && fs::is_symlink(fs::symlink_status(*host, ec));
 }
 
+EntryKind KindOfEntry(const std::string& path)
+{
+    const auto host = Host(path);
+    if (!host)
+        return EntryKind::Missing; // on no drive: whoever writes there says why it fails
+    std::error_code ec;
+    switch (fs::status(*host, ec).type()) {
+    case fs::file_type::not_found:
+        return EntryKind::Missing;
+    case fs::file_type::regular:
+        return EntryKind::PlainFile;
+    case fs::file_type::directory:
+        return EntryKind::Folder;
+    default:
+        return EntryKind::Special;
+    }
+}
+
 bool DeleteFile(const std::string& path)
 {
     const auto host = Host(path);
