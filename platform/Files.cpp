@@ -115,15 +115,30 @@ bool DeleteFile(const std::string& path)
 
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
 {
+    std::string why;
+    return CopyFile(from, to, failIfExists, why);
+}
+
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists, std::string& why)
+{
     const auto source = Host(from);
     const auto target = Host(to);
-    if (!source || !target || IsFolder(*source) || IsFolder(*target))
-        return false;
-    if (failIfExists && LinkExists(*target))
-        return false;
-
     std::error_code ec;
-    if (fs::exists(*target, ec) && fs::equivalent(*source, *target, ec))
+    if (!source || !target)
+        why = "the path is on no drive";
+    else if (!fs::exists(*source, ec))
+        why = "the file to copy is missing";
+    else if (IsFolder(*source))
+        why = "the file to copy is a folder";
+    else if (!IsFolder(target->parent_path()))
+        why = "the folder to copy into is missing";
+    else if (IsFolder(*target))
+        why = "a folder of that name is in the way";
+    else if (failIfExists && LinkExists(*target))
+        why = "the file exists";
+    else if (fs::exists(*target, ec) && fs::equivalent(*source, *target, ec))
+        why = "it is the file itself";
+    if (!why.empty())
         return false;
 
     // Copy beside the target and rename, so that a running program can be replaced and a
@@ -131,6 +146,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     fs::path temp = *target;
     temp += ".copy-" + std::to_string(::getpid());
     if (!fs::copy_file(*source, temp, fs::copy_options::overwrite_existing, ec)) {
+        why = ec.message();
         fs::remove(temp, ec);
         return false;
     }
@@ -140,6 +156,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
         fs::last_write_time(temp, time, ec);
     fs::rename(temp, *target, ec);
     if (ec) {
+        why = ec.message();
         fs::remove(temp, ec);
         return false;
     }
