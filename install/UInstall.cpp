@@ -3,6 +3,7 @@
 #include "ClickArea.h"
 #include "DesktopEntries.h"
 #include "Dialogs.h"
+#include "Errors.h"
 #include "Files.h"
 #include "HandlerGuard.h"
 #include "InstallPictures.h"
@@ -167,10 +168,21 @@ void TForm1::ShowState(TInstallState state)
 void TForm1::InstallFiles()
 {
     ForceFolders(installFolder_);
+    if (!platform::DirectoryExists(installFolder_))
+        throw platform::Error("The folder \"" + installFolder_ +
+                              "\" could not be made, so nothing was installed. Choose another "
+                              "folder, then press GO! again.");
 
-    // A copy that fails is passed over; the program goes on with the next file.
+    // A file that cannot be copied ends the installation before anything points at it: no
+    // shortcut, menu entry or verb for a program that is not there. Files copied stay.
     for (const InstalledFile& file : kInstalledFiles) {
-        platform::CopyFile(SourceFolder + file.source, installFolder_ + file.destination, false);
+        const std::string source = SourceFolder + file.source;
+        std::string why;
+        if (!platform::CopyFile(source, installFolder_ + file.destination, false, why))
+            throw platform::Error(std::string(file.destination) + " could not be copied from \"" +
+                                  source + "\" into \"" + installFolder_ + "\": " + why +
+                                  ". No shortcut or menu entry was made. Mend that or choose "
+                                  "another folder, then press GO! again.");
         Image1->repaint();
     }
 

@@ -72,6 +72,33 @@ bool DirectoryExists(const std::string& path)
     return host && IsFolder(*host);
 }
 
+bool IsLink(const std::string& path)
+{
+    auto host = Host(path);
+    if (host && !host->has_filename())
+        host = host->parent_path(); // "folder/" would name what the link points to
+    std::error_code ec;
+    return host && fs::is_symlink(fs::symlink_status(*host, ec));
+}
+
+EntryKind KindOfEntry(const std::string& path)
+{
+    const auto host = Host(path);
+    if (!host)
+        return EntryKind::Missing; // on no drive: whoever writes there says why it fails
+    std::error_code ec;
+    switch (fs::status(*host, ec).type()) {
+    case fs::file_type::not_found:
+        return EntryKind::Missing;
+    case fs::file_type::regular:
+        return EntryKind::PlainFile;
+    case fs::file_type::directory:
+        return EntryKind::Folder;
+    default:
+        return EntryKind::Special;
+    }
+}
+
 bool DeleteFile(const std::string& path)
 {
     const auto host = Host(path);
@@ -84,15 +111,30 @@ bool DeleteFile(const std::string& path)
 
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
 {
+    std::string why;
+    return CopyFile(from, to, failIfExists, why);
+}
+
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists, std::string& why)
+{
     const auto source = Host(from);
     const auto target = Host(to);
-    if (!source || !target || IsFolder(*source) || IsFolder(*target))
-        return false;
-    if (failIfExists && LinkExists(*target))
-        return false;
-
     std::error_code ec;
-    if (fs::exists(*target, ec) && fs::equivalent(*source, *target, ec))
+    if (!source || !target)
+        why = "the path is on no drive";
+    else if (!fs::exists(*source, ec))
+        why = "the file to copy is missing";
+    else if (IsFolder(*source))
+        why = "the file to copy is a folder";
+    else if (!IsFolder(target->parent_path()))
+        why = "the folder to copy into is missing";
+    else if (IsFolder(*target))
+        why = "a folder of that name is in the way";
+    else if (failIfExists && LinkExists(*target))
+        why = "the file exists";
+    else if (fs::exists(*target, ec) && fs::equivalent(*source, *target, ec))
+        why = "it is the file itself";
+    if (!why.empty())
         return false;
 
     // Copy beside the target and rename, so that a running program can be replaced and a
@@ -100,6 +142,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     fs::path temp = *target;
     temp += ".copy-" + std::to_string(::getpid());
     if (!fs::copy_file(*source, temp, fs::copy_options::overwrite_existing, ec)) {
+        why = ec.message();
         fs::remove(temp, ec);
         return false;
     }
@@ -109,6 +152,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
         fs::last_write_time(temp, time, ec);
     fs::rename(temp, *target, ec);
     if (ec) {
+        why = ec.message();
         fs::remove(temp, ec);
         return false;
     }

@@ -12,10 +12,18 @@ namespace platform
 
 bool FileExists(const std::string& path);      // a file (or a link) that is not a folder
 bool DirectoryExists(const std::string& path); // "C:\" included
-bool DeleteFile(const std::string& path);      // a file, or a link as a link; never a folder, and
-                                               // never a read-only file (as on Windows)
+bool IsLink(const std::string& path);          // a link itself, whatever it names (if anything)
+
+// What stands at a path, links followed: nothing (also a link to nothing), a plain file, a
+// folder, or something no file operation should open (a FIFO, device or socket).
+enum class EntryKind { Missing, PlainFile, Folder, Special };
+EntryKind KindOfEntry(const std::string& path);
+bool DeleteFile(const std::string& path); // a file, or a link as a link; never a folder, and
+                                          // never a read-only file (as on Windows)
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists); // keeps mode
-bool CreateDir(const std::string& path);                                          // one level
+// The same, with the cause of a failure in words ("No space left on device") in `why`.
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists, std::string& why);
+bool CreateDir(const std::string& path); // one level
 bool RemoveDir(const std::string& path); // only when empty; a link to a folder goes (as a link)
                                          // only when the folder it names is empty
 bool RenameFile(const std::string& from, const std::string& to);

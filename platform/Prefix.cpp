@@ -14,6 +14,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -118,6 +119,71 @@ void RefuseIfNotOurs(const fs::path& path, const char* what)
     throw Error(message);
 }
 
+// A link on the way to the prefix that another user owns could be turned, at any moment, to a
+// folder of that user's choosing. Links of this user and of root (the system's own, such as
+// /var/run) are trusted. Each link is followed as the system follows it, so links in its target
+// are checked too.
+void RefuseLinksOfOthers(const fs::path& prefix)
+{
+    // The parts still to walk, the next one at the back.
+    std::vector<fs::path> rest;
+    const auto pushParts = [&rest](const fs::path& path) {
+        const fs::path relative = path.relative_path();
+        const std::vector<fs::path> parts(relative.begin(), relative.end());
+        rest.insert(rest.end(), parts.rbegin(), parts.rend());
+    };
+    pushParts(prefix);
+    fs::path reached = "/";
+    for (int links = 0; !rest.empty();) {
+        const fs::path part = rest.back();
+        rest.pop_back();
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            reached = reached.parent_path();
+            continue;
+        }
+        const fs::path next = reached / part;
+        struct stat st {
+        };
+        if (::lstat(next.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            reached = next; // a missing part is made later, by this user
+            continue;
+        }
+        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+            throw Error("The link \"" + next.string() +
+                        "\" on the way to the prefix belongs to another user, so the prefix is "
+                        "not used. Use a prefix of your own (KORVEL_PREFIX) that no other "
+                        "user's link leads to.");
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(next, ec);
+        if (ec || ++links > 40)
+            return; // a loop or a broken link: making the prefix fails on its own
+        if (target.is_absolute())
+            reached = "/";
+        pushParts(target);
+    }
+}
+
+// A folder that already holds things, but nothing of a prefix, is someone else's (KORVEL_PREFIX
+// set to /etc, say): a prefix laid out there would mix its files into theirs.
+void RefuseForeignFolder(const fs::path& prefix)
+{
+    bool others = false;
+    std::error_code ec;
+    for (fs::directory_iterator it(prefix, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path name = it->path().filename();
+        if (name == "drive_c" || name == "dosdevices" || name == kRegistryFileName)
+            return; // a prefix, made by us or by hand
+        if (name != kPrefixLockName)
+            others = true;
+    }
+    if (others)
+        throw Error("The prefix folder \"" + prefix.string() +
+                    "\" already holds other files and no prefix, so it is not used. Set "
+                    "KORVEL_PREFIX to a new or empty folder.");
+}
+
 // Adds the shell-folder values that the registry lacks, with their folders on drive C, and
 // leaves every value that is there alone. Runs on every start, so that a prefix made by hand
 // never sends a shortcut or the program group outside drive C.
@@ -206,8 +272,10 @@ fs::path PrefixFolder()
     if (prefix.has_filename() == false)
         prefix = prefix.parent_path();
     try {
+        RefuseLinksOfOthers(prefix);
         MakePrefixFolder(prefix);
         RefuseIfNotOurs(prefix, "prefix folder");
+        RefuseForeignFolder(prefix);
         RefuseIfNotOurs(prefix / kRegistryFileName, "registry file");
         // Two programs starting at once must not both lay out the prefix.
         HostFileLock lock(prefix / kPrefixLockName, true);

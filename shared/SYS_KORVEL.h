@@ -32,7 +32,9 @@ bool ForceFolders(const std::string& path);
 // The uninstaller's removal routines.
 void DeleteShortcut(const std::string& target, TShortcutLocation location);
 std::string ReadShortcutFolder(const std::string& name);
-void DeleteFolderFiles(const std::string& folder);
+// Deletes the installer's shortcuts directly in the group folder `folder`: `name` and the
+// uninstaller's "Uninstall.lnk". The group's other files are the user's and stay.
+void DeleteGroupShortcuts(const std::string& folder, const std::string& name);
 // Deletes every file directly in `folder` that matches `pattern` ("*.bmp") and that `wanted`
 // accepts (all of them without it). Each goes as the entry the search found, by its own name,
 // so a name holding backslashes never reaches outside the folder; subfolders and read-only

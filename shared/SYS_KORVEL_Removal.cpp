@@ -10,6 +10,8 @@ namespace
 {
 
 const char kMachineKey[] = "SOFTWARE\\Korvel Software\\";
+// The installer puts the uninstaller's shortcut into the main program's group, beside its own.
+const char kUninstallShortcut[] = "UNINSTALL.LNK";
 
 } // namespace
 
@@ -36,11 +38,18 @@ void DeleteShortcut(const std::string& target, TShortcutLocation location)
         return;
 
     folder += '\\';
-    platform::DeleteFile(folder + name);
-    if (location == slProgramGroup)
-        DeleteFolderFiles(folder);
-    if (!group.empty())
-        platform::RemoveDir(group); // only when nothing else is left in it
+    if (location == slDesktop) {
+        platform::DeleteFile(folder + name);
+        return;
+    }
+    // A group folder that is a link (to the user's documents, say) is not ours to empty:
+    // nothing is deleted through it, and the link goes only when what it names is empty.
+    const std::string groupFolder = platform::ExcludeTrailingBackslash(group);
+    const std::string programFolder = platform::ExcludeTrailingBackslash(folder);
+    if (!platform::IsLink(groupFolder) && !platform::IsLink(programFolder))
+        DeleteGroupShortcuts(folder, name);
+    platform::RemoveDir(programFolder); // only when nothing else is left in them
+    platform::RemoveDir(groupFolder);
 }
 
 std::string ReadShortcutFolder(const std::string& name)
@@ -70,13 +79,11 @@ void DeleteMatchingFiles(const std::string& folder, const std::string& pattern,
     platform::FindClose(rec);
 }
 
-void DeleteFolderFiles(const std::string& folder)
+void DeleteGroupShortcuts(const std::string& folder, const std::string& name)
 {
-    if (folder.empty())
-        return;
-    const std::string dir = platform::IncludeTrailingBackslash(folder);
-    // Files only: a link goes as a link and never takes its target along, and subfolders are
-    // neither entered nor removed.
-    DeleteMatchingFiles(dir, "*.*");
-    platform::RemoveDir(dir);
+    const std::string wanted = platform::UpperCase(name);
+    DeleteMatchingFiles(folder, "*.lnk", [&](const std::string& found) {
+        const std::string upper = platform::UpperCase(found);
+        return upper == wanted || upper == kUninstallShortcut;
+    });
 }

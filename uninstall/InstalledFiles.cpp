@@ -2,7 +2,6 @@
 
 #include "Files.h"
 #include "SYS_KORVEL.h"
-#include "WinString.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,17 +23,44 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The two digits at `at` as a number.
+int TwoDigits(const std::string& text, std::size_t at)
+{
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+int DaysInMonth(int year, int month)
+{
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // The stamp's year is 2000 + yy, so every year divisible by four is a leap year.
+    return month == 2 && year % 4 == 0 ? 29 : kDays[month - 1];
+}
+
+// True for the wizard's stamp: the local time of the render as yyMMddHHmmss.
+bool IsTimeStamp(const std::string& name)
+{
+    if (!std::all_of(name.begin(), name.begin() + kStampDigits, IsDigit))
+        return false;
+    const int year = TwoDigits(name, 0);
+    const int month = TwoDigits(name, 2);
+    const int day = TwoDigits(name, 4);
+    const int hour = TwoDigits(name, 6);
+    const int minute = TwoDigits(name, 8);
+    const int second = TwoDigits(name, 10);
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) && hour <= 23 &&
+           minute <= 59 && second <= 59;
+}
+
 } // namespace
 
 bool IsExportName(const std::string& name)
 {
     constexpr std::size_t kExtension = 4; // ".bmp", ".jpg"
-    if (name.size() < kStampDigits + 1 + kExtension)
+    if (name.size() < kStampDigits + 1 + kExtension || !IsTimeStamp(name))
         return false;
-    if (!std::all_of(name.begin(), name.begin() + kStampDigits, IsDigit))
-        return false;
-    const std::string extension = platform::UpperCase(name.substr(name.size() - kExtension));
-    return extension == ".BMP" || extension == ".JPG";
+    // Exactly as the wizard writes them: a photo's ".JPG" is the camera's, not ours.
+    const std::string extension = name.substr(name.size() - kExtension);
+    return extension == ".bmp" || extension == ".jpg";
 }
 
 void DeleteInstalledFile(const std::string& folder, const std::string& exactName)

@@ -3,8 +3,9 @@
 // them again without touching anything of the user's.
 #include <string>
 
-// True for a name of the wizard's exported pictures: twelve digits (the time stamp), then a
-// name, then ".bmp" or ".jpg" in any letter case. The user's own pictures have other names.
+// True for a name of the wizard's exported pictures: a valid time stamp yyMMddHHmmss, then at
+// least one character of the picture's name, then ".bmp" or ".jpg" exactly as the wizard
+// writes them. Photos named by a camera or a web app with long digit runs are not exports.
 bool IsExportName(const std::string& name);
 
 // Deletes the file `exactName` directly in `folder` (with its trailing backslash). Names are

@@ -1,8 +1,9 @@
 // The package from install to removal, as a user goes through it on a real X server: the
 // installer from build/dist, the installed wizard started from the Done picture, and the
 // installed uninstaller with its hand-over to C:\TEMP, in an install folder where a user has
-// left photos, a twin of the program's name, a read-only file and a name with backslashes, and
-// with C:\TEMP a link. Run under xvfb-run.
+// left photos, a twin of the program's name, a read-only file and a name with backslashes, with
+// C:\TEMP a link, a note in the program group and a group folder linked to the user's
+// documents. Run under xvfb-run.
 #include "IniFile.h"
 #include "PackageRun.h"
 #include "Prefix.h"
@@ -84,8 +85,26 @@ TEST(InstallCycle, InstallStartAndRemove)
     fs::create_directories(tempTarget);
     fs::remove_all(Host("C:\\TEMP"));
     fs::create_directory_symlink(tempTarget, platform::PrefixFolder() / "drive_c" / "TEMP");
+
+    // Photos named with long digit runs, as cameras and web apps name them: not exports.
+    const char* const numericPhotos[] = {"1686829200000.jpg", "20230615123456.jpg",
+                                         "991332256199photo.jpg", "123456789012X.BMP"};
+    for (const char* photo : numericPhotos)
+        std::ofstream(folder / photo) << "the user's " << photo;
+    // A note of the user's in the program group, and the uninstaller's group folder a link to
+    // the user's documents, which hold shortcuts of the installer's names too.
+    std::ofstream(Host(group + "my notes.txt")) << "mine";
+    const fs::path home = std::getenv("HOME");
+    const fs::path documents = home / "Documents";
+    fs::create_directories(documents);
+    for (const char* name : {"tax-2025.pdf", "cv.odt", "letter.txt", "Uninstall.lnk", "Trovik.lnk"})
+        std::ofstream(documents / name) << "the user's " << name;
+    fs::create_directory_symlink(
+        documents, Host(fixture::ShellFolder("Programs") + "\\Korvel software\\Uninstall"));
+
     const fs::path driveC = platform::PrefixFolder() / "drive_c";
     const auto before = fixture::Snapshot(driveC);
+    const auto homeBefore = fixture::Snapshot(home);
 
     // Remove: the installed uninstaller hands over to its copy in C:\TEMP, which asks.
     QProcess firstRun;
@@ -103,17 +122,18 @@ TEST(InstallCycle, InstallStartAndRemove)
                            [&] { return !platform::FileExists("C:\\TEMP\\Uninstall.ini"); }));
 
     // File by file: only the installation went; everything planted stays, and with it the
-    // install folder.
+    // install folder and the program group.
     const auto after = fixture::Snapshot(driveC);
     const std::string in = "Program Files/Korvel Software/Trovik/";
+    const std::string programs = "users/" + user + "/Start Menu/Programs/Korvel software/Trovik/";
     const std::set<std::string> installed = {
-        in + "Trovik.exe",    in + "Uninstall.exe", in + "MobilePhone.txt",
-        in + "TrovikSND.mp3", in + "trovik.ini",    in + backslashName,
+        in + "Trovik.exe",       in + "Uninstall.exe",       in + "MobilePhone.txt",
+        in + "TrovikSND.mp3",    in + "trovik.ini",          in + backslashName,
+        programs + "Trovik.lnk", programs + "Uninstall.lnk",
     };
     std::set<std::string> unexpected;
     for (const auto& name : fixture::Changed(before, after)) {
-        const bool ours = installed.count(name) || name.ends_with("Desktop/Trovik.lnk") ||
-                          name.find("/Korvel software") != std::string::npos;
+        const bool ours = installed.count(name) || name.ends_with("Desktop/Trovik.lnk");
         if (!ours || after.count(name))
             unexpected.insert(name);
     }
@@ -123,7 +143,23 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_EQ(ReadWinFile("C:\\users\\" + user + "\\Pictures\\precious.jpg"), "the user's photo");
     EXPECT_TRUE(platform::DirectoryExists(fixture::kInstallFolder));
     EXPECT_FALSE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
-    EXPECT_FALSE(platform::DirectoryExists(fixture::ShellFolder("Programs") + "\\Korvel software"));
+    for (const char* photo : numericPhotos)
+        EXPECT_TRUE(fs::exists(folder / photo)) << photo;
+    EXPECT_EQ(ReadWinFile(group + "my notes.txt"), "mine");
+
+    // The home folder: the documents behind the linked group folder are untouched, and only
+    // the desktop's twins of the shortcuts went.
+    const auto homeAfter = fixture::Snapshot(home);
+    std::set<std::string> homeUnexpected;
+    for (const auto& name : fixture::Changed(homeBefore, homeAfter)) {
+        const std::string lower = QString::fromStdString(name).toLower().toStdString();
+        const bool ours =
+            lower.find("trovik") != std::string::npos || lower.find("korvel") != std::string::npos;
+        if (!ours || homeAfter.count(name))
+            homeUnexpected.insert(name);
+    }
+    EXPECT_EQ(homeUnexpected, std::set<std::string>{});
+    EXPECT_EQ(fixture::Snapshot(documents).size(), 5u);
     EXPECT_TRUE(fs::exists(tempCopy));
     EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""),
               fixture::kInstallFolder + "Trovik.exe");

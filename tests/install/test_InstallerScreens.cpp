@@ -34,6 +34,8 @@ TEST(InstallerScreens, StartInstallingDone)
     TestApp();
     platform::DialogSeam::Enable(true);
     MakeWinFolders("C:\\Setup\\Data");
+    for (const char* name : {"Trovik.Exe", "UnInstall.Exe", "MobilePhone.txt", "TrovikSND.mp3"})
+        WriteWinFile(std::string("C:\\Setup\\Data\\") + name, name);
 
     TForm2 buffer;
     TForm1 form(&buffer);

@@ -18,6 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/mount.h>
+
 namespace fs = std::filesystem;
 using platform::DialogSeam;
 
@@ -115,6 +120,22 @@ protected:
             EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb + "\\Command", ""),
                       command);
         }
+    }
+
+    // No shortcut, verb, menu entry or launcher was made for the program.
+    void ExpectNothingPointsAtTheProgram()
+    {
+        EXPECT_FALSE(platform::DirectoryExists(GroupFolder()));
+        EXPECT_FALSE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
+        EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, ".jpg\\Shell\\SendToMobile", ""),
+                  "<missing>");
+        std::vector<std::string> entries;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(std::getenv("HOME"), ec), end; !ec && it != end;
+             it.increment(ec))
+            if (it->path().extension() == ".desktop")
+                entries.push_back(it->path().string());
+        EXPECT_EQ(entries, std::vector<std::string>{});
     }
 
     std::string GroupFolder() const
@@ -248,14 +269,60 @@ TEST_F(InstallerWindow, ADeepFolderAndADriveRootAreBothInstalledInto)
     }
 }
 
-TEST_F(InstallerWindow, WithoutTheDataFolderItStillEndsInDone)
+TEST_F(InstallerWindow, WithoutTheDataFolderNothingPointsAtAMissingProgram)
 {
     form->SourceFolder = "C:\\Nowhere\\";
     Click(form->Image3);
-    EXPECT_TRUE(platform::DirectoryExists(kDefaultFolder));
-    EXPECT_FALSE(platform::FileExists(kDefaultFolder + "Trovik.exe"));
-    EXPECT_TRUE(platform::FileExists(GroupFolder() + "Trovik.lnk"));
-    ExpectVerbs(kDefaultFolder + "Trovik.exe");
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(DialogSeam::Shown()[0],
+              "Trovik.exe could not be copied from \"C:\\Nowhere\\Data\\Trovik.Exe\" into \"" +
+                  kDefaultFolder +
+                  "\": the file to copy is missing. No shortcut or menu entry was made. Mend "
+                  "that or choose another folder, then press GO! again.");
+    ExpectNothingPointsAtTheProgram();
+    EXPECT_TRUE(form->Image3->isVisible()); // GO! repeats the installation
+    EXPECT_FALSE(form->Image5->isVisible());
+}
+
+TEST_F(InstallerWindow, OnAFullDiskGoEndsInAMessageNamingTheFileAndTheCause)
+{
+    // A real small file system, full before the copy starts.
+    const std::string full = "C:\\Full\\";
+    MakeWinFolders(full);
+    const fs::path mountPoint = Host(full);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    {
+        std::ofstream filler(mountPoint / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+    }
+    WriteWinFile(kSetup + "Data\\Trovik.Exe", std::string(20000, '\x7f'));
+
+    DialogSeam::QueueDirectory("C:\\Full");
+    Click(form->Image2);
+    Click(form->Image3);
+
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    const std::string& message = DialogSeam::Shown()[0];
+    EXPECT_TRUE(message.starts_with("Trovik.exe could not be copied")) << message;
+    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    EXPECT_NE(message.find(full), std::string::npos) << message;
+    EXPECT_FALSE(platform::FileExists(full + "Trovik.exe"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(mountPoint), fs::directory_iterator()), 1)
+        << "no half-copied file is left";
+    ExpectNothingPointsAtTheProgram();
+
+    // With room made, GO! installs.
+    fs::remove(mountPoint / "filler");
+    Click(form->Image3);
+    EXPECT_TRUE(ReadWinFile(full + "Trovik.exe") == std::string(20000, '\x7f'));
+    EXPECT_EQ(platform::ReadShellLink(GroupFolder() + "Trovik.lnk").Target, full + "Trovik.exe");
     ExpectDoneState();
 }
 

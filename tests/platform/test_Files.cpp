@@ -17,24 +17,27 @@ TEST(Files, ExistenceOfFilesFoldersAndLinks)
 
     const struct {
         const char* path;
-        bool file, folder;
+        bool file, folder, link;
     } cases[] = {
-        {"C:\\Data\\file.txt", true, false},
-        {"c:\\DATA\\FILE.TXT", true, false},
-        {"C:\\Data", false, true},
-        {"C:\\Data\\", false, true},
-        {"C:\\", false, true},
-        {"c:", false, true},
-        {"C:\\FolderLink", false, true},
-        {"C:\\FileLink", true, false},
-        {"C:\\Dangling", true, false},
-        {"C:\\Data\\missing", false, false},
-        {"C:\\Data\\file.txt\\x", false, false},
+        {"C:\\Data\\file.txt", true, false, false},
+        {"c:\\DATA\\FILE.TXT", true, false, false},
+        {"C:\\Data", false, true, false},
+        {"C:\\Data\\", false, true, false},
+        {"C:\\", false, true, false},
+        {"c:", false, true, false},
+        {"C:\\FolderLink", false, true, true},
+        {"C:\\folderlink\\", false, true, true},
+        {"C:\\FileLink", true, false, true},
+        {"C:\\Dangling", true, false, true},
+        {"C:\\FolderLink\\file.txt", true, false, false},
+        {"C:\\Data\\missing", false, false, false},
+        {"C:\\Data\\file.txt\\x", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(FileExists(c.path), c.file);
         EXPECT_EQ(DirectoryExists(c.path), c.folder);
+        EXPECT_EQ(IsLink(c.path), c.link);
     }
 }
 

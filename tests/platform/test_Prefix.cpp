@@ -46,19 +46,70 @@ TEST(Prefix, PicturesIsAFolderWhenTheUserHasNone)
     EXPECT_TRUE(fs::is_directory(pictures));
 }
 
-TEST(Prefix, EmptyFolderIsLaidOutButAUsedOneIsLeftAlone)
+// What PrefixFolder says when it refuses, or "" when it takes the prefix.
+std::string Refusal()
+{
+    ResetPrefixForTests();
+    try {
+        PrefixFolder();
+        return "";
+    } catch (const Error& e) {
+        return e.what();
+    }
+}
+
+TEST(Prefix, EmptyFolderIsLaidOutButAFolderOfOtherThingsIsRefused)
 {
     TempPrefix temp;
     fs::create_directories(temp.Prefix());
     EXPECT_TRUE(fs::is_symlink(PrefixFolder() / "dosdevices/c:"));
 
+    // Someone else's folder (KORVEL_PREFIX=/etc, say): nothing is made in it, not even a lock.
     fs::remove_all(temp.Prefix());
     fs::create_directories(temp.Prefix());
     std::ofstream(temp.Prefix() / "keep.txt") << "mine";
-    ResetPrefixForTests();
-    PrefixFolder();
-    EXPECT_FALSE(fs::exists(temp.Prefix() / "dosdevices"));
+    EXPECT_NE(Refusal().find("already holds other files and no prefix"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.Prefix()), fs::directory_iterator()), 1);
+
+    // A prefix made by hand, with the user's own things beside it, is a prefix.
+    fs::create_directories(temp.Prefix() / "drive_c");
+    EXPECT_EQ(Refusal(), "");
     EXPECT_TRUE(fs::exists(temp.Prefix() / "keep.txt"));
+}
+
+TEST(Prefix, ALinkOfAnotherUserOnTheWayIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    TempPrefix temp;
+    const fs::path base = temp.Prefix().parent_path();
+    fs::create_directories(base / "mine/prefix");
+    fs::create_directories(base / "mine/deeper");
+    const auto link = [](const fs::path& target, const fs::path& at, uid_t owner) {
+        fs::create_directory_symlink(target, at);
+        if (::lchown(at.c_str(), owner, owner) != 0)
+            throw std::runtime_error("lchown");
+    };
+    link(base / "mine", base / "ours", ::geteuid());
+    link(base / "mine", base / "theirs", 65534);
+    link("../mine", base / "mine/deeper/up-theirs", 65534); // a link inside another's target
+    link("theirs", base / "relative-ours", ::geteuid());
+
+    const struct {
+        const char* prefix;
+        bool refused;
+    } cases[] = {
+        {"mine/prefix", false},         {"ours/prefix", false},
+        {"theirs/prefix", true},        {"mine/deeper/up-theirs/prefix", true},
+        {"relative-ours/prefix", true}, {"ours/../theirs/prefix", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        ::setenv("KORVEL_PREFIX", (base / c.prefix).c_str(), 1);
+        const std::string refusal = Refusal();
+        EXPECT_EQ(refusal.find("belongs to another user") != std::string::npos, c.refused)
+            << refusal;
+    }
 }
 
 TEST(Prefix, HandMadePrefixWithoutDriveLinksGetsTheStandardDrives)

@@ -211,6 +211,41 @@ TEST_F(InstallationSettingsTest, PasswordHasOneSourceAndShowSaysWhich)
     EXPECT_NE(refusal.find("is not a file"), std::string::npos) << refusal;
 }
 
+TEST_F(InstallationSettingsTest, AdminToolNeverWritesThePasswordOverAFileOrIntoAPipe)
+{
+    const std::string inUse = Folder + "ftp-password";
+    ASSERT_EQ(
+        Admin({"--password-stdin", "--password-file", QString::fromStdString(inUse)}, "first\n"), 0)
+        << Errors;
+
+    // The user's file and a pipe, named in place of the password file: refused, nothing
+    // changed, and the password file in use stays the source.
+    const std::string thesis = Folder + "thesis.txt";
+    WriteWinFile(thesis, "three years of work");
+    fs::permissions(Host(thesis), fs::perms(0644));
+    const std::string pipe = Folder + "pipe";
+    ASSERT_EQ(::mkfifo(Host(pipe).c_str(), 0644), 0);
+    for (const std::string& path : {thesis, pipe}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Admin({"--password-stdin", "--password-file", QString::fromStdString(path)},
+                        "second\n"),
+                  1);
+        EXPECT_NE(Errors.find(path), std::string::npos) << Errors;
+        EXPECT_EQ(InstallationSettings::Load().FtpPasswordFile, inUse);
+    }
+    EXPECT_EQ(ReadWinFile(thesis), "three years of work");
+    EXPECT_EQ(fs::status(Host(thesis)).permissions() & fs::perms::all, fs::perms(0644));
+    EXPECT_TRUE(fs::is_fifo(Host(pipe)));
+    EXPECT_EQ(ReadFtpPassword(InstallationSettings::Load()).Password, "first");
+
+    // The file in use is replaced with the new password.
+    EXPECT_EQ(
+        Admin({"--password-stdin", "--password-file", QString::fromStdString(inUse)}, "second\n"),
+        0)
+        << Errors;
+    EXPECT_EQ(ReadFtpPassword(InstallationSettings::Load()).Password, "second");
+}
+
 TEST_F(InstallationSettingsTest, AdminToolSetsAndClearsTheHandOffAndClearsTheFtpRoad)
 {
     const std::string file = Folder + "ftp-password";

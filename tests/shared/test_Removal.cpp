@@ -1,4 +1,4 @@
-// The uninstaller's removal routines: the recorded program group, shortcuts and folder files.
+// The uninstaller's removal routines: the recorded program group, its shortcuts and its folders.
 #include "SYS_KORVEL.h"
 
 #include "Dialogs.h"
@@ -48,19 +48,74 @@ TEST_F(Removal, DeleteShortcutTakesTheGroupWithItAndKeepsOtherProducts)
     CreateShortcut(kInstall + "Trovik.exe", slProgramGroup, "Trovik");
     CreateShortcut(kInstall + "Uninstall.exe", slProgramGroup, "Trovik");
     CreateShortcut(kInstall + "Trovik.exe", slDesktop, "");
-    WriteWinFile(Programs() + "\\Korvel software\\Trovik\\notes.txt", "mine");
     MakeWinFolders(Programs() + "\\Korvel software\\Other Product");
 
     DeleteShortcut(kInstall + "Trovik.exe", slDesktop);
     EXPECT_FALSE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
 
-    DeleteShortcut(kInstall + "Trovik.exe", slProgramGroup);
+    DeleteShortcut(kInstall + "Trovik.exe", slProgramGroup); // takes Uninstall.lnk along
     EXPECT_FALSE(platform::DirectoryExists(Programs() + "\\Korvel software\\Trovik"));
     EXPECT_TRUE(platform::DirectoryExists(Programs() + "\\Korvel software\\Other Product"));
 
     DeleteShortcut(kInstall + "Uninstall.exe", slProgramGroup);
     EXPECT_TRUE(platform::DirectoryExists(Programs() + "\\Korvel software"));
     EXPECT_EQ(platform::DialogSeam::Beeps(), 2);
+}
+
+TEST_F(Removal, TheUsersFilesInTheGroupStayAndKeepIt)
+{
+    CreateShortcut(kInstall + "Trovik.exe", slProgramGroup, "Trovik");
+    CreateShortcut(kInstall + "Uninstall.exe", slProgramGroup, "Trovik");
+    const std::string group = Programs() + "\\Korvel software\\Trovik";
+    WriteWinFile(group + "\\my notes.txt", "mine");
+    WriteWinFile(group + "\\Website.url", "mine too");
+
+    DeleteShortcut(kInstall + "Trovik.exe", slProgramGroup);
+    DeleteShortcut(kInstall + "Uninstall.exe", slProgramGroup);
+
+    EXPECT_FALSE(platform::FileExists(group + "\\Trovik.lnk"));
+    EXPECT_FALSE(platform::FileExists(group + "\\Uninstall.lnk"));
+    EXPECT_EQ(ReadWinFile(group + "\\my notes.txt"), "mine");
+    EXPECT_EQ(ReadWinFile(group + "\\Website.url"), "mine too");
+}
+
+TEST_F(Removal, ALinkedGroupFolderIsNeverEmptiedThroughTheLink)
+{
+    // The user's documents, with shortcuts of the same names among them.
+    const char* const documents[] = {"tax-2025.pdf", "cv.odt", "Trovik.lnk", "Uninstall.lnk"};
+    MakeWinFolders("C:\\Documents");
+    for (const char* name : documents)
+        WriteWinFile(std::string("C:\\Documents\\") + name, name);
+    MakeWinFolders("C:\\Empty");
+
+    for (const char* linked : {"\\Korvel software\\Trovik", "\\Korvel software"}) {
+        SCOPED_TRACE(linked);
+        fs::remove_all(Host(Programs() + "\\Korvel software"));
+        MakeWinFolders(Programs() + "\\Korvel software");
+        const std::string link = Programs() + linked;
+        fs::remove(Host(link));
+        fs::create_directory_symlink(Host("C:\\Documents"), Host(link));
+        if (std::string(linked) == "\\Korvel software")
+            MakeWinFolders("C:\\Documents\\Trovik"); // the group inside the linked folder
+        if (std::string(linked) == "\\Korvel software")
+            WriteWinFile("C:\\Documents\\Trovik\\Trovik.lnk", "the user's");
+
+        DeleteShortcut(kInstall + "Trovik.exe", slProgramGroup);
+        DeleteShortcut(kInstall + "Uninstall.exe", slProgramGroup);
+
+        for (const char* name : documents)
+            EXPECT_EQ(ReadWinFile(std::string("C:\\Documents\\") + name), name);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Host(link)))) << "names a full folder";
+    }
+    EXPECT_EQ(ReadWinFile("C:\\Documents\\Trovik\\Trovik.lnk"), "the user's");
+
+    // A link to an empty folder goes, as a link; the folder it names stays.
+    fs::remove_all(Host(Programs() + "\\Korvel software"));
+    MakeWinFolders(Programs() + "\\Korvel software");
+    fs::create_directory_symlink(Host("C:\\Empty"), Host(Programs() + "\\Korvel software\\Trovik"));
+    DeleteShortcut(kInstall + "Trovik.exe", slProgramGroup);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Host(Programs() + "\\Korvel software"))));
+    EXPECT_TRUE(platform::DirectoryExists("C:\\Empty"));
 }
 
 TEST_F(Removal, DeleteShortcutUsesARecordedGroupFolder)
@@ -87,57 +142,44 @@ TEST_F(Removal, DeleteShortcutWithoutADesktopFolderDoesNothing)
     EXPECT_TRUE(platform::FileExists("C:\\Trovik.lnk"));
 }
 
-TEST_F(Removal, DeleteFolderFilesDeletesFilesAndLinksButNeverWhatTheyPointTo)
-{
-    // The user's own picture and folder outside the group folder, linked from inside it.
-    MakeWinFolders("C:\\Mine\\Album");
-    WriteWinFile("C:\\Mine\\Album\\keep.jpg", "precious");
-    WriteWinFile("C:\\Mine\\portrait.bmp", "precious too");
-
-    const std::string folder = "C:\\Group\\Trovik";
-    MakeWinFolders(folder + "\\Sub");
-    WriteWinFile(folder + "\\Trovik.lnk", "link");
-    WriteWinFile(folder + "\\.hidden", "h");
-    WriteWinFile(folder + "\\Sub\\inner.txt", "stays: subfolders are not entered");
-    fs::create_symlink(Host("C:\\Mine\\portrait.bmp"), Host(folder + "\\p.bmp"));
-    fs::create_directory_symlink(Host("C:\\Mine\\Album"), Host(folder + "\\Album"));
-
-    DeleteFolderFiles(folder); // no trailing backslash
-
-    EXPECT_FALSE(platform::FileExists(folder + "\\Trovik.lnk"));
-    EXPECT_FALSE(platform::FileExists(folder + "\\.hidden"));
-    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Host(folder + "\\p.bmp"))));
-    EXPECT_EQ(ReadWinFile("C:\\Mine\\portrait.bmp"), "precious too");
-    EXPECT_EQ(ReadWinFile("C:\\Mine\\Album\\keep.jpg"), "precious");
-    EXPECT_EQ(ReadWinFile(folder + "\\Sub\\inner.txt"), "stays: subfolders are not entered");
-    EXPECT_TRUE(platform::DirectoryExists(folder)); // not empty
-
-    fs::remove_all(Host(folder + "\\Sub"));
-    fs::remove(Host(folder + "\\Album"));
-    DeleteFolderFiles(folder + "\\");
-    EXPECT_FALSE(platform::DirectoryExists(folder));
-
-    EXPECT_NO_THROW(DeleteFolderFiles(""));
-    EXPECT_NO_THROW(DeleteFolderFiles("C:\\Not There"));
-}
-
-TEST_F(Removal, TheProgramGroupIsEmptiedEntryByEntryNeverThroughAWindowsPath)
+TEST_F(Removal, DeleteGroupShortcutsTakesLinksAsLinksAndNeverEntersSubfolders)
 {
     MakeWinFolders("C:\\Mine");
-    WriteWinFile("C:\\Mine\\diary.txt", "precious");
+    WriteWinFile("C:\\Mine\\portrait.bmp", "precious");
+
+    const std::string folder = "C:\\Group\\Trovik\\";
+    MakeWinFolders(folder + "Uninstall.lnk"); // a folder of that name is not a shortcut
+    WriteWinFile(folder + "Uninstall.lnk\\inner.txt", "stays");
+    fs::create_symlink(Host("C:\\Mine\\portrait.bmp"), Host(folder + "TROVIK.LNK"));
+    WriteWinFile(folder + "Other.lnk", "another product's shortcut");
+
+    DeleteGroupShortcuts(folder, "Trovik.lnk");
+
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Host(folder + "TROVIK.LNK"))));
+    EXPECT_EQ(ReadWinFile("C:\\Mine\\portrait.bmp"), "precious");
+    EXPECT_EQ(ReadWinFile(folder + "Uninstall.lnk\\inner.txt"), "stays");
+    EXPECT_EQ(ReadWinFile(folder + "Other.lnk"), "another product's shortcut");
+    EXPECT_NO_THROW(DeleteGroupShortcuts("C:\\Not There\\", "Trovik.lnk"));
+}
+
+TEST_F(Removal, TheProgramGroupIsSearchedEntryByEntryNeverThroughAWindowsPath)
+{
+    MakeWinFolders("C:\\Mine");
+    WriteWinFile("C:\\Mine\\Trovik.lnk", "precious");
     const std::string group = Programs() + "\\Korvel software\\Trovik";
     MakeWinFolders(group);
     WriteWinFile(group + "\\Trovik.lnk", "link");
-    // A name that, read as a Windows path, would be the user's diary; and a read-only file.
-    const std::string planted = "..\\..\\..\\..\\..\\..\\..\\..\\Mine\\diary.txt";
+    // A name that, read as a Windows path, would be the user's file; and a read-only shortcut.
+    const std::string planted = "..\\..\\..\\..\\..\\..\\..\\..\\Mine\\Trovik.lnk";
     std::ofstream(Host(group) / planted) << "planted";
-    WriteWinFile(group + "\\locked.txt", "read-only");
-    fs::permissions(Host(group + "\\locked.txt"), fs::perms(0444));
+    WriteWinFile(group + "\\Uninstall.lnk", "read-only");
+    fs::permissions(Host(group + "\\Uninstall.lnk"), fs::perms(0444));
 
     DeleteShortcut(kInstall + "Trovik.exe", slProgramGroup);
 
-    EXPECT_EQ(ReadWinFile("C:\\Mine\\diary.txt"), "precious");
-    EXPECT_FALSE(fs::exists(Host(group) / planted));
-    EXPECT_EQ(ReadWinFile(group + "\\locked.txt"), "read-only");
-    EXPECT_TRUE(platform::DirectoryExists(group)); // kept by the read-only file
+    EXPECT_EQ(ReadWinFile("C:\\Mine\\Trovik.lnk"), "precious");
+    EXPECT_FALSE(platform::FileExists(group + "\\Trovik.lnk"));
+    EXPECT_TRUE(fs::exists(Host(group) / planted)); // not a shortcut of ours
+    EXPECT_EQ(ReadWinFile(group + "\\Uninstall.lnk"), "read-only");
+    EXPECT_TRUE(platform::DirectoryExists(group));
 }

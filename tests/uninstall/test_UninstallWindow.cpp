@@ -34,8 +34,8 @@ void Click(QWidget* area)
 // What the installer and a few wizard sessions leave behind.
 const char* const kProgramFiles[] = {
     "Trovik.exe",          "Uninstall.exe",         "MobilePhone.txt",       "TrovikSND.mp3",
-    "trovik.ini",          "202401011200Beach.bmp", "202401011200Beach.jpg", "202402021300Cat.BMP",
-    "050312143005a.b.JPG",
+    "trovik.ini",          "240101120000Beach.bmp", "240101120000Beach.jpg", "240202130000Cat.bmp",
+    "050312143005a.b.jpg",
 };
 
 class UninstallWindow : public ::testing::Test
@@ -110,8 +110,6 @@ TEST_F(UninstallWindow, RefusalDeletesNothing)
 
 TEST_F(UninstallWindow, YesRemovesTheWholeInstallation)
 {
-    WriteWinFile(Programs() + "\\Korvel software\\Trovik\\readme.txt", "user's own");
-
     Click(form->Image3);
 
     for (const char* name : kProgramFiles)
@@ -136,12 +134,17 @@ TEST_F(UninstallWindow, YesRemovesTheWholeInstallation)
 
 TEST_F(UninstallWindow, TheUsersOwnThingsInTheInstallFolderStay)
 {
-    // A note, photos, a subfolder with a picture, and an export-shaped .bmp that links to a
-    // picture elsewhere.
+    // A note, photos (some named with long digit runs, as cameras and web apps name them), a
+    // subfolder with a picture, an export-shaped .bmp that links to a picture elsewhere, and a
+    // note in the program group.
     WriteWinFile(kInstall + "my notes.txt", "mine");
-    const char* const photos[] = {"IMG_0412.JPG",      "x.jpg",
-                                  "20240101_1200.jpg", "12345678901.bmp",
-                                  "123456789012.bmp",  "123456789012x.png"};
+    const char* const photos[] = {"IMG_0412.JPG",          "x.jpg",
+                                  "20240101_1200.jpg",     "12345678901.bmp",
+                                  "123456789012.bmp",      "123456789012x.png",
+                                  "1686829200000.jpg",     "20230615123456.jpg",
+                                  "991332256199photo.jpg", "123456789012X.BMP"};
+    const std::string group = Programs() + "\\Korvel software\\Trovik\\";
+    WriteWinFile(group + "my notes.txt", "mine too");
     for (const char* photo : photos)
         WriteWinFile(kInstall + photo, photo);
     MakeWinFolders(kInstall + "Saved.jpg");
@@ -161,8 +164,11 @@ TEST_F(UninstallWindow, TheUsersOwnThingsInTheInstallFolderStay)
     EXPECT_EQ(ReadWinFile(kInstall + "my notes.txt"), "mine");
     EXPECT_EQ(ReadWinFile(kInstall + "Saved.jpg\\keep.jpg"), "mine too");
     EXPECT_TRUE(platform::DirectoryExists(kInstall));
+    EXPECT_EQ(ReadWinFile(group + "my notes.txt"), "mine too");
     // The rest of the removal went on all the same.
     EXPECT_FALSE(platform::FileExists(Desktop() + "\\Trovik.lnk"));
+    EXPECT_FALSE(platform::FileExists(group + "Trovik.lnk"));
+    EXPECT_FALSE(platform::FileExists(group + "Uninstall.lnk"));
     EXPECT_FALSE(platform::FileExists(kHandOff));
     EXPECT_TRUE(form->Image4->isVisible());
 }

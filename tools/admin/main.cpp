@@ -1,18 +1,16 @@
 // trovik-admin: sets the installation's upload, hand-off and page settings in the registry,
 // and stores the FTP password, read from standard input, in the desktop keyring or in a file
 // that only its owner may read. The password has one source: setting one removes the other.
+#include "AdminOptions.h"
 #include "Errors.h"
-#include "HandOffAddress.h"
 #include "InstallationSettings.h"
-#include "WinString.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -24,20 +22,6 @@ int Refuse(const std::string& message)
 {
     std::cerr << "trovik-admin: " << message << "\n";
     return 1;
-}
-
-bool IsHostName(const std::string& host)
-{
-    return !host.empty() && std::none_of(host.begin(), host.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '\\' || c == '?' ||
-               c == '#' || c == '@';
-    });
-}
-
-bool IsDecimal(const std::string& text)
-{
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The first line of standard input, without echo when it is a terminal.
@@ -150,71 +134,38 @@ int main(int argc, char* argv[])
     parser.addOptions({ftpHost, ftpPort, ftpUser, pushHost, productId, makerPage, passwordStdin,
                        passwordFile, clearFtp, handOffHost, handOffPort, clearHandOff, show});
     parser.process(app);
-    if (!parser.positionalArguments().isEmpty())
-        return Refuse("unexpected argument " + parser.positionalArguments().first().toStdString());
 
-    const QCommandLineOption* const changing[] = {
-        &ftpHost,       &ftpPort,      &ftpUser,  &pushHost,    &productId,   &makerPage,
-        &passwordStdin, &passwordFile, &clearFtp, &handOffHost, &handOffPort, &clearHandOff};
-    if (parser.isSet(clearFtp) &&
-        (parser.isSet(ftpHost) || parser.isSet(ftpPort) || parser.isSet(ftpUser) ||
-         parser.isSet(passwordStdin) || parser.isSet(passwordFile)))
-        return Refuse("--clear-ftp cannot be combined with FTP settings");
-    if (parser.isSet(clearHandOff) && (parser.isSet(handOffHost) || parser.isSet(handOffPort)))
-        return Refuse("--clear-hand-off cannot be combined with hand-off settings");
-    const auto value = [&](const QCommandLineOption& o) { return parser.value(o).toStdString(); };
+    const auto given = [&](const QCommandLineOption& o) -> std::optional<std::string> {
+        if (!parser.isSet(o))
+            return std::nullopt;
+        return parser.value(o).toStdString();
+    };
+    AdminOptions options;
+    options.ftpHost = given(ftpHost);
+    options.ftpPort = given(ftpPort);
+    options.ftpUser = given(ftpUser);
+    options.pushHost = given(pushHost);
+    options.productId = given(productId);
+    options.makerPage = given(makerPage);
+    options.passwordFile = given(passwordFile);
+    options.handOffHost = given(handOffHost);
+    options.handOffPort = given(handOffPort);
+    options.passwordStdin = parser.isSet(passwordStdin);
+    options.clearFtp = parser.isSet(clearFtp);
+    options.clearHandOff = parser.isSet(clearHandOff);
+    options.show = parser.isSet(show);
+    for (const QString& argument : parser.positionalArguments())
+        options.stray.push_back(argument.toStdString());
+
     try {
         InstallationSettings settings = InstallationSettings::Load();
-        if (parser.isSet(ftpHost)) {
-            if (!IsHostName(value(ftpHost)))
-                return Refuse("--ftp-host needs a host name");
-            settings.FtpHost = value(ftpHost);
-        }
-        if (parser.isSet(ftpPort)) {
-            const int port = platform::StrToIntDef(value(ftpPort), 0);
-            if (port < 1 || port > 65535)
-                return Refuse("--ftp-port needs a number from 1 to 65535");
-            settings.FtpPort = port;
-        }
-        if (parser.isSet(ftpUser))
-            settings.FtpUser = value(ftpUser);
-        if (parser.isSet(pushHost)) {
-            if (!IsHostName(value(pushHost)))
-                return Refuse("--push-host needs a host name, with a port if it is not 80");
-            settings.PushPageHost = value(pushHost);
-        }
-        if (parser.isSet(productId)) {
-            if (!IsDecimal(value(productId)))
-                return Refuse("--push-product-id needs a decimal number");
-            settings.PushProductId = value(productId);
-        }
-        if (parser.isSet(makerPage))
-            settings.MakerPageAddress = value(makerPage);
-        if (parser.isSet(passwordFile)) {
-            if (platform::ExtractFileName(value(passwordFile)).empty())
-                return Refuse("--password-file needs a Windows path of a file");
-            settings.FtpPasswordFile = value(passwordFile);
-        }
+        if (const std::string refusal = CheckAdminOptions(options, settings); !refusal.empty())
+            return Refuse(refusal);
+        ApplyAdminOptions(options, settings);
 
-        if (parser.isSet(handOffHost)) {
-            if (!value(handOffHost).empty() && !IsHandOffAddressUsable(value(handOffHost)))
-                return Refuse("--hand-off-host needs an IP address of this machine");
-            settings.HandOffHost = value(handOffHost);
-        }
-        if (parser.isSet(handOffPort)) {
-            const int port = platform::StrToIntDef(value(handOffPort), 0);
-            if (!value(handOffPort).empty() && (port < 1 || port > 65535))
-                return Refuse("--hand-off-port needs a number from 1 to 65535");
-            settings.HandOffPort = value(handOffPort).empty() ? 0 : port;
-        }
-        if (parser.isSet(clearHandOff)) {
-            settings.HandOffHost.clear();
-            settings.HandOffPort = 0;
-        }
-
-        if (parser.isSet(passwordStdin)) {
+        if (options.passwordStdin) {
             const std::string password = ReadPassword();
-            if (parser.isSet(passwordFile)) {
+            if (options.passwordFile) {
                 WritePasswordFile(settings.FtpPasswordFile, password);
             } else {
                 std::string error;
@@ -224,23 +175,12 @@ int main(int argc, char* argv[])
                 settings.FtpPasswordFile.clear(); // the keyring holds it now
             }
         }
-        // One source: a file named now makes the keyring entry go.
-        if (parser.isSet(passwordFile))
+        // One source: a file named now, or clearing the FTP road, makes the keyring entry go.
+        if (options.passwordFile || options.clearFtp)
             ForgetKeyringPassword();
-        if (parser.isSet(clearFtp)) {
-            const InstallationSettings defaults;
-            settings.FtpHost.clear();
-            settings.FtpPort = defaults.FtpPort;
-            settings.FtpUser.clear();
-            settings.FtpPasswordFile.clear();
-            ForgetKeyringPassword();
-        }
-        const bool changed =
-            std::any_of(std::begin(changing), std::end(changing),
-                        [&](const QCommandLineOption* o) { return parser.isSet(*o); });
-        if (changed)
+        if (options.Changes())
             settings.Save();
-        if (parser.isSet(show))
+        if (options.show)
             Show(settings);
     } catch (const platform::Error& e) {
         return Refuse(e.what());
