@@ -18,6 +18,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick liblnk-utils python3 python3-pyftpdlib
   libjpeg-turbo-progs libvips-tools x11-utils tesseract-ocr tesseract-ocr-eng
   zbar-tools desktop-file-utils libglib2.0-bin xdg-user-dirs curl
+  qt6-wayland weston python3-gi gir1.2-glib-2.0
 )
 
 missing=()
