@@ -246,16 +246,17 @@ void WriteHostFileAtomically(const fs::path& file, std::string_view content, int
     // A plain file keeps its mode; a link is replaced by the new file, so that nothing is ever
     // written into the file it names, and the new file gets the mode of a new one.
     const auto existing = ExistingEntry(file);
-    const mode_t mode = existing && S_ISREG(existing->st_mode) ? existing->st_mode & 07777
-                                                                : Masked(newFileMode);
+    const mode_t mode =
+        existing && S_ISREG(existing->st_mode) ? existing->st_mode & 07777 : Masked(newFileMode);
     ReplaceHostFile(file, file.string() + ".XXXXXX", content, mode);
 }
 
 void WriteHostFileWithMode(const fs::path& file, std::string_view content, int mode)
 {
     ExistingEntry(file);
-    ReplaceHostFile(file, (file.parent_path() / LeftoverPrefix(file.filename().string())).string() + "XXXXXX",
-                    content, mode_t(mode) & 07777);
+    ReplaceHostFile(
+        file, (file.parent_path() / LeftoverPrefix(file.filename().string())).string() + "XXXXXX",
+        content, mode_t(mode) & 07777);
 }
 
 std::string LeftoverPrefix(const std::string& fileName)
