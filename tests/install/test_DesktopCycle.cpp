@@ -1,8 +1,9 @@
 // The desktop twins on a real X server, from install to removal: the packaged installer writes
 // the entries, the desktop's own launcher (gio launch) starts the installed wizard and
 // uninstaller from them, every window carries the product icon, and the removal leaves nothing
-// of ours in the data folder or on the desktop. Once with the default prefix, once with a prefix
-// whose path holds a space.
+// of ours in the data folder or on the desktop. Installing changes no default program of a
+// picture type, and the Nautilus script starts the wizard too. Once with the default prefix,
+// once with a prefix whose path holds a space.
 #include "DesktopEntries.h"
 
 #include "../shared/XDriver.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
 
 namespace fs = std::filesystem;
 using fixture::ClickUntil;
@@ -76,6 +78,26 @@ std::vector<QImage> WindowIcons(const std::string& window)
     return icons;
 }
 
+// The largest difference of one premultiplied channel between two pictures of one size: the
+// window system's copy of an icon went through Qt's conversions. 256 when the sizes differ.
+int LargestPremultipliedDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int largest = 0;
+    for (int y = 0; y < pa.height(); ++y) {
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb p = pa.pixel(x, y), q = pb.pixel(x, y);
+            for (int shift : {0, 8, 16, 24})
+                largest = std::max(largest,
+                                   std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+        }
+    }
+    return largest;
+}
+
 // The window carries the product icon. With a screenshot folder, its 48-pixel icon is drawn as
 // a task bar shows it, beside the window's name.
 void ExpectProductIcon(const std::string& window, const std::string& shotName)
@@ -87,7 +109,7 @@ void ExpectProductIcon(const std::string& window, const std::string& shotName)
     ASSERT_NE(icon48, icons.end()) << shotName;
     const QImage shipped =
         QImage::fromData(ProductIconPng(48)).convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(*icon48, shipped) << shotName;
+    EXPECT_LE(LargestPremultipliedDifference(*icon48, shipped), 2) << shotName;
 
     const char* dir = std::getenv("TROVIK_SCREENSHOT_DIR");
     if (!dir || shotName.empty())
@@ -156,6 +178,65 @@ void GioLaunch(const fs::path& entry)
     EXPECT_EQ(gio.exitCode(), 0) << entry;
 }
 
+// A viewer that the system registers for the picture types, with no default pinned anywhere,
+// in a system data folder of the test's own ahead of the machine's.
+class SystemViewer
+{
+public:
+    explicit SystemViewer(const fs::path& root)
+    {
+        if (const char* old = std::getenv("XDG_DATA_DIRS"))
+            old_ = old;
+        const fs::path applications = root / "applications";
+        fs::create_directories(applications);
+        std::ofstream(applications / "trovik-test-viewer.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\n"
+               "MimeType=image/jpeg;image/bmp;image/gif;\n";
+        Run("update-desktop-database", {QString::fromStdString(applications.string())});
+        ::setenv("XDG_DATA_DIRS", (root.string() + ":/usr/local/share:/usr/share").c_str(), 1);
+    }
+    ~SystemViewer()
+    {
+        if (old_)
+            ::setenv("XDG_DATA_DIRS", old_->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_DIRS");
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+// The default program of each picture type, as gio and as xdg-mime name it.
+std::string Defaults()
+{
+    std::string defaults;
+    for (const char* type : {"image/jpeg", "image/bmp", "image/gif"}) {
+        const std::string gio = Run("gio", {"mime", type});
+        defaults += type;
+        defaults += ": " + gio.substr(0, gio.find('\n')) + " | " +
+                    Run("xdg-mime", {"query", "default", type}) + "\n";
+    }
+    return defaults;
+}
+
+// Starts the Nautilus script as Nautilus does: in the picture's folder, with the picture as its
+// argument, in an environment that names no prefix.
+void RunNautilusScript(const fs::path& script, const fs::path& picture)
+{
+    EXPECT_EQ(fs::status(script).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    QProcess nautilus;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("KORVEL_PREFIX"));
+    env.insert(QStringLiteral("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"),
+               QString::fromStdString(picture.string() + "\n"));
+    nautilus.setProcessEnvironment(env);
+    nautilus.setWorkingDirectory(QString::fromStdString(picture.parent_path().string()));
+    nautilus.setProgram(QString::fromStdString(script.string()));
+    nautilus.setArguments({QString::fromStdString(picture.filename().string())});
+    EXPECT_TRUE(nautilus.startDetached()); // the wizard outlives the script, as under Nautilus
+}
+
 // Every file under the data folder and the desktop that is not the user's own, the MIME
 // cache that update-desktop-database keeps (checked for our names instead) or the prefix.
 std::vector<std::string> LeftOvers(const DesktopHome& home, const std::vector<fs::path>& theirs)
@@ -198,6 +279,22 @@ protected:
         return theirs;
     }
 
+    // The wizard runs from the install folder and shows its window; then it is stopped.
+    void ExpectWizardRuns(const std::string& shotName)
+    {
+        const fs::path wizardExe = Host(kInstallFolder + "Trovik.exe");
+        pid_t wizard = 0;
+        ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
+        std::error_code ec;
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(wizard) + "/cwd", ec),
+                  wizardExe.parent_path());
+        const std::string wizardWindow = WindowOf(wizard);
+        ASSERT_FALSE(wizardWindow.empty()) << "the wizard shows its window";
+        ExpectProductIcon(wizardWindow, shotName);
+        Stop(wizard);
+        WaitFor([&] { return fixture::ProcessOf(wizardExe) == 0; });
+    }
+
     // The whole road: install, start from `launch(entries)`, remove from the menu.
     void Cycle(const fs::path& prefix, const fs::path& startEntry, const std::string& tag)
     {
@@ -209,36 +306,38 @@ protected:
         ::setenv("KORVEL_PREFIX", prefix.c_str(), 1);
         platform::ResetPrefixForTests();
         const std::vector<fs::path> theirs = UsersOwnFiles();
+        const SystemViewer viewer(home.Root() / "system");
+        const std::string defaults = Defaults();
+        EXPECT_NE(defaults.find("image/gif: Default application for “image/gif”: "
+                                "trovik-test-viewer.desktop | trovik-test-viewer.desktop"),
+                  std::string::npos)
+            << defaults;
 
         // Install: GO!, then Exit.
         QProcess installer;
         const std::string installWindow = StartInstaller(installer);
         ASSERT_FALSE(installWindow.empty());
         ExpectProductIcon(installWindow, tag.empty() ? "window-icon-install" : "");
-        const fs::path verbEntry = home.Applications() / kSendToMobileEntryName;
-        ASSERT_TRUE(ClickUntil(installWindow, 260, 248, [&] { return fs::exists(verbEntry); }));
+        const fs::path script = home.DataHome() / "nautilus/scripts" / kNautilusScriptName;
+        ASSERT_TRUE(ClickUntil(installWindow, 260, 248, [&] { return fs::exists(script); }));
         EXPECT_TRUE(
             ClickUntil(installWindow, 160, 282, [&] { return installer.waitForFinished(100); }));
+        EXPECT_EQ(Defaults(), defaults) << "installing changed no default";
 
         const fs::path launcher = home.Desktop() / kDesktopLauncherName;
-        for (const fs::path& entry : {launcher, home.Applications() / kMenuEntryName,
-                                      home.Applications() / kUninstallEntryName, verbEntry})
-            EXPECT_EQ(fixture::ValidatorReport(entry), "") << entry;
+        for (const fs::path& entry :
+             {launcher, home.Applications() / kMenuEntryName,
+              home.Applications() / kUninstallEntryName,
+              home.DataHome() / "kio/servicemenus" / kDolphinServiceMenuName})
+            EXPECT_EQ(fixture::ServiceMenuReport(entry), "") << entry;
         ExpectMenuItem(home.Applications() / kMenuEntryName);
 
-        // The wizard, started by the desktop's launcher, runs in the install folder.
+        // The wizard, started by the desktop's launcher, runs in the install folder, and so it
+        // does from the Nautilus script on a picture.
         GioLaunch(startEntry);
-        const fs::path wizardExe = Host(kInstallFolder + "Trovik.exe");
-        pid_t wizard = 0;
-        ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
-        std::error_code ec;
-        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(wizard) + "/cwd", ec),
-                  wizardExe.parent_path());
-        const std::string wizardWindow = WindowOf(wizard);
-        ASSERT_FALSE(wizardWindow.empty()) << "the wizard shows its window";
-        ExpectProductIcon(wizardWindow, tag.empty() ? "window-icon-wizard" : "");
-        Stop(wizard);
-        WaitFor([&] { return fixture::ProcessOf(wizardExe) == 0; });
+        ExpectWizardRuns(tag.empty() ? "window-icon-wizard" : "");
+        RunNautilusScript(script, home.Desktop() / "holiday.jpg");
+        ExpectWizardRuns("");
 
         // Remove, from the menu: the uninstaller hands over to its copy in C:\TEMP, which asks.
         GioLaunch(home.Applications() / kUninstallEntryName);
@@ -256,6 +355,7 @@ protected:
 
         EXPECT_FALSE(platform::DirectoryExists(kInstallFolder));
         EXPECT_EQ(LeftOvers(home, theirs), std::vector<std::string>());
+        EXPECT_EQ(Defaults(), defaults) << "removing changed no default";
         for (const fs::path& file : theirs)
             EXPECT_EQ(fixture::ReadHostFile(file), "mine") << file;
     }

@@ -61,25 +61,6 @@ void InstallEverything()
     WriteSendToMobileActions(kInstall);
 }
 
-// The validator's report, less what it says of every Dolphin service menu: it knows the keys
-// of applications only, while a service menu (Type=Service) must name its MIME types and
-// actions. Every other line still counts.
-std::string ServiceMenuReport(const fs::path& entry)
-{
-    std::istringstream report(fixture::ValidatorReport(entry));
-    std::string kept;
-    for (std::string line; std::getline(report, line);) {
-        const bool serviceKey =
-            (line.find("key \"MimeType\"") != std::string::npos ||
-             line.find("key \"Actions\"") != std::string::npos) &&
-            line.find("the type is \"Service\" while this key is only valid for type "
-                      "\"Application\"") != std::string::npos;
-        if (!serviceKey)
-            kept += line + "\n";
-    }
-    return kept;
-}
-
 fs::perms Mode(const fs::path& file)
 {
     return fs::symlink_status(file).permissions() & fs::perms::all;
@@ -233,7 +214,7 @@ TEST(DesktopEntryText, EveryEntryPassesTheValidator)
                                         DolphinServiceMenuText(target)}) {
             const fs::path entry = home.Root() / "entry.desktop";
             std::ofstream(entry, std::ios::trunc) << text;
-            EXPECT_EQ(ServiceMenuReport(entry), "") << text;
+            EXPECT_EQ(fixture::ServiceMenuReport(entry), "") << text;
         }
         // Dolphin starts its action by the rules of desktop entries, as the launcher does.
         const fs::path menu = home.Root() / "menu.desktop";
@@ -310,7 +291,7 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
     for (const fs::path& entry :
          {launcher, home.Applications() / kMenuEntryName, home.Applications() / kUninstallEntryName,
           DolphinServiceMenu(home)})
-        EXPECT_EQ(ServiceMenuReport(entry), "") << entry;
+        EXPECT_EQ(fixture::ServiceMenuReport(entry), "") << entry;
     // Nautilus runs only executable scripts, Dolphin only executable service menus of the user's.
     EXPECT_EQ(Mode(NautilusScript(home)), fs::perms(0755));
     EXPECT_EQ(Mode(DolphinServiceMenu(home)), fs::perms(0755));
