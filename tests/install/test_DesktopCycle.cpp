@@ -98,6 +98,15 @@ int LargestPremultipliedDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
+// The window's X11 class, the second string of WM_CLASS, is the one its entry names, so that
+// the desktop finds the entry of a running window.
+void ExpectWindowClass(const std::string& window, const fs::path& entry)
+{
+    const std::string out = Run("xprop", {"-id", QString::fromStdString(window), "WM_CLASS"});
+    EXPECT_TRUE(out.ends_with(", \"" + fixture::EntryValue(entry, "StartupWMClass") + "\""))
+        << out << " against " << entry;
+}
+
 // The window carries the product icon. With a screenshot folder, its 48-pixel icon is drawn as
 // a task bar shows it, beside the window's name.
 void ExpectProductIcon(const std::string& window, const std::string& shotName)
@@ -291,6 +300,7 @@ protected:
         const std::string wizardWindow = WindowOf(wizard);
         ASSERT_FALSE(wizardWindow.empty()) << "the wizard shows its window";
         ExpectProductIcon(wizardWindow, shotName);
+        ExpectWindowClass(wizardWindow, home.Applications() / kMenuEntryName);
         Stop(wizard);
         WaitFor([&] { return fixture::ProcessOf(wizardExe) == 0; });
     }
@@ -347,6 +357,7 @@ protected:
         const std::string uninstallWindow = WindowOf(secondRun);
         ASSERT_FALSE(uninstallWindow.empty());
         ExpectProductIcon(uninstallWindow, tag.empty() ? "window-icon-uninstall" : "");
+        ExpectWindowClass(uninstallWindow, home.Applications() / kUninstallEntryName);
         EXPECT_TRUE(ClickUntil(uninstallWindow, 260, 232,
                                [&] { return !platform::FileExists("C:\\TEMP\\Uninstall.ini"); }));
         EXPECT_TRUE(ClickUntil(uninstallWindow, 160, 276,
