@@ -196,7 +196,10 @@ void TForm1::InstallFiles()
 
     for (const char* extension : kVerbExtensions)
         RegisterSendToMobile(extension);
-    WriteSendToMobileEntry(installFolder_);
+    WriteSendToMobileActions(installFolder_);
+    // Twins refused for a path they cannot hold are told of; the installation stands without.
+    if (const auto refusal = DesktopEntriesRefusal(installFolder_))
+        platform::MessageDlg(*refusal, platform::MsgDlgType::Warning, platform::mbOK);
 
     ShowState(TInstallState::Done);
 }

@@ -51,6 +51,7 @@ std::vector<int>& MessageWindowSeam::Shown()
 TForm4::TForm4(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Trovik")); // where a desktop shows it, the program's name
     setModal(true);
     MakeBorderlessPictureForm(this, QSize(241, 249));
     Image1 = new PictureControl(QStringLiteral("Image1"), QRect(0, 0, 241, 249), this);

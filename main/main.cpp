@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "DesktopEntries.h"
 #include "ProgramStart.h"
 #include "QtArguments.h"
 #include "SYS_KORVEL.h"
@@ -23,6 +24,9 @@ int main(int argc, char* argv[])
     DeferSharedOpenGLContext();
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.Count(), qtArguments.Values());
+    // The desktop finds the menu entry by these: the Wayland app_id and the X11 window class.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kWizardDesktopFileName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kWizardWindowClass));
     InitWizardResources();
     if (!StartProgram())
         return 1;
@@ -32,7 +36,7 @@ int main(int argc, char* argv[])
     Form1 = new TForm1;
     Form2 = new TForm2;
     Form3 = new TForm3;
-    Form4 = new TForm4;
+    Form4 = new TForm4(Form1); // opens over the wizard, on Wayland too
     Form1->show();
     const int result = app.exec();
 

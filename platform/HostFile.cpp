@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -188,68 +190,93 @@ std::optional<std::string> ReadHostFile(const fs::path& file)
     return std::move(result.text);
 }
 
-void WriteHostFileAtomically(const fs::path& file, std::string_view content, int newFileMode)
+namespace
 {
-    // Write through a link to the file it names, so that the link itself stays in place.
-    fs::path target = file;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(file, ec))) {
-        const fs::path resolved = fs::weakly_canonical(file, ec);
-        if (!ec)
-            target = resolved;
-    }
 
-    struct stat existing {
-    };
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        Fail("cannot replace a folder", EISDIR);
-
-    TempFile temp;
-    temp.path = target.string() + ".XXXXXX";
-    temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
-    if (temp.fd < 0) {
-        const int error = errno;
-        temp.path.clear();
-        Fail("cannot create a file in its folder", error);
-    }
-
-    mode_t mode;
-    if (exists) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = mode_t(newFileMode) & ~mask;
-    }
-    if (::fchmod(temp.fd, mode) != 0)
-        Fail("cannot set the file's mode", errno);
-    if (!WriteAll(temp.fd, content))
-        Fail("cannot write", errno);
-    if (::fsync(temp.fd) != 0)
-        Fail("cannot write", errno);
-    if (::rename(temp.path.c_str(), target.c_str()) != 0)
-        Fail("cannot replace the file", errno);
-    temp.renamed = true;
-}
-
-void WriteOwnerOnlyHostFile(const fs::path& file, std::string_view content)
+// Writes `content` into a new file made from `tempTemplate` (ending in "XXXXXX") and renames it
+// onto `file`. The rename replaces whatever name stands there, a link included, and never the
+// file a link names. The temporary file stays 0600 until its content is complete, so that a
+// write killed half way leaves nothing that others may read or that runs.
+void ReplaceHostFile(const fs::path& file, std::string tempTemplate, std::string_view content,
+                     mode_t mode)
 {
     TempFile temp;
-    temp.path = file.string() + ".XXXXXX";
+    temp.path = std::move(tempTemplate);
     temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC); // made with mode 0600
     if (temp.fd < 0) {
         const int error = errno;
         temp.path.clear();
         Fail("cannot create a file in its folder", error);
     }
-    if (::fchmod(temp.fd, S_IRUSR | S_IWUSR) != 0)
+    if (!WriteAll(temp.fd, content))
+        Fail("cannot write", errno);
+    if (::fchmod(temp.fd, mode) != 0)
         Fail("cannot set the file's mode", errno);
-    if (!WriteAll(temp.fd, content) || ::fsync(temp.fd) != 0)
+    if (::fsync(temp.fd) != 0)
         Fail("cannot write", errno);
     if (::rename(temp.path.c_str(), file.c_str()) != 0)
         Fail("cannot replace the file", errno);
     temp.renamed = true;
+}
+
+// What stands at `file` itself, links not followed; nullopt when nothing does. A folder is
+// refused: the rename would fail on it anyway, with a less clear reason.
+std::optional<struct stat> ExistingEntry(const fs::path& file)
+{
+    struct stat existing {
+    };
+    if (::lstat(file.c_str(), &existing) != 0)
+        return std::nullopt;
+    if (S_ISDIR(existing.st_mode))
+        Fail("cannot replace a folder", EISDIR);
+    return existing;
+}
+
+mode_t Masked(int mode)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mode_t(mode) & ~mask;
+}
+
+} // namespace
+
+void WriteHostFileAtomically(const fs::path& file, std::string_view content, int newFileMode)
+{
+    // A plain file keeps its mode; a link is replaced by the new file, so that nothing is ever
+    // written into the file it names, and the new file gets the mode of a new one.
+    const auto existing = ExistingEntry(file);
+    const mode_t mode =
+        existing && S_ISREG(existing->st_mode) ? existing->st_mode & 07777 : Masked(newFileMode);
+    ReplaceHostFile(file, file.string() + ".XXXXXX", content, mode);
+}
+
+void WriteHostFileWithMode(const fs::path& file, std::string_view content, int mode)
+{
+    ExistingEntry(file);
+    ReplaceHostFile(
+        file, (file.parent_path() / LeftoverPrefix(file.filename().string())).string() + "XXXXXX",
+        content, mode_t(mode) & 07777);
+}
+
+std::string LeftoverPrefix(const std::string& fileName)
+{
+    return "." + fileName + ".korvel-";
+}
+
+bool IsLeftoverOf(const std::string& candidate, const std::string& fileName)
+{
+    const std::string prefix = LeftoverPrefix(fileName);
+    constexpr std::size_t kRandomChars = 6; // what mkostemp puts in place of "XXXXXX"
+    if (candidate.size() != prefix.size() + kRandomChars || candidate.rfind(prefix, 0) != 0)
+        return false;
+    return std::all_of(candidate.begin() + prefix.size(), candidate.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+void WriteOwnerOnlyHostFile(const fs::path& file, std::string_view content)
+{
+    ReplaceHostFile(file, file.string() + ".XXXXXX", content, S_IRUSR | S_IWUSR);
 }
 
 HostFileLock::HostFileLock(const fs::path& lockFile, bool exclusive)

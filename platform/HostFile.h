@@ -60,10 +60,22 @@ std::string HostReadReason(const HostFileText& result);
 std::optional<std::string> ReadHostFile(const std::filesystem::path& file);
 
 // Replaces the file's content at once: a temporary file beside it, then a rename. An existing
-// file keeps its mode; a link is followed so that the link stays. Raises platform::Error with
-// the system's reason.
+// plain file keeps its mode. A link at `file` is replaced by the new file itself: nothing is
+// ever written into the file a link names. Raises platform::Error with the system's reason.
 void WriteHostFileAtomically(const std::filesystem::path& file, std::string_view content,
                              int newFileMode = 0666);
+
+// Like WriteHostFileAtomically, but the file is always left with exactly `mode`, and the
+// temporary file is hidden and named by LeftoverPrefix, so that one left by a killed writer can
+// be found again and swept.
+void WriteHostFileWithMode(const std::filesystem::path& file, std::string_view content, int mode);
+
+// The start of the temporary name that WriteHostFileWithMode uses for `fileName`
+// (".<name>.korvel-"), six random letters or digits follow it.
+std::string LeftoverPrefix(const std::string& fileName);
+
+// Whether `candidate`, a name in the same folder, is such a temporary file of `fileName`.
+bool IsLeftoverOf(const std::string& candidate, const std::string& fileName);
 
 // Like WriteHostFileAtomically, but the file is always left with mode 0600, and it has that
 // mode from the moment it is made: no other account ever sees its content.

@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 above_platform=(browser main shared settings picture install uninstall tools/admin)
 host_calls='HostPath\(|::open\(|\bfstat\(|\bmko?stemp\(|std::[io]?fstream|\bfopen\(|#include\s*<(fcntl\.h|sys/stat\.h|fstream)>'
+# Files are written and removed above platform/ only through the layer, never by std::filesystem.
+fs_writes='#include\s*"HostFile\.h"|(std::filesystem|\bfs)::(create_directories|create_directory|create_directory_symlink|create_symlink|create_hard_link|copy|copy_file|copy_symlink|permissions|remove|remove_all|rename|resize_file)\('
 picture_libraries='#include\s*[<"](jpeglib\.h|jerror\.h|libexif/)'
 # Every library of the programs but delivery/; the tests' own clients and the admin tool's
 # address check are not part of a program.
@@ -24,6 +26,9 @@ report() { # $1: what is wrong, $2: the offending lines
 
 report "Host file calls above platform/ (use the layer's PlainFile, OwnerOnlyFile, QtFileName)" \
   "$(git grep --untracked -nE "$host_calls" -- "${above_platform[@]/%//*.cpp}" "${above_platform[@]/%//*.h}")"
+
+report "Host files written or removed above platform/ (use the layer's units)" \
+  "$(git grep --untracked -nE "$fs_writes" -- "${above_platform[@]/%//*.cpp}" "${above_platform[@]/%//*.h}")"
 
 # bench/ compares the programs against libjpeg on purpose; the test fixtures write EXIF blocks
 # with libexif, but encode their JPEGs through Qt.

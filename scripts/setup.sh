@@ -21,6 +21,7 @@ PACKAGES=(
   chromium  # the phone's page, opened as a phone would
   # the screen reader's view: the accessibility bus, read through AT-SPI on a session bus
   dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0
+  qt6-wayland weston gir1.2-glib-2.0  # the program on a Wayland desktop
 )
 
 missing=()

@@ -1,9 +1,12 @@
 #include "DesktopEntries.h"
 
+#include "DesktopFiles.h"
 #include "DesktopFolders.h"
-#include "HostFile.h"
 #include "ProductIcon.h"
-#include "WinPath.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
 
 namespace fs = std::filesystem;
 
@@ -18,6 +21,8 @@ constexpr std::string_view kEscapedInQuotes = "\"`$\\";
 const char kWizardFile[] = "Trovik.exe";
 const char kUninstallerFile[] = "Uninstall.exe";
 const char kPictureTypes[] = "image/bmp;image/jpeg;image/gif;";
+const char kSendToMobile[] = "Send To Mobile";
+const char kSendToMobileComment[] = "Make a wallpaper for your mobile phone with Trovik";
 
 fs::path ApplicationsFolder()
 {
@@ -31,6 +36,29 @@ fs::path IconFile(int size)
            (std::string(kIconName) + ".png");
 }
 
+// Each file manager's documented place for actions of the user's own.
+fs::path NautilusScript()
+{
+    return platform::DataHome() / "nautilus" / "scripts" / kNautilusScriptName;
+}
+
+fs::path DolphinServiceMenu()
+{
+    return platform::DataHome() / "kio" / "servicemenus" / kDolphinServiceMenuName;
+}
+
+fs::path NemoAction()
+{
+    return platform::DataHome() / "nemo" / "actions" / kNemoActionName;
+}
+
+bool IsUtf8(std::string_view text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder(QByteArrayView(text.data(), qsizetype(text.size())));
+    return !decoder.hasError();
+}
+
 // The host side of an installed program, or nullopt when its drive is unknown.
 std::optional<TEntryTarget> TargetOf(const std::string& installFolder, const char* program)
 {
@@ -41,23 +69,43 @@ std::optional<TEntryTarget> TargetOf(const std::string& installFolder, const cha
     return TEntryTarget{*file, *folder, platform::NonDefaultPrefix()};
 }
 
-// Writes one entry; an entry that cannot be written is passed over, as a link is.
-bool WriteEntry(const fs::path& file, TDesktopEntry entry, const std::string& installFolder,
-                int mode)
+// The first path of `target` that is not valid UTF-8.
+std::optional<std::string> NonUtf8Path(const TEntryTarget& target)
 {
-    const char* program = entry == TDesktopEntry::Uninstaller ? kUninstallerFile : kWizardFile;
-    const auto target = TargetOf(installFolder, program);
-    if (!target)
-        return false;
+    for (const fs::path* path : {&target.Program, &target.Folder})
+        if (!IsUtf8(path->string()))
+            return path->string();
+    if (target.Prefix && !IsUtf8(target.Prefix->string()))
+        return target.Prefix->string();
+    return std::nullopt;
+}
+
+// The target of an entry that may be written: its drive known and its paths UTF-8.
+std::optional<TEntryTarget> WritableTarget(const std::string& installFolder, const char* program)
+{
+    auto target = TargetOf(installFolder, program);
+    if (!target || NonUtf8Path(*target))
+        return std::nullopt;
+    return target;
+}
+
+// Writes one file, after sweeping what a killed earlier write of it left; a file that cannot
+// be written is passed over, as a link is.
+bool WriteTwin(const fs::path& file, std::string_view content, int mode)
+{
+    platform::SweepDesktopFileLeftovers(file);
     try {
-        std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
-        platform::WriteHostFileAtomically(file, DesktopEntryText(entry, *target), mode);
-        fs::permissions(file, static_cast<fs::perms>(mode), ec);
+        platform::WriteDesktopFile(file, content, mode);
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void RemoveTwin(const fs::path& file)
+{
+    platform::RemoveDesktopFile(file);
+    platform::SweepDesktopFileLeftovers(file);
 }
 
 // The MIME cache that file managers read for "Open With"; its failure is silent, like the verb's.
@@ -66,19 +114,28 @@ void RefreshMimeCache()
     platform::RunDesktopTool("update-desktop-database", {"-q", ApplicationsFolder().string()});
 }
 
-void RemoveFile(const fs::path& file)
+// Earlier installations offered the wizard under "Open With", where it could become the
+// program that opens pictures: that entry goes, and with it its line in the MIME cache.
+void RemoveOldOpenWithEntry()
 {
-    std::error_code ec;
-    if (fs::is_symlink(file, ec) || fs::is_regular_file(file, ec))
-        fs::remove(file, ec);
+    const fs::path entry = ApplicationsFolder() / kOldOpenWithEntryName;
+    const bool removed = platform::RemoveDesktopFile(entry);
+    platform::SweepDesktopFileLeftovers(entry);
+    if (removed)
+        RefreshMimeCache();
 }
 
-// Removes a folder only when it is empty.
-void RemoveEmptyFolder(const fs::path& folder)
+// The command that starts the wizard: told the prefix when it is not the default one.
+std::vector<std::string> Command(const TEntryTarget& target)
 {
-    std::error_code ec;
-    if (fs::is_directory(folder, ec) && fs::is_empty(folder, ec))
-        fs::remove(folder, ec);
+    std::vector<std::string> command;
+    if (target.Prefix) {
+        command.push_back("env");
+        command.push_back("KORVEL_PREFIX=");
+        command.back().append(target.Prefix->string());
+    }
+    command.push_back(target.Program.string());
+    return command;
 }
 
 } // namespace
@@ -137,19 +194,24 @@ std::string ExecValue(const std::vector<std::string>& arguments)
     return EscapeEntryValue(line);
 }
 
+std::string ShellQuote(std::string_view argument)
+{
+    std::string out = "'";
+    for (char c : argument) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    out += '\'';
+    return out;
+}
+
 std::string DesktopEntryText(TDesktopEntry entry, const TEntryTarget& target)
 {
-    // A prefix other than the default one reaches the program through its environment.
-    std::vector<std::string> command;
-    if (target.Prefix) {
-        command.push_back("env");
-        command.push_back("KORVEL_PREFIX=");
-        command.back().append(target.Prefix->string());
-    }
-    command.push_back(target.Program.string());
-
     // The entries keep to the rules of version 1.5 and use no key newer than 1.4, the newest
-    // version that Debian's validator and older desktops know.
+    // version that Debian's validator and older desktops know. No entry names a MIME type, so
+    // none is ever offered as the program that opens a file.
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.4\n";
     switch (entry) {
     case TDesktopEntry::Wizard:
@@ -161,88 +223,163 @@ std::string DesktopEntryText(TDesktopEntry entry, const TEntryTarget& target)
         text += "Name=Uninstall Trovik\n"
                 "Comment=Remove Trovik from this computer\n";
         break;
-    case TDesktopEntry::SendToMobile:
-        // Offered under "Open With" for pictures only, never listed in the menu. The wizard
-        // reads no arguments, so the line names no file.
-        text += "Name=Send To Mobile\n"
-                "Comment=Make a wallpaper for your mobile phone with Trovik\n"
-                "NoDisplay=true\n"
-                "MimeType=";
-        text += kPictureTypes;
-        text += '\n';
-        break;
     }
     text += "Exec=";
-    text += ExecValue(command);
+    text += ExecValue(Command(target));
     text += "\nPath=";
     text += EscapeEntryValue(target.Folder.string());
     text += "\nIcon=";
     text += kIconName;
+    text += "\nStartupWMClass=";
+    text += entry == TDesktopEntry::Wizard ? kWizardWindowClass : kUninstallerWindowClass;
     text += "\nTerminal=false\nCategories=Graphics;\n";
     return text;
+}
+
+std::string NautilusScriptText(const TEntryTarget& target)
+{
+    // Nautilus lists every executable file of its scripts folder, by name, for any selection,
+    // and starts it in the selection's folder. The wizard reads no arguments, as the verb
+    // passed none.
+    std::string text = "#!/bin/sh\n"
+                       "# \"Send To Mobile\": starts Trovik, the wallpaper wizard, in its own "
+                       "folder.\n"
+                       "# Written by the Trovik installer, removed by its uninstaller.\n";
+    text += "cd " + ShellQuote(target.Folder.string()) + " || exit 1\n";
+    if (target.Prefix)
+        text += "KORVEL_PREFIX=" + ShellQuote(target.Prefix->string()) + "\nexport KORVEL_PREFIX\n";
+    text += "exec " + ShellQuote(target.Program.string()) + "\n";
+    return text;
+}
+
+std::string DolphinServiceMenuText(const TEntryTarget& target)
+{
+    // A service menu is no application: it adds its action to the context menu of the named
+    // types and is never a program that opens them.
+    std::string text = "[Desktop Entry]\nType=Service\nName=";
+    text += kSendToMobile;
+    text += "\nMimeType=";
+    text += kPictureTypes;
+    text += "\nActions=sendToMobile;\nX-KDE-Priority=TopLevel\n\n"
+            "[Desktop Action sendToMobile]\nName=";
+    text += kSendToMobile;
+    text += "\nIcon=";
+    text += kIconName;
+    text += "\nExec=";
+    text += ExecValue(Command(target));
+    text += '\n';
+    return text;
+}
+
+std::string NemoActionText(const TEntryTarget& target)
+{
+    // Nemo expands its %-tokens ("%%" is a percent sign), then splits the line as a shell
+    // would, and starts the command without a shell.
+    std::string line;
+    for (const std::string& argument : Command(target)) {
+        if (!line.empty())
+            line += ' ';
+        for (char c : ShellQuote(argument)) {
+            if (c == '%')
+                line += '%';
+            line += c;
+        }
+    }
+    std::string text = "[Nemo Action]\nName=";
+    text += kSendToMobile;
+    text += "\nComment=";
+    text += kSendToMobileComment;
+    text += "\nExec=";
+    text += EscapeEntryValue(line);
+    text += "\nIcon-Name=";
+    text += kIconName;
+    text += "\nSelection=s\nMimetypes=";
+    text += kPictureTypes;
+    text += '\n';
+    return text;
+}
+
+std::optional<std::string> DesktopEntriesRefusal(const std::string& installFolder)
+{
+    for (const char* program : {kWizardFile, kUninstallerFile}) {
+        const auto target = TargetOf(installFolder, program);
+        if (!target)
+            continue;
+        if (const auto path = NonUtf8Path(*target)) {
+            return "The menu entries, the desktop launcher and \"Send To Mobile\" for file "
+                   "managers were not written: the path \"" +
+                   QString::fromUtf8(path->data(), qsizetype(path->size())).toStdString() +
+                   "\" is not valid UTF-8 text, and desktop entries can hold nothing else. "
+                   "Install into a folder whose name is valid UTF-8 text to have them.";
+        }
+    }
+    return std::nullopt;
 }
 
 void InstallProductIcons()
 {
     for (int size : kProductIconSizes) {
         const QByteArray png = ProductIconPng(size);
-        if (png.isEmpty())
-            continue;
-        const fs::path file = IconFile(size);
-        std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
-        try {
-            platform::WriteHostFileAtomically(file, std::string_view(png.constData(), png.size()),
-                                              0644);
-        } catch (const std::exception&) {
-        }
+        if (!png.isEmpty())
+            WriteTwin(IconFile(size), std::string_view(png.constData(), png.size()), 0644);
     }
 }
 
 void WriteMenuEntries(const std::string& installFolder)
 {
-    WriteEntry(ApplicationsFolder() / kMenuEntryName, TDesktopEntry::Wizard, installFolder, 0644);
-    WriteEntry(ApplicationsFolder() / kUninstallEntryName, TDesktopEntry::Uninstaller,
-               installFolder, 0644);
+    if (const auto target = WritableTarget(installFolder, kWizardFile))
+        WriteTwin(ApplicationsFolder() / kMenuEntryName,
+                  DesktopEntryText(TDesktopEntry::Wizard, *target), 0644);
+    if (const auto target = WritableTarget(installFolder, kUninstallerFile))
+        WriteTwin(ApplicationsFolder() / kUninstallEntryName,
+                  DesktopEntryText(TDesktopEntry::Uninstaller, *target), 0644);
 }
 
 void WriteDesktopLauncher(const std::string& installFolder)
 {
     const auto desktop = platform::DesktopFolder();
-    if (!desktop)
+    const auto target = WritableTarget(installFolder, kWizardFile);
+    if (!desktop || !target)
         return;
     // Desktops start a launcher without asking only when it is executable and marked trusted;
     // where the desktop keeps no such mark, gio fails and the launcher is as good as before.
     const fs::path launcher = *desktop / kDesktopLauncherName;
-    if (WriteEntry(launcher, TDesktopEntry::Wizard, installFolder, 0755))
+    if (WriteTwin(launcher, DesktopEntryText(TDesktopEntry::Wizard, *target), 0755))
         platform::RunDesktopTool("gio", {"set", launcher.string(), "metadata::trusted", "true"});
 }
 
-void WriteSendToMobileEntry(const std::string& installFolder)
+void WriteSendToMobileActions(const std::string& installFolder)
 {
-    if (WriteEntry(ApplicationsFolder() / kSendToMobileEntryName, TDesktopEntry::SendToMobile,
-                   installFolder, 0644))
-        RefreshMimeCache();
+    RemoveOldOpenWithEntry();
+    const auto target = WritableTarget(installFolder, kWizardFile);
+    if (!target)
+        return;
+    // Nautilus runs only executable scripts, and Dolphin only service menus of the user's own
+    // that are executable.
+    WriteTwin(NautilusScript(), NautilusScriptText(*target), 0755);
+    WriteTwin(DolphinServiceMenu(), DolphinServiceMenuText(*target), 0755);
+    WriteTwin(NemoAction(), NemoActionText(*target), 0644);
 }
 
 void RemoveDesktopEntries()
 {
     if (const auto desktop = platform::DesktopFolder())
-        RemoveFile(*desktop / kDesktopLauncherName);
-    const fs::path applications = ApplicationsFolder();
-    RemoveFile(applications / kMenuEntryName);
-    RemoveFile(applications / kUninstallEntryName);
-    std::error_code ec;
-    const bool hadVerbEntry = fs::exists(applications / kSendToMobileEntryName, ec);
-    RemoveFile(applications / kSendToMobileEntryName);
-    if (hadVerbEntry)
-        RefreshMimeCache();
+        RemoveTwin(*desktop / kDesktopLauncherName);
+    RemoveTwin(ApplicationsFolder() / kMenuEntryName);
+    RemoveTwin(ApplicationsFolder() / kUninstallEntryName);
+    RemoveOldOpenWithEntry();
 
+    // The action folders and the icon's size folders held nothing else when the installer
+    // made them; they go only when they are empty again.
+    for (const fs::path& action : {NautilusScript(), DolphinServiceMenu(), NemoAction()}) {
+        RemoveTwin(action);
+        platform::RemoveEmptyDesktopFolder(action.parent_path());
+        platform::RemoveEmptyDesktopFolder(action.parent_path().parent_path());
+    }
     for (int size : kProductIconSizes) {
         const fs::path file = IconFile(size);
-        RemoveFile(file);
-        // The size folders held nothing but the icon when the installer made them.
-        RemoveEmptyFolder(file.parent_path());
-        RemoveEmptyFolder(file.parent_path().parent_path());
+        RemoveTwin(file);
+        platform::RemoveEmptyDesktopFolder(file.parent_path());
+        platform::RemoveEmptyDesktopFolder(file.parent_path().parent_path());
     }
 }

@@ -1,4 +1,5 @@
 // The uninstaller: moves itself to C:\TEMP, then removes the installation it was started from.
+#include "DesktopEntries.h"
 #include "Dialogs.h"
 #include "Files.h"
 #include "ProgramStart.h"
@@ -14,6 +15,10 @@ int main(int argc, char** argv)
 {
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.Count(), qtArguments.Values());
+    // The same names from the install folder and from the copy in C:\TEMP, as its menu entry
+    // gives them.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kUninstallerDesktopFileName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kUninstallerWindowClass));
     if (!StartProgram())
         return 1;
 

@@ -1,8 +1,9 @@
 // The desktop twins on a real X server, from install to removal: the packaged installer writes
 // the entries, the desktop's own launcher (gio launch) starts the installed wizard and
 // uninstaller from them, every window carries the product icon, and the removal leaves nothing
-// of ours in the data folder or on the desktop. Once with the default prefix, once with a prefix
-// whose path holds a space.
+// of ours in the data folder or on the desktop. Installing changes no default program of a
+// picture type, and the Nautilus script starts the wizard too. Once with the default prefix,
+// once with a prefix whose path holds a space.
 #include "DesktopEntries.h"
 
 #include "DesktopFixture.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
 
 namespace fs = std::filesystem;
 using fixture::ClickUntil;
@@ -75,6 +77,15 @@ std::vector<QImage> WindowIcons(const std::string& window)
         icons.push_back(icon);
     }
     return icons;
+}
+
+// The window's X11 class, the second string of WM_CLASS, is the one its entry names, so that
+// the desktop finds the entry of a running window.
+void ExpectWindowClass(const std::string& window, const fs::path& entry)
+{
+    const std::string out = Run("xprop", {"-id", QString::fromStdString(window), "WM_CLASS"});
+    EXPECT_TRUE(out.ends_with(", \"" + fixture::EntryValue(entry, "StartupWMClass") + "\""))
+        << out << " against " << entry;
 }
 
 // The window carries the product icon. With a screenshot folder, its 48-pixel icon is drawn as
@@ -157,6 +168,65 @@ void GioLaunch(const fs::path& entry)
     EXPECT_EQ(gio.exitCode(), 0) << entry;
 }
 
+// A viewer that the system registers for the picture types, with no default pinned anywhere,
+// in a system data folder of the test's own ahead of the machine's.
+class SystemViewer
+{
+public:
+    explicit SystemViewer(const fs::path& root)
+    {
+        if (const char* old = std::getenv("XDG_DATA_DIRS"))
+            old_ = old;
+        const fs::path applications = root / "applications";
+        fs::create_directories(applications);
+        std::ofstream(applications / "trovik-test-viewer.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\n"
+               "MimeType=image/jpeg;image/bmp;image/gif;\n";
+        Run("update-desktop-database", {QString::fromStdString(applications.string())});
+        ::setenv("XDG_DATA_DIRS", (root.string() + ":/usr/local/share:/usr/share").c_str(), 1);
+    }
+    ~SystemViewer()
+    {
+        if (old_)
+            ::setenv("XDG_DATA_DIRS", old_->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_DIRS");
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+// The default program of each picture type, as gio and as xdg-mime name it.
+std::string Defaults()
+{
+    std::string defaults;
+    for (const char* type : {"image/jpeg", "image/bmp", "image/gif"}) {
+        const std::string gio = Run("gio", {"mime", type});
+        defaults += type;
+        defaults += ": " + gio.substr(0, gio.find('\n')) + " | " +
+                    Run("xdg-mime", {"query", "default", type}) + "\n";
+    }
+    return defaults;
+}
+
+// Starts the Nautilus script as Nautilus does: in the picture's folder, with the picture as its
+// argument, in an environment that names no prefix.
+void RunNautilusScript(const fs::path& script, const fs::path& picture)
+{
+    EXPECT_EQ(fs::status(script).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    QProcess nautilus;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("KORVEL_PREFIX"));
+    env.insert(QStringLiteral("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"),
+               QString::fromStdString(picture.string() + "\n"));
+    nautilus.setProcessEnvironment(env);
+    nautilus.setWorkingDirectory(QString::fromStdString(picture.parent_path().string()));
+    nautilus.setProgram(QString::fromStdString(script.string()));
+    nautilus.setArguments({QString::fromStdString(picture.filename().string())});
+    EXPECT_TRUE(nautilus.startDetached()); // the wizard outlives the script, as under Nautilus
+}
+
 // Every file under the data folder and the desktop that is not the user's own, the MIME
 // cache that update-desktop-database keeps (checked for our names instead) or the prefix.
 std::vector<std::string> LeftOvers(const DesktopHome& home, const std::vector<fs::path>& theirs)
@@ -199,6 +269,23 @@ protected:
         return theirs;
     }
 
+    // The wizard runs from the install folder and shows its window; then it is stopped.
+    void ExpectWizardRuns(const std::string& shotName)
+    {
+        const fs::path wizardExe = Host(kInstallFolder + "Trovik.exe");
+        pid_t wizard = 0;
+        ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
+        std::error_code ec;
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(wizard) + "/cwd", ec),
+                  wizardExe.parent_path());
+        const std::string wizardWindow = WindowOf(wizard);
+        ASSERT_FALSE(wizardWindow.empty()) << "the wizard shows its window";
+        ExpectProductIcon(wizardWindow, shotName);
+        ExpectWindowClass(wizardWindow, home.Applications() / kMenuEntryName);
+        Stop(wizard);
+        WaitFor([&] { return fixture::ProcessOf(wizardExe) == 0; });
+    }
+
     // The whole road: install, start from `launch(entries)`, remove from the menu.
     void Cycle(const fs::path& prefix, const fs::path& startEntry, const std::string& tag)
     {
@@ -210,36 +297,38 @@ protected:
         ::setenv("KORVEL_PREFIX", prefix.c_str(), 1);
         platform::ResetPrefixForTests();
         const std::vector<fs::path> theirs = UsersOwnFiles();
+        const SystemViewer viewer(home.Root() / "system");
+        const std::string defaults = Defaults();
+        EXPECT_NE(defaults.find("image/gif: Default application for “image/gif”: "
+                                "trovik-test-viewer.desktop | trovik-test-viewer.desktop"),
+                  std::string::npos)
+            << defaults;
 
         // Install: GO!, then Exit.
         QProcess installer;
         const std::string installWindow = StartInstaller(installer);
         ASSERT_FALSE(installWindow.empty());
         ExpectProductIcon(installWindow, tag.empty() ? "window-icon-install" : "");
-        const fs::path verbEntry = home.Applications() / kSendToMobileEntryName;
-        ASSERT_TRUE(ClickUntil(installWindow, 260, 248, [&] { return fs::exists(verbEntry); }));
+        const fs::path script = home.DataHome() / "nautilus/scripts" / kNautilusScriptName;
+        ASSERT_TRUE(ClickUntil(installWindow, 260, 248, [&] { return fs::exists(script); }));
         EXPECT_TRUE(
             ClickUntil(installWindow, 160, 282, [&] { return installer.waitForFinished(100); }));
+        EXPECT_EQ(Defaults(), defaults) << "installing changed no default";
 
         const fs::path launcher = home.Desktop() / kDesktopLauncherName;
-        for (const fs::path& entry : {launcher, home.Applications() / kMenuEntryName,
-                                      home.Applications() / kUninstallEntryName, verbEntry})
-            EXPECT_EQ(fixture::ValidatorReport(entry), "") << entry;
+        for (const fs::path& entry :
+             {launcher, home.Applications() / kMenuEntryName,
+              home.Applications() / kUninstallEntryName,
+              home.DataHome() / "kio/servicemenus" / kDolphinServiceMenuName})
+            EXPECT_EQ(fixture::ServiceMenuReport(entry), "") << entry;
         ExpectMenuItem(home.Applications() / kMenuEntryName);
 
-        // The wizard, started by the desktop's launcher, runs in the install folder.
+        // The wizard, started by the desktop's launcher, runs in the install folder, and so it
+        // does from the Nautilus script on a picture.
         GioLaunch(startEntry);
-        const fs::path wizardExe = Host(kInstallFolder + "Trovik.exe");
-        pid_t wizard = 0;
-        ASSERT_TRUE(WaitFor([&] { return (wizard = fixture::ProcessOf(wizardExe)) != 0; }));
-        std::error_code ec;
-        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(wizard) + "/cwd", ec),
-                  wizardExe.parent_path());
-        const std::string wizardWindow = WindowOf(wizard);
-        ASSERT_FALSE(wizardWindow.empty()) << "the wizard shows its window";
-        ExpectProductIcon(wizardWindow, tag.empty() ? "window-icon-wizard" : "");
-        Stop(wizard);
-        WaitFor([&] { return fixture::ProcessOf(wizardExe) == 0; });
+        ExpectWizardRuns(tag.empty() ? "window-icon-wizard" : "");
+        RunNautilusScript(script, home.Desktop() / "holiday.jpg");
+        ExpectWizardRuns("");
 
         // Remove, from the menu: the uninstaller hands over to its copy in C:\TEMP, which asks.
         GioLaunch(home.Applications() / kUninstallEntryName);
@@ -249,6 +338,7 @@ protected:
         const std::string uninstallWindow = WindowOf(secondRun);
         ASSERT_FALSE(uninstallWindow.empty());
         ExpectProductIcon(uninstallWindow, tag.empty() ? "window-icon-uninstall" : "");
+        ExpectWindowClass(uninstallWindow, home.Applications() / kUninstallEntryName);
         EXPECT_TRUE(ClickUntil(uninstallWindow, 260, 232,
                                [&] { return !platform::FileExists("C:\\TEMP\\Uninstall.ini"); }));
         EXPECT_TRUE(ClickUntil(uninstallWindow, 160, 276,
@@ -257,6 +347,7 @@ protected:
 
         EXPECT_FALSE(platform::DirectoryExists(kInstallFolder));
         EXPECT_EQ(LeftOvers(home, theirs), std::vector<std::string>());
+        EXPECT_EQ(Defaults(), defaults) << "removing changed no default";
         for (const fs::path& file : theirs)
             EXPECT_EQ(fixture::ReadHostFile(file), "mine") << file;
     }

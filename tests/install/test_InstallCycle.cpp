@@ -4,6 +4,7 @@
 // left photos, a twin of the program's name, a read-only file and a name with backslashes, with
 // C:\TEMP a link, a note in the program group and a group folder linked to the user's
 // documents. Run under xvfb-run.
+#include "DesktopFixture.h"
 #include "IniFile.h"
 #include "PackageRun.h"
 #include "Prefix.h"
@@ -27,12 +28,41 @@ using fixture::WaitFor;
 using fixture::WindowOf;
 using fixture::XDoTool;
 
+namespace
+{
+
+// A link on the desktop, at the name of the installer's launcher, to a private file of the
+// user's: the installer replaces the link, and neither it nor the removal writes into the file.
+struct DesktopLinkToAPrivateFile {
+    const fs::path home = std::getenv("HOME");
+    const fs::path notes = home / "Documents/notes.txt";
+
+    void Plant() const
+    {
+        fs::create_directories(notes.parent_path());
+        fs::create_directories(home / "Desktop");
+        std::ofstream(notes) << "my notes";
+        fs::permissions(notes, fs::perms(0600));
+        fs::create_symlink(notes, home / "Desktop/Trovik.desktop");
+    }
+    void ExpectUntouched(const char* when) const
+    {
+        EXPECT_EQ(fixture::ReadHostFile(notes), "my notes") << when;
+        EXPECT_EQ(fs::status(notes).permissions() & fs::perms::all, fs::perms(0600)) << when;
+    }
+};
+
+} // namespace
+
 TEST(InstallCycle, InstallStartAndRemove)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X server: run under xvfb-run";
     if (!fs::exists(fixture::PackageFolder() / "Data" / "Trovik.Exe"))
         GTEST_SKIP() << "build the package first: cmake --build <build> --target dist";
+
+    const DesktopLinkToAPrivateFile desktopLink;
+    desktopLink.Plant();
 
     // Install: GO!, then LET'S START!
     QProcess installer;
@@ -48,6 +78,8 @@ TEST(InstallCycle, InstallStartAndRemove)
     const std::string group = fixture::ShellFolder("Programs") + "\\Korvel software\\Trovik\\";
     EXPECT_TRUE(platform::FileExists(group + "Uninstall.lnk"));
     EXPECT_TRUE(platform::FileExists(fixture::ShellFolder("Desktop") + "\\Trovik.lnk"));
+
+    desktopLink.ExpectUntouched("after installing");
 
     // LET'S START! on the Done picture.
     EXPECT_TRUE(ClickUntil(installWindow, 208, 200, [&] { return installer.waitForFinished(100); }))
@@ -163,6 +195,7 @@ TEST(InstallCycle, InstallStartAndRemove)
     EXPECT_TRUE(fs::exists(tempCopy));
     EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""),
               fixture::kInstallFolder + "Trovik.exe");
+    desktopLink.ExpectUntouched("after the removal");
 
     // Exit on the farewell picture.
     EXPECT_TRUE(ClickUntil(uninstallWindow, 160, 276, [&] {

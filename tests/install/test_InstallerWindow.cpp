@@ -269,6 +269,23 @@ TEST_F(InstallerWindow, ADeepFolderAndADriveRootAreBothInstalledInto)
     }
 }
 
+// Desktop entries hold UTF-8 text only: for a folder named in other bytes the installer writes
+// none, says why once, and installs everything else.
+TEST_F(InstallerWindow, AFolderThatIsNotUtf8GetsNoDesktopEntriesAndAMessage)
+{
+    const std::string chosen = "C:\\Programme \xE9t\xE9"; // Latin-1 bytes
+    MakeWinFolders(chosen);
+    DialogSeam::QueueDirectory(chosen);
+    Click(form->Image2);
+    Click(form->Image3);
+    EXPECT_EQ(ReadWinFile(chosen + "\\Trovik.exe"), DataFiles()[0].bytes);
+    EXPECT_TRUE(platform::FileExists(GroupFolder() + "Trovik.lnk"));
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_NE(DialogSeam::Shown()[0].find("is not valid UTF-8 text"), std::string::npos)
+        << DialogSeam::Shown()[0];
+    ExpectDoneState();
+}
+
 TEST_F(InstallerWindow, WithoutTheDataFolderNothingPointsAtAMissingProgram)
 {
     form->SourceFolder = "C:\\Nowhere\\";

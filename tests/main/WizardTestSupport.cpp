@@ -40,7 +40,7 @@ void MakeWizardWindows(TForm1* main)
     Form1 = main;
     Form2 = new TForm2;
     Form3 = new TForm3;
-    Form4 = new TForm4;
+    Form4 = new TForm4(main); // over the main window, as the program makes it
 }
 
 void DeleteWizardWindows()

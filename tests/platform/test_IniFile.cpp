@@ -137,28 +137,46 @@ TEST(IniFile, ReadsNumbersAndSwitchesAsTheOldPlatformDid)
     EXPECT_EQ(TIniFile("C:\\\\Trovik\\\\TROVIK.INI").ReadInteger("n", "five", 0), 5);
 }
 
-TEST(IniFile, WritesReplaceTheFileAndKeepItsModeAndLink)
+TEST(IniFile, WritesReplaceTheFileAndKeepItsMode)
 {
     TempPrefix temp;
-    const fs::path real = temp.Write("Real/settings.ini", "[a]\nold=1\n");
-    fs::permissions(real, fs::perms(0640));
-    fs::create_directories(temp.DriveC() / "Trovik");
-    fs::create_symlink(real, temp.DriveC() / "Trovik/trovik.ini");
+    const fs::path file = temp.Write("Trovik/trovik.ini", "[a]\nold=1\n");
+    fs::permissions(file, fs::perms(0640));
 
     TIniFile ini("C:\\trovik\\TROVIK.ini");
     ini.WriteInteger("mobile", "Brand", 12);
     ini.WriteBool("sound", "On", false);
     ini.WriteString("image", "Folder", "C:\\Pictures\\Holiday");
 
-    EXPECT_TRUE(fs::is_symlink(temp.DriveC() / "Trovik/trovik.ini"));
-    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms(0640));
-    EXPECT_EQ(*ReadHostText(real),
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640));
+    EXPECT_EQ(*ReadHostText(file),
               "[a]\r\nold=1\r\n\r\n[mobile]\r\nBrand=12\r\n\r\n[sound]\r\nOn=0\r\n\r\n"
               "[image]\r\nFolder=C:\\Pictures\\Holiday\r\n");
     EXPECT_EQ(ini.ReadInteger("MOBILE", "brand", 0), 12);
     EXPECT_FALSE(ini.ReadBool("sound", "on", true));
     EXPECT_EQ(
-        std::distance(fs::directory_iterator(temp.DriveC() / "Real"), fs::directory_iterator()), 1);
+        std::distance(fs::directory_iterator(temp.DriveC() / "Trovik"), fs::directory_iterator()),
+        1);
+}
+
+// A link at the file's name is read through, but a write replaces the link itself with a plain
+// file of the new content: the file it named, perhaps a private file of the user's, stays.
+TEST(IniFile, AWriteReplacesALinkAndNeverWritesThroughIt)
+{
+    TempPrefix temp;
+    const fs::path real = temp.Write("Real/notes.txt", "[a]\nold=1\n");
+    fs::permissions(real, fs::perms(0600));
+    const fs::path link = temp.DriveC() / "Trovik/trovik.ini";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(real, link);
+
+    TIniFile ini("C:\\Trovik\\trovik.ini");
+    ini.WriteInteger("mobile", "Brand", 12);
+
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(*ReadHostText(link), "[a]\r\nold=1\r\n\r\n[mobile]\r\nBrand=12\r\n");
+    EXPECT_EQ(*ReadHostText(real), "[a]\nold=1\n");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms(0600));
 }
 
 TEST(IniFile, WriteFailuresNameTheFile)

@@ -1,6 +1,6 @@
 // The freedesktop twins of the installer's shortcuts and verb: the Exec line's quoting, the
-// entries as the desktop's own validator and launcher read them, the icons, and their removal
-// by exact name.
+// entries and file-manager actions as the desktop's own validator, launcher, shell and key-file
+// reader read them, the icons, and their removal by exact name.
 #include "DesktopEntries.h"
 
 #include "DesktopFixture.h"
@@ -25,12 +25,27 @@ namespace
 
 const std::string kInstall = "C:\\Program Files\\Korvel Software\\Trovik\\";
 
+fs::path NautilusScript(const DesktopHome& home)
+{
+    return home.DataHome() / "nautilus/scripts" / kNautilusScriptName;
+}
+
+fs::path DolphinServiceMenu(const DesktopHome& home)
+{
+    return home.DataHome() / "kio/servicemenus" / kDolphinServiceMenuName;
+}
+
+fs::path NemoAction(const DesktopHome& home)
+{
+    return home.DataHome() / "nemo/actions" / kNemoActionName;
+}
+
 // Our files and a user's own beside them in every folder we write to.
 std::vector<fs::path> OurFiles(const DesktopHome& home)
 {
     std::vector<fs::path> files = {home.Applications() / kMenuEntryName,
-                                   home.Applications() / kUninstallEntryName,
-                                   home.Applications() / kSendToMobileEntryName};
+                                   home.Applications() / kUninstallEntryName, NautilusScript(home),
+                                   DolphinServiceMenu(home), NemoAction(home)};
     for (int size : kProductIconSizes)
         files.push_back(home.DataHome() / "icons/hicolor" /
                         (std::to_string(size) + "x" + std::to_string(size)) / "apps" /
@@ -43,7 +58,37 @@ void InstallEverything()
     InstallProductIcons();
     WriteMenuEntries(kInstall);
     WriteDesktopLauncher(kInstall);
-    WriteSendToMobileEntry(kInstall);
+    WriteSendToMobileActions(kInstall);
+}
+
+fs::perms Mode(const fs::path& file)
+{
+    return fs::symlink_status(file).permissions() & fs::perms::all;
+}
+
+// The command line that Nemo runs for its action, read as Nemo does: the key file through
+// GLib, "%%" as a percent sign, then split as a shell would.
+std::vector<std::string> NemoCommand(const fs::path& action)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), // Debian's, with its GLib bindings
+                 {"-c",
+                  "import sys\n"
+                  "from gi.repository import GLib\n"
+                  "k = GLib.KeyFile()\n"
+                  "k.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)\n"
+                  "for key in ('Name', 'Selection', 'Mimetypes', 'Icon-Name'):\n"
+                  "    k.get_string('Nemo Action', key)\n"
+                  "line = k.get_string('Nemo Action', 'Exec').replace('%%', '%')\n"
+                  "ok, argv = GLib.shell_parse_argv(line)\n"
+                  "sys.stdout.write('\\0'.join(argv))\n",
+                  QString::fromStdString(action.string())});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {"<unreadable: " + python.readAllStandardError().toStdString() + ">"};
+    std::vector<std::string> argv;
+    for (const QByteArray& argument : python.readAllStandardOutput().split('\0'))
+        argv.push_back(argument.toStdString());
+    return argv;
 }
 
 bool WaitForFile(const fs::path& file)
@@ -109,23 +154,47 @@ TEST(DesktopEntryText, GioLaunchStartsTheProgramInItsFolderWhateverTheFolderIsCa
                       "\"$TROVIK_REPORT\"\n";
         }
         fs::permissions(program, fs::perms::owner_all);
+        const TEntryTarget target{program, folder, folder / "prefix"};
         const fs::path entry = home.Root() / "probe.desktop";
-        std::ofstream(entry) << DesktopEntryText(TDesktopEntry::SendToMobile,
-                                                 {program, folder, folder / "prefix"});
+        std::ofstream(entry, std::ios::trunc) << DesktopEntryText(TDesktopEntry::Wizard, target);
         EXPECT_EQ(fixture::ValidatorReport(entry), "");
+        const std::string expected = program.string() + "\n" + folder.string() + "\n" +
+                                     (folder / "prefix").string() + "\n0\n";
 
-        QProcess gio;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TROVIK_REPORT"), QString::fromStdString(report.string()));
         env.remove(QStringLiteral("KORVEL_PREFIX"));
+        QProcess gio;
         gio.setProcessEnvironment(env);
         gio.start(QStringLiteral("gio"), {"launch", QString::fromStdString(entry.string())});
         ASSERT_TRUE(gio.waitForFinished(60000));
         EXPECT_EQ(gio.exitCode(), 0) << gio.readAllStandardError().toStdString();
         ASSERT_TRUE(WaitForFile(report));
-        const std::string expected = program.string() + "\n" + folder.string() + "\n" +
-                                     (folder / "prefix").string() + "\n0\n";
         EXPECT_EQ(fixture::ReadHostFile(report), expected);
+
+        // The Nautilus script, started as Nautilus starts it: in the picture's folder, with the
+        // picture as its argument.
+        fs::remove(report);
+        const fs::path script = home.Root() / "Send To Mobile";
+        std::ofstream(script, std::ios::trunc) << NautilusScriptText(target);
+        fs::permissions(script, fs::perms::owner_all);
+        QProcess nautilus;
+        env.insert(QStringLiteral("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"),
+                   QStringLiteral("/tmp/holiday.jpg\n"));
+        nautilus.setProcessEnvironment(env);
+        nautilus.setWorkingDirectory(QStringLiteral("/tmp"));
+        nautilus.start(QString::fromStdString(script.string()), {"holiday.jpg"});
+        ASSERT_TRUE(nautilus.waitForFinished(60000));
+        EXPECT_EQ(nautilus.exitCode(), 0) << nautilus.readAllStandardError().toStdString();
+        ASSERT_TRUE(WaitForFile(report));
+        EXPECT_EQ(fixture::ReadHostFile(report), expected);
+
+        // Nemo's reading of its action gives the same command.
+        const fs::path action = home.Root() / "probe.nemo_action";
+        std::ofstream(action, std::ios::trunc) << NemoActionText(target);
+        EXPECT_EQ(NemoCommand(action),
+                  (std::vector<std::string>{"env", "KORVEL_PREFIX=" + (folder / "prefix").string(),
+                                            program.string()}));
     }
 }
 
@@ -140,12 +209,22 @@ TEST(DesktopEntryText, EveryEntryPassesTheValidator)
          "/srv/my prefix/drive_c/Ann's $ `apps` 100%\\x", fs::path("/srv/my prefix")},
     };
     for (const TEntryTarget& target : targets) {
-        for (TDesktopEntry kind :
-             {TDesktopEntry::Wizard, TDesktopEntry::Uninstaller, TDesktopEntry::SendToMobile}) {
+        for (const std::string& text : {DesktopEntryText(TDesktopEntry::Wizard, target),
+                                        DesktopEntryText(TDesktopEntry::Uninstaller, target),
+                                        DolphinServiceMenuText(target)}) {
             const fs::path entry = home.Root() / "entry.desktop";
-            std::ofstream(entry, std::ios::trunc) << DesktopEntryText(kind, target);
-            EXPECT_EQ(fixture::ValidatorReport(entry), "") << fixture::ReadHostFile(entry);
+            std::ofstream(entry, std::ios::trunc) << text;
+            EXPECT_EQ(fixture::ServiceMenuReport(entry), "") << text;
         }
+        // Dolphin starts its action by the rules of desktop entries, as the launcher does.
+        const fs::path menu = home.Root() / "menu.desktop";
+        std::ofstream(menu, std::ios::trunc) << DolphinServiceMenuText(target);
+        std::vector<std::string> command = {target.Program.string()};
+        if (target.Prefix)
+            command = {"env", "KORVEL_PREFIX=" + target.Prefix->string(), target.Program.string()};
+        EXPECT_EQ(EntryValue(menu, "Exec"), ExecValue(command));
+        EXPECT_EQ(EntryValue(menu, "MimeType"), "image/bmp;image/jpeg;image/gif;");
+        EXPECT_EQ(EntryValue(menu, "Type"), "Service") << "a service menu, never an application";
     }
 }
 
@@ -157,12 +236,10 @@ TEST(DesktopEntryText, EachEntryNamesItsProgramFolderAndIcon)
     const struct {
         TDesktopEntry kind;
         const char* name;
-        const char* mimeTypes;
-        const char* noDisplay;
+        const char* windowClass;
     } cases[] = {
-        {TDesktopEntry::Wizard, "Trovik", "<missing>", "<missing>"},
-        {TDesktopEntry::Uninstaller, "Uninstall Trovik", "<missing>", "<missing>"},
-        {TDesktopEntry::SendToMobile, "Send To Mobile", "image/bmp;image/jpeg;image/gif;", "true"},
+        {TDesktopEntry::Wizard, "Trovik", "Trovik.exe"},
+        {TDesktopEntry::Uninstaller, "Uninstall Trovik", "Uninstall.exe"},
     };
     for (const auto& c : cases) {
         std::ofstream(entry, std::ios::trunc) << DesktopEntryText(c.kind, target);
@@ -170,11 +247,14 @@ TEST(DesktopEntryText, EachEntryNamesItsProgramFolderAndIcon)
         EXPECT_EQ(EntryValue(entry, "Exec"), "/p/drive_c/T/Trovik.exe") << c.name;
         EXPECT_EQ(EntryValue(entry, "Path"), "/p/drive_c/T");
         EXPECT_EQ(EntryValue(entry, "Icon"), "korvel-trovik");
+        EXPECT_EQ(EntryValue(entry, "StartupWMClass"), c.windowClass);
         EXPECT_EQ(EntryValue(entry, "Categories"), "Graphics;");
-        EXPECT_EQ(EntryValue(entry, "MimeType"), c.mimeTypes);
-        EXPECT_EQ(EntryValue(entry, "NoDisplay"), c.noDisplay);
+        EXPECT_EQ(EntryValue(entry, "MimeType"), "<missing>") << "never a program that opens files";
         EXPECT_NE(EntryValue(entry, "Comment"), "<missing>");
     }
+    // The desktop file names that the programs set are the menu entries' names.
+    EXPECT_EQ(std::string(kWizardDesktopFileName) + ".desktop", kMenuEntryName);
+    EXPECT_EQ(std::string(kUninstallerDesktopFileName) + ".desktop", kUninstallEntryName);
 }
 
 TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
@@ -210,8 +290,13 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
     EXPECT_NE(fs::status(launcher).permissions() & fs::perms::owner_exec, fs::perms::none);
     for (const fs::path& entry :
          {launcher, home.Applications() / kMenuEntryName, home.Applications() / kUninstallEntryName,
-          home.Applications() / kSendToMobileEntryName})
-        EXPECT_EQ(fixture::ValidatorReport(entry), "") << entry;
+          DolphinServiceMenu(home)})
+        EXPECT_EQ(fixture::ServiceMenuReport(entry), "") << entry;
+    // Nautilus runs only executable scripts, Dolphin only executable service menus of the user's.
+    EXPECT_EQ(Mode(NautilusScript(home)), fs::perms(0755));
+    EXPECT_EQ(Mode(DolphinServiceMenu(home)), fs::perms(0755));
+    EXPECT_EQ(Mode(NemoAction(home)), fs::perms(0644));
+    EXPECT_EQ(NemoCommand(NemoAction(home)).back(), wizard.string());
 
     // The test's prefix is not the default one, so the programs are told where it is.
     const std::string prefix = platform::PrefixFolder().string();
@@ -221,9 +306,8 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
         EntryValue(home.Applications() / kUninstallEntryName, "Exec"),
         ExecValue({"env", "KORVEL_PREFIX=" + prefix, Host(kInstall + "Uninstall.exe").string()}));
     EXPECT_EQ(EntryValue(launcher, "Path"), EscapeEntryValue(wizard.parent_path().string()));
-    // update-desktop-database ran: file managers offer the entry for pictures.
-    EXPECT_NE(fixture::ReadHostFile(home.Applications() / "mimeinfo.cache")
-                  .find("image/jpeg=korvel-trovik-sendtomobile.desktop"),
+    // Nothing of ours is offered to open a picture.
+    EXPECT_EQ(fixture::ReadHostFile(home.Applications() / "mimeinfo.cache").find("korvel"),
               std::string::npos);
 
     RemoveDesktopEntries();
@@ -236,6 +320,7 @@ TEST(DesktopTwins, InstallWritesEveryEntryAndIconAndRemovalTakesExactlyThose)
     EXPECT_EQ(fixture::ReadHostFile(home.Applications() / "mimeinfo.cache").find("korvel"),
               std::string::npos);
     EXPECT_FALSE(fs::exists(home.DataHome() / "icons/hicolor/16x16")) << "emptied by us";
+    EXPECT_FALSE(fs::exists(home.DataHome() / "nautilus")) << "emptied by us";
     RemoveDesktopEntries(); // a second removal finds nothing and minds nothing
 }
 
@@ -262,4 +347,120 @@ TEST(DesktopTwins, TheDefaultPrefixNeedsNoEnvironment)
     WriteMenuEntries(kInstall);
     EXPECT_EQ(EntryValue(home.Applications() / kMenuEntryName, "Exec"),
               ExecValue({Host(kInstall + "Trovik.exe").string()}));
+}
+
+// A link planted at one of our names, to a private file of the user's: the link itself is
+// replaced by our file, and the private file keeps its content and mode through install and
+// removal.
+TEST(DesktopTwins, ALinkAtOurNameIsReplacedNeverWrittenThrough)
+{
+    TestApp();
+    DesktopHome home;
+    const fs::path notes = home.Home() / "Documents/notes.txt";
+    fs::create_directories(notes.parent_path());
+    std::ofstream(notes) << "private";
+    fs::permissions(notes, fs::perms(0600));
+    std::vector<fs::path> planted = OurFiles(home);
+    planted.push_back(home.Desktop() / kDesktopLauncherName);
+    for (const fs::path& file : planted) {
+        fs::create_directories(file.parent_path());
+        fs::create_symlink(notes, file);
+    }
+
+    InstallEverything();
+    for (const fs::path& file : planted) {
+        EXPECT_FALSE(fs::is_symlink(file)) << file;
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    }
+    EXPECT_EQ(fixture::ReadHostFile(notes), "private");
+    EXPECT_EQ(Mode(notes), fs::perms(0600));
+
+    RemoveDesktopEntries();
+    EXPECT_EQ(fixture::ReadHostFile(notes), "private");
+    EXPECT_EQ(Mode(notes), fs::perms(0600));
+}
+
+// What an installer killed half way through a write leaves (a hidden temporary file beside the
+// entry) is swept by the next install and by the removal; names of the user's that merely
+// resemble it stay.
+TEST(DesktopTwins, LeftoverTemporaryFilesAreSweptAndLookAlikesStay)
+{
+    TestApp();
+    DesktopHome home;
+    const fs::path menu = home.Applications() / kMenuEntryName;
+    const std::vector<fs::path> leftovers = {
+        home.Applications() / ".korvel-trovik.desktop.korvel-Ab12Cd",
+        NautilusScript(home).parent_path() / ".Send To Mobile.korvel-zzzzzz",
+        home.Desktop() / ".Trovik.desktop.korvel-000000",
+    };
+    const std::vector<fs::path> theirs = {
+        home.Applications() / "korvel-trovik.desktop.backup",
+        home.Applications() / ".korvel-trovik.desktop.korvel-Ab12Cd.old",
+        home.Applications() / ".korvel-trovik.desktop.korvel-Ab-2Cd",
+        home.Desktop() / ".Trovik.desktop.XXXXXX",
+    };
+    auto plant = [](const std::vector<fs::path>& files) {
+        for (const fs::path& file : files) {
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << "[Desktop Entry]\n";
+        }
+    };
+    plant(leftovers);
+    plant(theirs);
+    InstallEverything();
+    for (const fs::path& file : leftovers)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    plant(leftovers);
+    RemoveDesktopEntries();
+    for (const fs::path& file : leftovers)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : theirs)
+        EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_FALSE(fs::exists(menu));
+}
+
+// Desktop entries hold UTF-8 text only, and the launcher refuses every entry that names a path
+// in any other bytes: no entry is written for such an install folder or prefix, and the
+// installer has a message that says why.
+TEST(DesktopTwins, APathThatIsNotUtf8IsRefusedWithAMessage)
+{
+    TestApp();
+    DesktopHome home;
+    const std::string folder = "C:\\Programs \xE9t\xE9\\Trovik\\"; // Latin-1 bytes
+    MakeWinFolders(folder);
+    EXPECT_EQ(DesktopEntriesRefusal(kInstall), std::nullopt);
+    const auto refusal = DesktopEntriesRefusal(folder);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(refusal->find("not valid UTF-8"), std::string::npos) << *refusal;
+    EXPECT_TRUE(QString::fromStdString(*refusal).toStdString() == *refusal) << "itself UTF-8";
+
+    WriteMenuEntries(folder);
+    WriteDesktopLauncher(folder);
+    WriteSendToMobileActions(folder);
+    for (const fs::path& file : OurFiles(home)) {
+        if (file.extension() != ".png") {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file;
+        }
+    }
+    EXPECT_FALSE(fs::exists(home.Desktop() / kDesktopLauncherName));
+}
+
+// An earlier installation's "Open With" entry, which could become the program that opens
+// pictures, goes at the next install, and with it its line in the MIME cache.
+TEST(DesktopTwins, TheOldOpenWithEntryGoesWithItsMimeCacheLine)
+{
+    TestApp();
+    DesktopHome home;
+    const fs::path old = home.Applications() / kOldOpenWithEntryName;
+    fs::create_directories(old.parent_path());
+    std::ofstream(old) << "[Desktop Entry]\nType=Application\nName=Send To Mobile\nExec=/x/T\n"
+                          "MimeType=image/jpeg;\n";
+    ASSERT_TRUE(
+        platform::RunDesktopTool("update-desktop-database", {home.Applications().string()}));
+    ASSERT_NE(fixture::ReadHostFile(home.Applications() / "mimeinfo.cache").find("korvel"),
+              std::string::npos);
+    WriteSendToMobileActions(kInstall);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(fixture::ReadHostFile(home.Applications() / "mimeinfo.cache").find("korvel"),
+              std::string::npos);
 }

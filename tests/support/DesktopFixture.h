@@ -97,4 +97,23 @@ inline std::string ValidatorReport(const std::filesystem::path& entry)
     return report;
 }
 
+// The validator's report, less what it says of every Dolphin service menu: it knows the keys
+// of applications only, while a service menu (Type=Service) must name its MIME types and
+// actions. Every other line still counts.
+inline std::string ServiceMenuReport(const std::filesystem::path& entry)
+{
+    std::istringstream report(ValidatorReport(entry));
+    std::string kept;
+    for (std::string line; std::getline(report, line);) {
+        const bool serviceKey =
+            (line.find("key \"MimeType\"") != std::string::npos ||
+             line.find("key \"Actions\"") != std::string::npos) &&
+            line.find("the type is \"Service\" while this key is only valid for type "
+                      "\"Application\"") != std::string::npos;
+        if (!serviceKey)
+            kept += line + "\n";
+    }
+    return kept;
+}
+
 } // namespace fixture
