@@ -6,14 +6,14 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-above_platform=(browser main shared settings picture install uninstall tools/admin)
+above_platform=(browser main shared settings picture catalogue delivery install uninstall tools/admin)
 host_calls='HostPath\(|::open\(|\bfstat\(|\bmko?stemp\(|std::[io]?fstream|\bfopen\(|#include\s*<(fcntl\.h|sys/stat\.h|fstream)>'
 # Files are written and removed above platform/ only through the layer, never by std::filesystem.
 fs_writes='#include\s*"HostFile\.h"|(std::filesystem|\bfs)::(create_directories|create_directory|create_directory_symlink|create_symlink|create_hard_link|copy|copy_file|copy_symlink|permissions|remove|remove_all|rename|resize_file)\('
 picture_libraries='#include\s*[<"](jpeglib\.h|jerror\.h|libexif/)'
-# Every library of the programs but delivery/; the tests' own clients and the admin tool's
-# address check are not part of a program.
-beside_delivery=(platform picture settings shared browser main install uninstall)
+# Every library of the programs and the admin tool, but delivery/; the tests' own clients are not
+# part of a program.
+beside_delivery=(platform picture settings catalogue shared browser main install uninstall tools/admin)
 network_libraries='#include\s*[<"](curl/|microhttpd\.h|qrencode\.h|sys/socket\.h|netinet/|arpa/inet\.h|netdb\.h|ifaddrs\.h)'
 
 failed=0

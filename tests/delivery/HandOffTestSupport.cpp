@@ -74,6 +74,17 @@ HttpReply Fetch(const std::string& url, const std::string& method,
     return reply;
 }
 
+HttpReply FetchLikeAPhone(const std::string& pageUrl)
+{
+    const HttpReply page = Fetch(pageUrl);
+    const std::string from = "<img id=\"wallpaper\" src=\"";
+    const size_t start = page.Body.find(from);
+    if (start == std::string::npos)
+        return {};
+    const size_t end = page.Body.find('"', start + from.size());
+    return Fetch(pageUrl + page.Body.substr(start + from.size(), end - start - from.size()));
+}
+
 int ConnectLoopback(int port, const char* from)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -19,6 +19,10 @@ HttpReply Fetch(const std::string& url, const std::string& method = "GET",
                 const std::vector<std::string>& headers = {}, const std::string& from = {},
                 long timeoutSeconds = 10);
 
+// What a phone does with the scanned address: it opens the page, then the picture that the page
+// shows, at the address the page gives. The picture's reply; Status 0 when the page had none.
+HttpReply FetchLikeAPhone(const std::string& pageUrl);
+
 // A TCP connection to 127.0.0.1:port from the address from, or -1 when refused.
 int ConnectLoopback(int port, const char* from = "127.0.0.1");
 // Sends text on a connection and reads until the peer closes it (closed is then set) or

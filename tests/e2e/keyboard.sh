@@ -118,7 +118,7 @@ reads trovik handoff-waiting
 # The address as the screen reader reads it is the one the phone downloads from.
 url=$(/usr/bin/python3 "$here/a11y_check.py" trovik --text dialog | sed -n 2p | sed 's/^.*: //')
 [[ "$url" =~ ^http://127\.0\.0\.1:[0-9]+/[0-9a-f]{32}/ ]] || fail "the window reads no address: $url"
-curl -sS --max-time 20 -o "$work/download.jpg" "$url" || fail "curl could not download"
+download_like_a_phone "$url" "$work/download.jpg"
 cmp "$work/download.jpg" "$export_jpg" || fail "the download differs from the export"
 reads trovik handoff-received
 key "$handoff" Escape

@@ -96,3 +96,13 @@ find_export() {
   export_jpg=$(find "$install_dir" -maxdepth 1 -name '*beach.jpg' | head -1)
   [ -n "$export_jpg" ]
 }
+
+# What a phone does with the hand-off's address: it opens the page, then the wallpaper that the
+# page shows, at the address the page gives. $1: the page's address, $2: where the wallpaper goes.
+download_like_a_phone() {
+  local page picture
+  page=$(curl -sS --max-time 20 "$1") || fail "curl could not open the phone's page"
+  picture=$(sed -nE 's/.*<img id="wallpaper" src="([^"]+)".*/\1/p' <<<"$page")
+  [ -n "$picture" ] || fail "the phone's page shows no wallpaper"
+  curl -sS --max-time 20 -o "$2" "$1$picture" || fail "curl could not download the wallpaper"
+}

@@ -191,7 +191,8 @@ TEST(InstallCycle, InstallStartAndRemove)
             homeUnexpected.insert(name);
     }
     EXPECT_EQ(homeUnexpected, std::set<std::string>{});
-    EXPECT_EQ(fixture::Snapshot(documents).size(), 5u);
+    // The five documents behind the linked group folder and the private notes beside them.
+    EXPECT_EQ(fixture::Snapshot(documents).size(), 6u);
     EXPECT_TRUE(fs::exists(tempCopy));
     EXPECT_EQ(fixture::Value(platform::RootKey::ClassesRoot, verb, ""),
               fixture::kInstallFolder + "Trovik.exe");

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include <curl/curl.h>
-
 #include "ClickArea.h"
 #include "Dialogs.h"
+#include "HandOffTestSupport.h"
 #include "ImageCard.h"
 #include "ImageCardList.h"
 #include "InstallationSettings.h"
@@ -39,19 +38,6 @@ public:
     int Uploads = 0;
 };
 
-inline void DownloadAsAPhone(const std::string& url)
-{
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-    curl_easy_setopt(
-        curl, CURLOPT_WRITEFUNCTION,
-        +[](char*, size_t size, size_t count, void*) { return size * count; });
-    curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-}
-
 class WizardFixture : public ::testing::Test
 {
 protected:
@@ -67,7 +53,7 @@ protected:
         TfrmShareWireIE::SetShowHandlerForTests([this](const std::string& url) {
             ++form->Uploads;
             if (form->UploadResult)
-                DownloadAsAPhone(url);
+                FetchLikeAPhone(url);
         });
     }
 

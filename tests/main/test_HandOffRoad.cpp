@@ -28,15 +28,7 @@ protected:
             Urls.push_back(url);
             if (!Download)
                 return;
-            // The page, then the picture it shows, at the address the page gives.
-            const HttpReply page = Fetch(url);
-            const std::string from = "<img id=\"wallpaper\" src=\"";
-            const size_t start = page.Body.find(from);
-            if (start == std::string::npos)
-                return;
-            const size_t end = page.Body.find('"', start + from.size());
-            Replies.push_back(
-                Fetch(url + page.Body.substr(start + from.size(), end - start - from.size())));
+            Replies.push_back(FetchLikeAPhone(url));
         });
     }
     void TearDown() override

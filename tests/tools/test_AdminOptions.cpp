@@ -132,6 +132,13 @@ TEST(AdminOptions, ThePasswordGoesOnlyIntoANewFileOrTheOneInUse)
     // With no password file in use, every existing file is the user's.
     AdminOptions o;
     o.passwordFile = "C:\\Secrets\\ftp-password";
+    o.passwordStdin = true;
+    EXPECT_NE(CheckAdminOptions(o, InstallationSettings()), "");
+    // Named without a password to write, an existing file is only where the wizard reads it;
+    // a pipe still is not.
+    o.passwordStdin = false;
+    EXPECT_EQ(CheckAdminOptions(o, InstallationSettings()), "");
+    o.passwordFile = "C:\\Secrets\\pipe";
     EXPECT_NE(CheckAdminOptions(o, InstallationSettings()), "");
 }
 

@@ -30,8 +30,10 @@ bool IsPort(const std::string& text)
 }
 
 // The password is written only into a new file or into the file the settings already name:
-// never over a file of the user's, and never into a pipe or a device.
-std::string CheckPasswordFile(const std::string& path, const InstallationSettings& current)
+// never over a file of the user's, and never into a pipe or a device. Named without a password
+// to write, the file is only the source that the wizard reads: an existing plain file is fine.
+std::string CheckPasswordFile(const std::string& path, bool writes,
+                              const InstallationSettings& current)
 {
     if (platform::ExtractFileName(path).empty())
         return "--password-file needs a Windows path of a file";
@@ -41,7 +43,8 @@ std::string CheckPasswordFile(const std::string& path, const InstallationSetting
     if (kind != platform::EntryKind::PlainFile)
         return "--password-file " + path +
                " is not a plain file (a folder, pipe, device or broken link)";
-    if (current.FtpPasswordFile.empty() || !platform::SameFile(path, current.FtpPasswordFile))
+    if (writes &&
+        (current.FtpPasswordFile.empty() || !platform::SameFile(path, current.FtpPasswordFile)))
         return "--password-file " + path +
                " already exists and is not the password file in use; name a new file";
     return {};
@@ -72,7 +75,8 @@ std::string CheckAdminOptions(const AdminOptions& o, const InstallationSettings&
     if (o.productId && !IsDecimal(*o.productId))
         return "--push-product-id needs a decimal number";
     if (o.passwordFile) {
-        if (std::string refusal = CheckPasswordFile(*o.passwordFile, current); !refusal.empty())
+        if (std::string refusal = CheckPasswordFile(*o.passwordFile, o.passwordStdin, current);
+            !refusal.empty())
             return refusal;
     }
     if (o.handOffHost && !o.handOffHost->empty() && !IsHandOffAddressUsable(*o.handOffHost))
