@@ -19,8 +19,7 @@ source "$here/lib.sh"
 source "$here/wizard.sh"
 start_x
 
-dist=$build/dist
-[ -f "$dist/Data/Trovik.Exe" ] || fail "the package is not built: cmake --build $build --target dist"
+need_package
 install_dir="$drive_c/Program Files/Korvel Software/Trovik"
 ini="$install_dir/trovik.ini"
 pictures="$drive_c/Road pictures"

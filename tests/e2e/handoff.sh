@@ -18,8 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 source "$here/wizard.sh"
 
-dist=$build/dist
-[ -f "$dist/Data/Trovik.Exe" ] || fail "the package is not built: cmake --build $build --target dist"
+need_package
 install_dir="$drive_c/Program Files/Korvel Software/Trovik"
 pictures="$drive_c/Road pictures"
 handoff_host=${TROVIK_HANDOFF_HOST-127.0.0.1}

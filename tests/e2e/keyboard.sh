@@ -18,9 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 source "$here/wizard.sh"
 
-dist=$build/dist
-[ -x "$dist/Install" ] && [ -f "$dist/Data/Trovik.Exe" ] ||
-  fail "the package is not built: cmake --build $build --target dist"
+need_package
 
 start_x
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/out/at-spi.out" 2>&1 &

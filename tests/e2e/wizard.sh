@@ -2,6 +2,13 @@
 # height), and helpers that tell which step or message picture a window shows. Sourced after
 # lib.sh.
 
+# The package that the whole-program runs install: the installer beside its Data folder.
+dist=$build/dist
+need_package() {
+  [ -x "$dist/Install" ] && [ -f "$dist/Data/Trovik.Exe" ] ||
+    fail "the package is not built: cmake --build $build --target dist"
+}
+
 MAIN_SIZE=660x685
 MESSAGE_SIZE=241x249
 INSTALL_SIZE=402x402
