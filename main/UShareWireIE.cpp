@@ -3,15 +3,17 @@
 #include "HandOffPage.h"
 #include "HandOffServer.h"
 #include "PushPageAddress.h"
+#include "PushPageBrowser.h"
+#include "PushPageModule.h"
 #include "WebEngineStart.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include <utility>
 
@@ -45,7 +47,17 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
     setModal(true);
 
     PrepareWebEngine();
-    WebBrowser1 = new QWebEngineView(this);
+    QString whyNot;
+    browser_ = NewPushPageBrowser(this, whyNot);
+    if (browser_) {
+        WebBrowser1 = browser_->View();
+    } else {
+        auto* note = new QLabel(QStringLiteral("The page cannot be shown: ") + whyNot, this);
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignCenter);
+        note->setMargin(12);
+        WebBrowser1 = note;
+    }
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,10 +69,11 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
     close->setContext(Qt::WindowShortcut);
     connect(close, &QShortcut::activated, this, &QDialog::reject);
 
-    connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        if (LoadedHandler())
-            LoadedHandler()(*this, ok);
-    });
+    if (browser_)
+        browser_->OnLoadFinished([this](bool ok) {
+            if (LoadedHandler())
+                LoadedHandler()(*this, ok);
+        });
 }
 
 TfrmShareWireIE::TfrmShareWireIE(QWidget* parent) : TfrmShareWireIE({}, {}, parent) {}
@@ -76,7 +89,8 @@ void TfrmShareWireIE::ShowPage(const std::string& address)
         ShowHandler()(address);
         return;
     }
-    WebBrowser1->setUrl(QUrl::fromEncoded(QByteArray::fromStdString(address)));
+    if (browser_)
+        browser_->Open(QUrl::fromEncoded(QByteArray::fromStdString(address)));
     exec();
 }
 
@@ -88,7 +102,11 @@ void TfrmShareWireIE::ShowHandOff(const std::string& html, HandOffServer& server
     }
     // Set straight into the view: the page needs nothing from any server, and the token is
     // never in an address the browser keeps.
-    WebBrowser1->setHtml(QString::fromStdString(html), QUrl(QStringLiteral("about:blank")));
+    if (!browser_) {
+        exec(); // says why there is no page; the phone can still fetch the wallpaper
+        return;
+    }
+    browser_->SetHtml(QString::fromStdString(html), QUrl(QStringLiteral("about:blank")));
     // The page's own text does not reach the screen reader: the window says it instead.
     const QString address = QString::fromStdString(server.Url());
     const auto speak = [this, &address](const QString& state) {
@@ -99,21 +117,20 @@ void TfrmShareWireIE::ShowHandOff(const std::string& html, HandOffServer& server
     speak(QStringLiteral("Waiting for your phone"));
     bool loaded = false;
     bool received = false;
-    const auto loading = connect(WebBrowser1, &QWebEngineView::loadFinished, this,
-                                 [&loaded](bool) { loaded = true; });
+    const auto loading = browser_->OnLoadFinished([&loaded](bool) { loaded = true; });
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [this, &server, &loaded, &received, &speak] {
         if (!loaded)
             return; // a script before the page is there would be lost
         if (!received && server.CompletedDownloads() > 0) {
             received = true;
-            WebBrowser1->page()->runJavaScript(QString::fromLatin1(kShowReceivedScript));
+            browser_->RunScript(QString::fromLatin1(kShowReceivedScript));
             speak(QStringLiteral("Received"));
         }
         if (server.Running() && server.IdleTooLong()) {
             server.Stop();
             if (!received) {
-                WebBrowser1->page()->runJavaScript(QString::fromLatin1(kShowExpiredScript));
+                browser_->RunScript(QString::fromLatin1(kShowExpiredScript));
                 speak(QStringLiteral("This address has stopped working. Close this window and "
                                      "press Send it! again."));
             }

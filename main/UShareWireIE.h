@@ -7,7 +7,7 @@
 #include <string>
 
 class HandOffServer;
-class QWebEngineView;
+class PushPageBrowser;
 
 // "Get my mobile wallpaper": a sizeable 311 x 530 window, centred, filled by WebBrowser1.
 class TfrmShareWireIE : public QDialog
@@ -26,7 +26,10 @@ public:
     // the server is stopped once it has had no request for its idle time.
     void ShowHandOff(const std::string& html, HandOffServer& server);
 
-    QWebEngineView* WebBrowser1 = nullptr;
+    // The browser's widget; when the browser cannot be loaded, a note that says why.
+    QWidget* WebBrowser1 = nullptr;
+    // The browser itself, or nullptr when it could not be loaded.
+    PushPageBrowser* Browser() const { return browser_; }
 
     // ---- Test seams ----
     // While set, ShowPushPage and ShowHandOff hand their address here and show nothing.
@@ -39,6 +42,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    PushPageBrowser* browser_ = nullptr;
     std::string pushPageHost_;
     std::string productId_;
 };

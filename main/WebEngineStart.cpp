@@ -1,5 +1,7 @@
 #include "WebEngineStart.h"
 
+#include "PushPageModule.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -47,7 +49,13 @@ void PrepareWebEngine()
 
 void PrepareWebEngineSoon(QObject* owner)
 {
-    if (!deferred || created)
+    // Only where the start of the web engine was deferred: the program, not its tests.
+    static bool asked = false;
+    if (!deferred || asked)
         return;
-    QTimer::singleShot(kPrepareDelayMs, owner, [] { PrepareWebEngine(); });
+    asked = true;
+    QTimer::singleShot(kPrepareDelayMs, owner, [] {
+        PrepareWebEngine();
+        LoadPushPageModule();
+    });
 }

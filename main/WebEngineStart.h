@@ -13,6 +13,7 @@ void DeferSharedOpenGLContext();
 // the first call, and nothing at all where Qt made the context itself.
 void PrepareWebEngine();
 
-// The same a moment from now, from the event loop: the step that will need the browser soon
-// paints first, and the push page then opens as fast as it did with the context made at start.
+// The same a moment from now, from the event loop, and the browser's module loaded with it: the
+// step that will need the browser soon paints first, and the push page then opens as fast as it
+// did with the context made and the web engine loaded at start.
 void PrepareWebEngineSoon(QObject* owner);

@@ -8,24 +8,24 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include "ExportTestSupport.h"
 #include "HandOffPage.h"
 #include "HandOffQrCode.h"
 #include "HandOffServer.h"
 #include "HandOffTestSupport.h"
+#include "PushPageBrowser.h"
 #include "UShareWireIE.h"
 
 namespace
 {
 
 // Runs a script in the page and waits for its answer.
-QVariant Evaluate(QWebEngineView& view, const QString& script)
+QVariant Evaluate(PushPageBrowser& browser, const QString& script)
 {
     QVariant result;
     bool done = false;
-    view.page()->runJavaScript(script, [&](const QVariant& v) {
+    browser.RunScript(script, [&](const QVariant& v) {
         result = v;
         done = true;
     });
@@ -63,7 +63,7 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
             outer = window.frameGeometry().size();
             before = window.screen()->grabWindow(window.winId()).toImage();
             scanned = ScanQrCode(before);
-            fits = Evaluate(*window.WebBrowser1,
+            fits = Evaluate(*window.Browser(),
                             QStringLiteral("document.documentElement.scrollHeight <= "
                                            "window.innerHeight && "
                                            "document.documentElement.scrollWidth <= "
@@ -74,7 +74,7 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
             QElapsedTimer clock;
             clock.start();
             if (QTest::qWaitFor(
-                    [&] { return window.WebBrowser1->title() == QLatin1String(kReceivedTitle); },
+                    [&] { return window.Browser()->Title() == QLatin1String(kReceivedTitle); },
                     5000))
                 receivedAfterMs = clock.elapsed();
             QTest::qWait(300);
@@ -121,7 +121,7 @@ TEST(HandOffWindow, AHandOffWithoutRequestsStopsAndThePageSaysSo)
     TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool) {
         QTimer::singleShot(0, &window, [&] {
             expired = QTest::qWaitFor(
-                [&] { return window.WebBrowser1->title() == QLatin1String(kExpiredTitle); }, 5000);
+                [&] { return window.Browser()->Title() == QLatin1String(kExpiredTitle); }, 5000);
             running = server.Running();
             window.accept();
         });

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <filesystem>
 #include <fstream>
