@@ -24,8 +24,8 @@ const LoadedModule& Module()
         LoadedModule loaded;
         const auto size = static_cast<std::size_t>(trovik_push_page_module_image_end -
                                                    trovik_push_page_module_image);
-        void* handle = LoadEmbeddedModule("trovik-push-page-browser",
-                                          trovik_push_page_module_image, size, loaded.error);
+        void* handle = LoadEmbeddedModule("trovik-push-page-browser", trovik_push_page_module_image,
+                                          size, loaded.error);
         if (handle)
             loaded.make = reinterpret_cast<MakePushPageBrowserFunction*>(
                 EmbeddedModuleSymbol(handle, kMakePushPageBrowserSymbol, loaded.error));

@@ -22,9 +22,8 @@ public:
     void RunScript(const QString& script, std::function<void(const QVariant&)> done) override
     {
         if (done)
-            page()->runJavaScript(script, [done = std::move(done)](const QVariant& result) {
-                done(result);
-            });
+            page()->runJavaScript(
+                script, [done = std::move(done)](const QVariant& result) { done(result); });
         else
             page()->runJavaScript(script);
     }

@@ -49,8 +49,11 @@ void* LoadEmbeddedModule(const char* name, const unsigned char* bytes, std::size
         if (!module)
             error = ::dlerror();
     }
-    // The loader maps what it needs; the descriptor is no longer used.
-    ::close(fd);
+    // The loader knows a loaded module by the path it was opened by, so the descriptor of a
+    // loaded one stays open for good: a later module can never get the same path and be taken
+    // for it.
+    if (!module)
+        ::close(fd);
     return module;
 }
 

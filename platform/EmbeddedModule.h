@@ -6,8 +6,8 @@
 #include <string>
 
 // Loads the module from its bytes and returns its handle, or nullptr with the reason in error.
-// The name is what the system shows for it (in the process's mapped files). A loaded module
-// stays for the rest of the process.
+// The name is what the system shows for it (in the process's mapped files). A loaded module,
+// and the descriptor it was loaded by, stay for the rest of the process.
 void* LoadEmbeddedModule(const char* name, const unsigned char* bytes, std::size_t size,
                          std::string& error);
 

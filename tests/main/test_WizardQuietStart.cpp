@@ -1,7 +1,7 @@
 // The program itself on an X server of the test's own, installed with its tune: with the sound
 // off it opens no audio device and loads nothing of the media player, all through its rest after
 // the window shows; with the sound on the same look finds the player loaded, once the window is
-// up.
+// up. Either way the push page's web engine is not loaded at the first step.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,19 +28,26 @@ std::string ReadWhole(const fs::path& file)
     return text.str();
 }
 
+// Which of these parts of file names the process has mapped, a line each. Empty when none.
+std::string Mapped(qint64 pid, std::initializer_list<const char*> parts)
+{
+    std::string held;
+    std::istringstream maps(ReadWhole("/proc/" + std::to_string(pid) + "/maps"));
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* part : parts) {
+            if (line.find(part) != std::string::npos && held.find(part) == std::string::npos)
+                held += std::string(part) + "\n";
+        }
+    }
+    return held;
+}
+
 // What of the sound system the process holds: its mapped libraries and media plugins, and the
 // files that it has open on sound devices. Empty when it holds none.
 std::string SoundHeld(qint64 pid)
 {
     const fs::path proc = "/proc/" + std::to_string(pid);
-    std::string held;
-    std::istringstream maps(ReadWhole(proc / "maps"));
-    for (std::string line; std::getline(maps, line);) {
-        for (const char* part : {"libgstreamer-1.0", "/plugins/multimedia/", "libasound"}) {
-            if (line.find(part) != std::string::npos && held.find(part) == std::string::npos)
-                held += std::string(part) + "\n";
-        }
-    }
+    std::string held = Mapped(pid, {"libgstreamer-1.0", "/plugins/multimedia/", "libasound"});
     std::error_code ec;
     for (const auto& fd : fs::directory_iterator(proc / "fd", ec)) {
         const std::string target = fs::read_symlink(fd.path(), ec).string();
@@ -70,7 +78,7 @@ template <typename Condition> bool WaitUpTo(std::chrono::seconds limit, Conditio
 
 } // namespace
 
-TEST(WizardQuietStart, TheSoundSettingDecidesWhetherTheMediaPlayerIsLoaded)
+TEST(WizardQuietStart, TheSoundSettingDecidesWhetherTheMediaPlayerIsLoadedAndTheWebEngineWaits)
 {
     const fs::path source = std::getenv("TROVIK_SOURCE_DIR");
     const fs::path binary = std::getenv("TROVIK_BINARY_DIR");
@@ -102,6 +110,7 @@ TEST(WizardQuietStart, TheSoundSettingDecidesWhetherTheMediaPlayerIsLoaded)
                 return !SoundHeld(pid).empty();
             })) << SoundHeld(pid);
         }
+        EXPECT_EQ(Mapped(pid, {"libQt6WebEngine", "trovik-push-page-browser"}), "");
         wizard.kill();
         wizard.waitForFinished();
     }
