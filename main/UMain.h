@@ -8,8 +8,7 @@
 
 #include "UMobilePhoneList.h"
 
-class QAudioOutput;
-class QMediaPlayer;
+class TunePlayer;
 class QPainter;
 class ClickArea;
 class PaintBoxControl;
@@ -38,8 +37,7 @@ public:
     QWidget* Panel1 = nullptr;
     WizardListBox* ListBox1 = nullptr;
     WizardListBox* ListBox2 = nullptr;
-    QMediaPlayer* MediaPlayer1 = nullptr; // made when the tune is first played
-    QAudioOutput* AudioOutput1 = nullptr;
+    TunePlayer* MediaPlayer1 = nullptr; // made when the tune is first played
 
     // ---- State ----
     int FStep = 0;

@@ -1,12 +1,10 @@
 // The settings file trovik.ini beside the program, and the background tune.
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QUrl>
-
 #include "Files.h"
 #include "IniFile.h"
+#include "LateModules.h"
 #include "PictureControl.h"
 #include "QtFileName.h"
+#include "TunePlayer.h"
 #include "UMain.h"
 #include "WinPath.h"
 
@@ -54,15 +52,13 @@ void TForm1::PlayTune()
     if (tuneFile.isEmpty())
         return;
     if (!MediaPlayer1) {
-        MediaPlayer1 = new QMediaPlayer(this);
-        MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-        AudioOutput1 = new QAudioOutput(this);
-        MediaPlayer1->setAudioOutput(AudioOutput1);
+        // Without its module the wizard stays silent, as it does without the tune's file.
+        QString whyNot;
+        MediaPlayer1 = NewTunePlayer(this, whyNot);
+        if (!MediaPlayer1)
+            return;
     }
-    MediaPlayer1->stop();
-    MediaPlayer1->setSource(QUrl::fromLocalFile(tuneFile));
-    MediaPlayer1->setPosition(0);
-    MediaPlayer1->play();
+    MediaPlayer1->Play(tuneFile);
 }
 
 // The tune that the settings turned on starts once the window is on screen, from the event loop,
@@ -83,8 +79,8 @@ void TForm1::StartTuneAfterShow()
 
 void TForm1::StopTune()
 {
-    if (MediaPlayer1 && MediaPlayer1->playbackState() != QMediaPlayer::StoppedState)
-        MediaPlayer1->stop();
+    if (MediaPlayer1)
+        MediaPlayer1->Stop();
 }
 
 void TForm1::SetPictureFolder(const std::string& folder)

@@ -2,9 +2,9 @@
 
 #include "HandOffPage.h"
 #include "HandOffServer.h"
+#include "LateModules.h"
 #include "PushPageAddress.h"
 #include "PushPageBrowser.h"
-#include "PushPageModule.h"
 #include "WebEngineStart.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // The push page's browser over the web engine, and the only code that includes it. It is built
-// as a module of its own that the program carries and loads on first use (PushPageModule).
+// as a module of its own that the program carries and loads on first use (LateModules).
 #include "PushPageBrowser.h"
 
 #include <QWebEnginePage>

@@ -1,6 +1,6 @@
 #include "WebEngineStart.h"
 
-#include "PushPageModule.h"
+#include "LateModules.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

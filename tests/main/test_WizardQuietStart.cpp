@@ -47,7 +47,8 @@ std::string Mapped(qint64 pid, std::initializer_list<const char*> parts)
 std::string SoundHeld(qint64 pid)
 {
     const fs::path proc = "/proc/" + std::to_string(pid);
-    std::string held = Mapped(pid, {"libgstreamer-1.0", "/plugins/multimedia/", "libasound"});
+    std::string held =
+        Mapped(pid, {"libQt6Multimedia", "libgstreamer-1.0", "/plugins/multimedia/", "libasound"});
     std::error_code ec;
     for (const auto& fd : fs::directory_iterator(proc / "fd", ec)) {
         const std::string target = fs::read_symlink(fd.path(), ec).string();

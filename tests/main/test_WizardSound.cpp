@@ -2,7 +2,7 @@
 // sound is on, stopped when it is turned off, started again from its beginning.
 #include <gtest/gtest.h>
 
-#include <QMediaPlayer>
+#include "TunePlayer.h"
 #include <fstream>
 #include <iterator>
 
@@ -37,22 +37,22 @@ TEST_F(WizardSound, TuneStartsAtCreationStopsAndStartsAgain)
     CopyTune();
     OpenForms();
     ASSERT_NE(form->MediaPlayer1, nullptr);
-    EXPECT_TRUE(form->MediaPlayer1->source().toLocalFile().endsWith("TrovikSND.mp3"));
-    EXPECT_EQ(form->MediaPlayer1->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_TRUE(form->MediaPlayer1->Source().endsWith("TrovikSND.mp3"));
+    EXPECT_TRUE(form->MediaPlayer1->Playing());
 
     // Well into the tune, so that a restart that went on from there would show.
-    ASSERT_TRUE(WaitFor([this] { return form->MediaPlayer1->position() > 1500; }))
-        << form->MediaPlayer1->position();
+    ASSERT_TRUE(WaitFor([this] { return form->MediaPlayer1->PositionMs() > 1500; }))
+        << form->MediaPlayer1->PositionMs();
 
     Click("imgSoundOn");
-    EXPECT_EQ(form->MediaPlayer1->playbackState(), QMediaPlayer::StoppedState);
+    EXPECT_FALSE(form->MediaPlayer1->Playing());
     EXPECT_TRUE(Control("imgSoundOff")->isVisible());
     Click("imgSoundOff");
-    EXPECT_EQ(form->MediaPlayer1->playbackState(), QMediaPlayer::PlayingState);
+    EXPECT_TRUE(form->MediaPlayer1->Playing());
     // From its beginning: the position is back near 0 and then moves on from there.
-    EXPECT_LT(form->MediaPlayer1->position(), 1000);
-    ASSERT_TRUE(WaitFor([this] { return form->MediaPlayer1->position() > 0; }));
-    EXPECT_LT(form->MediaPlayer1->position(), 1500);
+    EXPECT_LT(form->MediaPlayer1->PositionMs(), 1000);
+    ASSERT_TRUE(WaitFor([this] { return form->MediaPlayer1->PositionMs() > 0; }));
+    EXPECT_LT(form->MediaPlayer1->PositionMs(), 1500);
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -60,7 +60,7 @@ TEST_F(WizardSound, TuneThatCannotPlayIsDroppedWithoutAWord)
 {
     WriteWinFile(Folder + "TrovikSND.mp3", "not a tune at all");
     OpenForms();
-    WaitFor([this] { return form->MediaPlayer1->error() != QMediaPlayer::NoError; });
+    WaitFor([this] { return form->MediaPlayer1->Failed(); });
     Click("imgSoundOn");
     Click("imgSoundOff");
     EXPECT_TRUE(form->FSoundOn);
