@@ -5,6 +5,7 @@
 #include "TunePlayer.h"
 
 #include <string>
+#include <utility>
 
 // The modules' bytes, put into the program by the build (CarriedModuleImage.cpp.in).
 extern "C" const unsigned char trovik_push_page_browser_image[];
@@ -47,16 +48,24 @@ const LoadedModule& TuneModule()
     return module;
 }
 
+// What the module's entry point makes for this parent, or nullptr with why the module is not
+// there.
+template <typename Function, typename Parent>
+auto* Make(const LoadedModule& module, Parent* parent, QString& whyNot)
+{
+    using Made = decltype(std::declval<Function*>()(parent));
+    if (!module.entry) {
+        whyNot = QString::fromStdString(module.error);
+        return Made(nullptr);
+    }
+    return reinterpret_cast<Function*>(module.entry)(parent);
+}
+
 } // namespace
 
 PushPageBrowser* NewPushPageBrowser(QWidget* parent, QString& whyNot)
 {
-    const LoadedModule& module = PushPageModule();
-    if (!module.entry) {
-        whyNot = QString::fromStdString(module.error);
-        return nullptr;
-    }
-    return reinterpret_cast<MakePushPageBrowserFunction*>(module.entry)(parent);
+    return Make<MakePushPageBrowserFunction>(PushPageModule(), parent, whyNot);
 }
 
 void LoadPushPageModule()
@@ -66,10 +75,5 @@ void LoadPushPageModule()
 
 TunePlayer* NewTunePlayer(QObject* parent, QString& whyNot)
 {
-    const LoadedModule& module = TuneModule();
-    if (!module.entry) {
-        whyNot = QString::fromStdString(module.error);
-        return nullptr;
-    }
-    return reinterpret_cast<MakeTunePlayerFunction*>(module.entry)(parent);
+    return Make<MakeTunePlayerFunction>(TuneModule(), parent, whyNot);
 }

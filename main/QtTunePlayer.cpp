@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include <type_traits>
+
 namespace
 {
 
@@ -52,3 +54,6 @@ extern "C" Q_DECL_EXPORT TunePlayer* trovik_make_tune_player(QObject* parent)
 {
     return new QtTunePlayer(parent);
 }
+
+// The program calls it through this type.
+static_assert(std::is_same_v<decltype(trovik_make_tune_player), MakeTunePlayerFunction>);

@@ -5,6 +5,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <type_traits>
+
 namespace
 {
 
@@ -43,3 +45,6 @@ extern "C" Q_DECL_EXPORT PushPageBrowser* trovik_make_push_page_browser(QWidget*
 {
     return new WebEnginePushPageBrowser(parent);
 }
+
+// The program calls it through this type.
+static_assert(std::is_same_v<decltype(trovik_make_push_page_browser), MakePushPageBrowserFunction>);
