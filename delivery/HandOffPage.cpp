@@ -34,6 +34,7 @@ p { margin: 4px 0 0; text-align: center; font-size: 13px; }
   word-break: break-all; }
 #state { margin-top: 8px; font-size: 18px; font-weight: bold; color: #1f4e9c; }
 #note { font-size: 12px; color: #a01010; }
+body.received #note { display: none; }
 body.received #state { color: #17803a; font-size: 26px; }
 #after { display: none; font-size: 12px; }
 body.received #after { display: block; }

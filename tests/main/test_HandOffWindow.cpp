@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+
 #include "ExportTestSupport.h"
 #include "HandOffPage.h"
 #include "HandOffQrCode.h"
@@ -136,4 +138,51 @@ TEST(HandOffWindow, AHandOffWithoutRequestsStopsAndThePageSaysSo)
     EXPECT_FALSE(running);
     EXPECT_EQ(ConnectLoopback(port), -1);
     EXPECT_EQ(server.CompletedDownloads(), 0);
+}
+
+TEST(HandOffWindow, ThePageFitsTheWindowInEveryStateWithTheNoNetworkNote)
+{
+    ExportApp();
+    HandOffServer server;
+    server.Start("127.0.0.1", 0, "050312143005x.jpg", "x");
+    // The largest page: a tall wallpaper, the longest address a loopback server has, the note.
+    const std::string html =
+        HandOffPageHtml({server.Url(), HandOffQrCode(server.Url(), kHandOffQrMaxSide),
+                         QuarterPicture(176, 208), false});
+    const QString fitsScript =
+        QStringLiteral("document.documentElement.scrollHeight <= window.innerHeight && "
+                       "document.documentElement.scrollWidth <= window.innerWidth");
+    struct State {
+        const char* name;
+        const char* script; // what turns the page to this state
+    };
+    const State states[] = {
+        {"waiting", ""}, {"received", kShowReceivedScript}, {"expired", kShowExpiredScript}};
+    std::map<std::string, bool> fits;
+    std::map<std::string, QImage> seen;
+    TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool) {
+        QTimer::singleShot(0, &window, [&] {
+            for (const State& state : states) {
+                Evaluate(*window.Browser(), QString::fromLatin1(state.script));
+                QTest::qWait(200);
+                fits[state.name] = Evaluate(*window.Browser(), fitsScript).toBool();
+                seen[state.name] = window.screen()->grabWindow(window.winId()).toImage();
+            }
+            window.accept();
+        });
+    });
+    {
+        TfrmShareWireIE window;
+        // A server that has answered nothing: the window's own watch changes no state meanwhile.
+        window.ShowHandOff(html, server);
+    }
+    TfrmShareWireIE::SetLoadedHandlerForTests(nullptr);
+    server.Stop();
+
+    for (const State& state : states) {
+        EXPECT_TRUE(fits[state.name]) << state.name << ": the page needs more than the window";
+        if (const char* out = std::getenv("TROVIK_SCREENSHOT_DIR"))
+            seen[state.name].save(QString::fromUtf8(out) + QStringLiteral("/handoff-no-network-") +
+                                  QString::fromLatin1(state.name) + QStringLiteral(".png"));
+    }
 }
