@@ -52,7 +52,10 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
     if (browser_) {
         WebBrowser1 = browser_->View();
     } else {
-        auto* note = new QLabel(QStringLiteral("The page cannot be shown: ") + whyNot, this);
+        auto* note = new QLabel(
+            QStringLiteral("The page cannot be shown: the web browser could not be loaded (") +
+                whyNot + QStringLiteral(")."),
+            this);
         note->setWordWrap(true);
         note->setAlignment(Qt::AlignCenter);
         note->setMargin(12);

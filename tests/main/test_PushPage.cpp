@@ -2,7 +2,10 @@
 // server on 127.0.0.1, which must see exactly the address the product sends.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -80,4 +83,40 @@ TEST(PushPage, LoadsThePageForTheUploadedNameInACentredWindow)
     EXPECT_TRUE(red);
     if (const char* out = std::getenv("TROVIK_SCREENSHOT_DIR"))
         shot.save(QString::fromUtf8(out) + QStringLiteral("/export-pushpage.png"));
+}
+
+// Without the web engine's libraries the wizard still starts; its push page window then says
+// why there is no page instead of failing. Checked in a child run of this test whose library
+// path holds a damaged web engine.
+TEST(PushPage, WithoutTheWebEngineTheWindowSaysWhy)
+{
+    ExportApp();
+    if (std::getenv("TROVIK_DAMAGED_WEB_ENGINE")) {
+        TfrmShareWireIE window;
+        EXPECT_EQ(window.Browser(), nullptr);
+        auto* note = qobject_cast<QLabel*>(window.WebBrowser1);
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->objectName(), QStringLiteral("WebBrowser1"));
+        EXPECT_TRUE(note->text().startsWith(
+            QStringLiteral("The page cannot be shown: the web browser could not be loaded (")))
+            << note->text().toStdString();
+        EXPECT_TRUE(note->text().contains(QStringLiteral("libQt6WebEngineCore.so.6")));
+        return;
+    }
+    QTemporaryDir libraries;
+    ASSERT_TRUE(libraries.isValid());
+    std::ofstream(libraries.filePath(QStringLiteral("libQt6WebEngineCore.so.6")).toStdString())
+        << "not a library";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TROVIK_DAMAGED_WEB_ENGINE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PushPage.WithoutTheWebEngineTheWindowSaysWhy")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
