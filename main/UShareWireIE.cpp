@@ -106,7 +106,13 @@ void TfrmShareWireIE::ShowHandOff(const std::string& html, HandOffServer& server
     // Set straight into the view: the page needs nothing from any server, and the token is
     // never in an address the browser keeps.
     if (!browser_) {
-        exec(); // says why there is no page; the phone can still fetch the wallpaper
+        // No page and so no QR code: the address is given as text, for the phone's browser.
+        if (auto* note = qobject_cast<QLabel*>(WebBrowser1)) {
+            note->setText(note->text() + QStringLiteral("\n\nOpen this address on your phone:\n") +
+                          QString::fromStdString(server.Url()));
+            note->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
+        exec();
         return;
     }
     browser_->SetHtml(QString::fromStdString(html), QUrl(QStringLiteral("about:blank")));

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "ExportTestSupport.h"
+#include "HandOffServer.h"
 #include "UShareWireIE.h"
 
 namespace fs = std::filesystem;
@@ -86,8 +87,8 @@ TEST(PushPage, LoadsThePageForTheUploadedNameInACentredWindow)
 }
 
 // Without the web engine's libraries the wizard still starts; its push page window then says
-// why there is no page instead of failing. Checked in a child run of this test whose library
-// path holds a damaged web engine.
+// why there is no page instead of failing, and the hand-off gives its address as text. Checked in a
+// child run of this test whose library path holds a damaged web engine.
 TEST(PushPage, WithoutTheWebEngineTheWindowSaysWhy)
 {
     ExportApp();
@@ -101,6 +102,18 @@ TEST(PushPage, WithoutTheWebEngineTheWindowSaysWhy)
             QStringLiteral("The page cannot be shown: the web browser could not be loaded (")))
             << note->text().toStdString();
         EXPECT_TRUE(note->text().contains(QStringLiteral("libQt6WebEngineCore.so.6")));
+        // The hand-off, with no page to show its QR code, gives its address as text.
+        HandOffServer server;
+        server.Start("127.0.0.1", 0, "050312143005x.jpg", "x");
+        QString shown;
+        QTimer::singleShot(0, &window, [&] {
+            shown = note->text();
+            window.accept();
+        });
+        window.ShowHandOff("<html></html>", server);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("Open this address on your phone:\n") +
+                                   QString::fromStdString(server.Url())))
+            << shown.toStdString();
         return;
     }
     QTemporaryDir libraries;
