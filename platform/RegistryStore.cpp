@@ -506,21 +506,22 @@ std::vector<bool> NewValuePlaces(const std::vector<RegistryStore::Source::Line>&
 {
     using Kind = RegistryStore::Source::Kind;
     std::vector<bool> here(lines.size(), false);
-    std::optional<std::size_t> point;
+    // A plain index with a "none" value rather than an optional: GCC's -Os sees an optional's
+    // value here as possibly uninitialised.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t point = kNone;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Kind kind = lines[i].kind;
         if (kind == Kind::Section || kind == Kind::Foreign) {
-            if (point)
-                here[*point] = true;
-            point.reset();
-            if (kind == Kind::Section)
-                point = i;
-        } else if (kind == Kind::Value && point) {
+            if (point != kNone)
+                here[point] = true;
+            point = kind == Kind::Section ? i : kNone;
+        } else if (kind == Kind::Value && point != kNone) {
             point = i;
         }
     }
-    if (point)
-        here[*point] = true;
+    if (point != kNone)
+        here[point] = true;
     return here;
 }
 
