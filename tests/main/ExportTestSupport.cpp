@@ -1,6 +1,7 @@
 #include "ExportTestSupport.h"
 
 #include "Dialogs.h"
+#include "InstallationSettings.h"
 #include "PaintBoxControl.h"
 #include "ProgramFolder.h"
 #include "TestPictures.h"
@@ -72,6 +73,16 @@ void DeliveryFixture::ShowPreview(const std::string& picture, int width, int hei
     form->FStep = 5;
     form->PaintBox1->show();
     Painted = PaintPreview();
+}
+
+void DeliveryFixture::SendItAtStep5(const InstallationSettings& settings,
+                                    const std::string& pictureName)
+{
+    settings.Save();
+    SavePicture(QuarterPicture(320, 240), Pictures + pictureName);
+    ShowPreview(Pictures + pictureName, 176, 208);
+    ASSERT_FALSE(form->FExportBmp.empty());
+    form->GoToStep(6);
 }
 
 QImage DeliveryFixture::PaintPreview()

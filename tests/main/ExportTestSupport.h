@@ -12,6 +12,7 @@
 #include "HostFiles.h"
 #include "TestPictures.h"
 
+class InstallationSettings;
 class TForm1;
 
 QApplication& ExportApp();
@@ -29,6 +30,9 @@ protected:
     // Puts the main window at step 5 for `picture` on a phone of width x height, as the steps
     // before would, and paints it once (which renders and exports).
     void ShowPreview(const std::string& picture, int width, int height);
+    // Saves the installation settings, makes a picture of that name in Pictures, shows it at
+    // step 5 with a fresh export and presses Send it!.
+    void SendItAtStep5(const InstallationSettings& settings, const std::string& pictureName);
     // Runs PaintBox1's paint handler once into a picture of the paint area.
     QImage PaintPreview();
 

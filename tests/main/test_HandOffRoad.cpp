@@ -37,15 +37,6 @@ protected:
         DeliveryFixture::TearDown();
     }
 
-    void SendItAtStep5()
-    {
-        Settings.Save();
-        SavePicture(QuarterPicture(320, 240), Pictures + "my holiday #1.bmp");
-        ShowPreview(Pictures + "my holiday #1.bmp", 176, 208);
-        ASSERT_FALSE(form->FExportBmp.empty());
-        form->GoToStep(6);
-    }
-
     std::string Jpeg() const { return platform::ChangeFileExt(form->FExportBmp, ".jpg"); }
 
     InstallationSettings Settings;
@@ -56,7 +47,7 @@ protected:
 
 TEST_F(HandOffRoadTest, ADownloadDuringTheWindowMovesOnToStep6AndThePortCloses)
 {
-    SendItAtStep5();
+    SendItAtStep5(Settings, "my holiday #1.bmp");
     EXPECT_EQ(form->FStep, 6);
     EXPECT_TRUE(MessageWindowSeam::Shown().empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -76,7 +67,7 @@ TEST_F(HandOffRoadTest, ADownloadDuringTheWindowMovesOnToStep6AndThePortCloses)
 TEST_F(HandOffRoadTest, ClosingTheWindowBeforeAnyDownloadStaysAtStep5WithoutAMessage)
 {
     Download = false;
-    SendItAtStep5();
+    SendItAtStep5(Settings, "my holiday #1.bmp");
     EXPECT_EQ(form->FStep, 5);
     EXPECT_TRUE(MessageWindowSeam::Shown().empty());
     ASSERT_EQ(Urls.size(), 1u);
@@ -94,7 +85,7 @@ TEST_F(HandOffRoadTest, AServerThatCannotListenSaysWhereAndWhyAndStaysAtStep5)
 {
     const std::string lead = "Your phone cannot get the wallpaper from this computer. ";
     Settings.HandOffHost = "192.0.2.123"; // not this machine's
-    SendItAtStep5();
+    SendItAtStep5(Settings, "my holiday #1.bmp");
     EXPECT_EQ(form->FStep, 5);
     EXPECT_EQ(platform::DialogSeam::Shown(),
               std::vector<std::string>{lead + "The hand-off cannot listen on 192.0.2.123: that "

@@ -276,16 +276,6 @@ protected:
         UploadTest::TearDown();
     }
 
-    // Settings in the registry, the wizard at step 5 with a fresh export, then Send it!.
-    void SendItAtStep5()
-    {
-        Settings.Save();
-        SavePicture(QuarterPicture(320, 240), Pictures + "beach.bmp");
-        ShowPreview(Pictures + "beach.bmp", 176, 208);
-        ASSERT_FALSE(form->FExportBmp.empty());
-        form->GoToStep(6);
-    }
-
     void ExpectFailedAndStayed()
     {
         EXPECT_EQ(MessageWindowSeam::Shown(), std::vector<int>{4});
@@ -300,7 +290,7 @@ protected:
 TEST_F(SendItTest, SentOpensThePushPageAndMovesOnToStep6)
 {
     StartFtp();
-    SendItAtStep5();
+    SendItAtStep5(Settings, "beach.bmp");
     EXPECT_EQ(form->FStep, 6);
     EXPECT_TRUE(MessageWindowSeam::Shown().empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -313,7 +303,7 @@ TEST_F(SendItTest, SentOpensThePushPageAndMovesOnToStep6)
 TEST_F(SendItTest, PartialStoreGivesMessage4AndStaysAtStep5)
 {
     StartFtp({"--keep-bytes", "100"});
-    SendItAtStep5();
+    SendItAtStep5(Settings, "beach.bmp");
     ExpectFailedAndStayed();
 }
 
@@ -321,7 +311,7 @@ TEST_F(SendItTest, PasswordFileOthersMayReadIsReportedByNameAndStaysAtStep5)
 {
     StartFtp();
     fs::permissions(Host(Settings.FtpPasswordFile), fs::perms::others_read, fs::perm_options::add);
-    SendItAtStep5();
+    SendItAtStep5(Settings, "beach.bmp");
     EXPECT_EQ(form->FStep, 5);
     EXPECT_TRUE(MessageWindowSeam::Shown().empty());
     ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u);
