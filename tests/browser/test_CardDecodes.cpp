@@ -11,6 +11,8 @@
 #include "WinString.h"
 
 #include <QLabel>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -156,9 +158,20 @@ TEST_F(CardDecodesTest, TheGuiThreadReadsHeadersOnly)
     std::promise<void> release;
     std::shared_future<void> gate = release.get_future().share();
     QWidget busy;
+    std::atomic<int> waiting{0};
     for (int i = 0; i < pool.Workers(); ++i)
         pool.Submit(
-            &busy, [gate] { gate.wait(); }, [] {});
+            &busy,
+            [gate, &waiting] {
+                ++waiting;
+                gate.wait();
+            },
+            [] {});
+    // Every worker holds a gate before the cards come: a card nearer the view than the hidden
+    // widget would otherwise be taken before a gate that no worker has picked up yet.
+    for (int tries = 0; waiting < pool.Workers() && tries < 1000; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(waiting, pool.Workers());
 
     auto card = std::make_unique<TImageCard>(host_.get());
     card->SetFilename(folder_.Win("a.jpg"));
