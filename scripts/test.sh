@@ -6,10 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-# Every C++ file follows the project's .clang-format.
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
-
-# Only platform/ touches host files, and only picture/ includes libjpeg and libexif.
+# Every C++ file follows the project's .clang-format, and the layers' source rules hold; ctest
+# runs both again beside the link graph's order (tests/checks), these fail fast before the build.
+bash scripts/check-format.sh
 bash scripts/check-layers.sh
 
 jobs=$(nproc)

@@ -1,46 +1,28 @@
 // trovik-catalogue: scrambles the plain phone catalogue into the shipped MobilePhone.txt and back.
 #include "CatalogueFile.h"
+#include "HostFile.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace
 {
 
+// The maintainer's files are named by their host paths; the layer reads them without blocking
+// on a pipe and writes them beside the target first and renames, so a failed write never leaves
+// half a catalogue.
 std::string ReadWholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    auto text = platform::ReadHostFile(path);
+    if (!text)
         throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw std::runtime_error("cannot read " + path);
-    return text.str();
+    return *text;
 }
 
-// Writes beside the target first and renames, so a failed write never leaves half a catalogue.
 void WriteWholeFile(const std::string& path, const std::string& text)
 {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) ||
-            !out.flush()) {
-            std::remove(temporary.c_str());
-            throw std::runtime_error("cannot write " + path);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + error.message());
-    }
+    platform::WriteHostFileAtomically(path, text);
 }
 
 int Usage()
