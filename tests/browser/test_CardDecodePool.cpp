@@ -3,6 +3,7 @@
 #include "BrowserTestSupport.h"
 #include "CardDecodePool.h"
 #include "CardDecodeQueue.h"
+#include "WaitUntil.h"
 
 #include <QTest>
 #include <atomic>
@@ -91,7 +92,7 @@ protected:
 
     static bool WaitFor(const std::function<bool()>& condition)
     {
-        return QTest::qWaitFor(condition, 10000);
+        return fixture::WaitUntil(condition);
     }
 
     std::unique_ptr<QWidget> window_;

@@ -8,6 +8,7 @@
 #include "ImageCard.h"
 #include "ImageCardList.h"
 #include "UExplore.h"
+#include "WaitUntil.h"
 #include "WinString.h"
 
 #include <QLabel>
@@ -24,6 +25,47 @@ int Cores()
 {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
+
+// Every worker of the pool held on a job of a hidden widget of its own, so that the cards' decodes
+// wait until Release: a test sees them queued on any machine, however loaded, before it lets the
+// workers take them. Releasing cancels the held jobs, so the pool counts them no more.
+class HeldWorkers
+{
+public:
+    HeldWorkers() : gate_(release_.get_future().share())
+    {
+        CardDecodePool& pool = CardDecodePool::Shared();
+        for (int i = 0; i < pool.Workers(); ++i)
+            tickets_.push_back(pool.Submit(
+                owner_.get(),
+                [gate = gate_, waiting = waiting_] {
+                    ++*waiting;
+                    gate.wait();
+                },
+                [] {}));
+        held_ = fixture::WaitUntil([&] { return *waiting_ == pool.Workers(); });
+    }
+    ~HeldWorkers() { Release(); }
+
+    bool Held() const { return held_; }
+    void Release()
+    {
+        if (tickets_.empty())
+            return;
+        for (const auto ticket : tickets_)
+            CardDecodePool::Shared().Cancel(ticket);
+        tickets_.clear();
+        release_.set_value();
+    }
+
+private:
+    std::unique_ptr<QWidget> owner_ = std::make_unique<QWidget>();
+    std::promise<void> release_;
+    std::shared_future<void> gate_;
+    std::shared_ptr<std::atomic<int>> waiting_ = std::make_shared<std::atomic<int>>(0);
+    std::vector<CardDecodePool::Ticket> tickets_;
+    bool held_ = false;
+};
 
 // Everything the user can see of a card once it has settled.
 struct EndState {
@@ -206,6 +248,8 @@ TEST_F(CardDecodesTest, CardsDestroyedMidDecode)
     WriteJpeg(folder_.Host("big.jpg"), 3000, 2000);
     CardDecodePool& pool = CardDecodePool::Shared();
     for (int round = 0; round < 3; ++round) {
+        HeldWorkers held;
+        ASSERT_TRUE(held.Held());
         std::vector<TImageCard*> cards;
         for (int i = 0; i < 12; ++i) {
             auto* card = new TImageCard(host_.get());
@@ -215,11 +259,12 @@ TEST_F(CardDecodesTest, CardsDestroyedMidDecode)
             card->show();
             cards.push_back(card);
         }
-        // The first paints ask for the decodes; some run, some wait.
-        for (int i = 0; i < 3 && pool.Unfinished() == 0; ++i)
-            QApplication::processEvents();
-        EXPECT_GT(pool.Unfinished(), 0u);
-        // Destroyed now, or after a little of the work, in the order the list would.
+        // The first paints ask for the decodes; the held workers keep them waiting. Then the
+        // workers take them: destroyed now, or after a little of the work, in the order the
+        // list would.
+        const auto held_jobs = std::size_t(pool.Workers());
+        ASSERT_TRUE(fixture::WaitUntil([&] { return pool.Unfinished() > held_jobs; }));
+        held.Release();
         for (int i = 0; i < round * 4; ++i)
             QApplication::processEvents();
         for (TImageCard* card : cards)
@@ -249,10 +294,14 @@ TEST_F(CardDecodesTest, AFolderLeftMidDecode)
     main.show();
     CardDecodePool& pool = CardDecodePool::Shared();
     for (int round = 0; round < 3; ++round) {
+        HeldWorkers held;
+        ASSERT_TRUE(held.Held());
         pane->OpenFolder(pics.Win());
-        for (int i = 0; i < 3 && pool.Unfinished() == 0; ++i)
-            QApplication::processEvents();
-        EXPECT_GT(pool.Unfinished(), 0u);
+        // The first screen's paints ask for its decodes, which wait for the held workers; then
+        // the workers take them, and the folder is left at once or after a little of the work.
+        const auto held_jobs = std::size_t(pool.Workers());
+        ASSERT_TRUE(fixture::WaitUntil([&] { return pool.Unfinished() > held_jobs; }));
+        held.Release();
         for (int i = 0; i < round * 3; ++i)
             QApplication::processEvents();
         pane->OpenFolder(other.Win());

@@ -1,7 +1,6 @@
 #include "WizardTestSupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "UDialogImageBuffer.h"
 #include "UImageBuffer.h"
 #include "UMain.h"
+#include "WaitUntil.h"
 #include "WinPath.h"
 #include "WizardResources.h"
 
@@ -87,14 +87,7 @@ std::vector<std::string> SampleCatalogue()
 
 bool WaitFor(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return fixture::WaitUntil(condition);
 }
 
 static QWidget* TopmostAt(QWidget* window, QPoint point, QPoint& local)

@@ -3,7 +3,8 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QThread>
+
+#include "WaitUntil.h"
 
 #include <sys/types.h>
 
@@ -13,15 +14,10 @@
 namespace fixture
 {
 
-// Waits until `done` holds, looking ten times a second; its last answer.
+// Waits until `done` holds; its last answer.
 inline bool WaitFor(const std::function<bool()>& done, int seconds = 60)
 {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (done())
-            return true;
-        QThread::msleep(100);
-    }
-    return done();
+    return WaitUntil(done, std::chrono::seconds(seconds));
 }
 
 inline std::string XDoTool(const QStringList& arguments)

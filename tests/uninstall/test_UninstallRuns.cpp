@@ -1,5 +1,5 @@
 // The uninstaller's two runs, with the real UnInstall program started as a process in the
-// test's prefix.
+// test's prefix, on the test's own X server: a run that stays is known by the window it shows.
 #include "UninstallRuns.h"
 
 #include "IniFile.h"
@@ -7,10 +7,11 @@
 #include "PrefixFixture.h"
 #include "ProcessLookup.h"
 #include "UninstallerFiles.h"
+#include "WaitUntil.h"
+#include "XDriver.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,29 @@ using fixture::PlaceUninstaller;
 namespace
 {
 
-// Runs the program at a Windows path to its end; nullopt when it is still running after
-// `patience` (it shows its window), in which case it has been stopped.
-std::optional<int> RunProgram(const std::string& winPath, int patience = 60000)
+// What a run of the program came to: it ended with a code, or it showed its window (and was
+// then stopped).
+struct RunEnd {
+    std::optional<int> ExitCode;
+    bool ShowedWindow = false;
+};
+
+// Whether process `pid` shows a window before it ends; it is stopped either way.
+bool ShowsWindowThenStop(pid_t pid)
+{
+    std::string window;
+    const bool shown =
+        fixture::WaitUntil([&] {
+            window = fixture::XDoTool({"search", "--onlyvisible", "--pid", QString::number(pid)});
+            return !window.empty() || ::kill(pid, 0) != 0;
+        }) &&
+        !window.empty();
+    ::kill(pid, SIGKILL);
+    return shown;
+}
+
+// Runs the program at a Windows path until it ends or shows its window.
+RunEnd RunProgram(const std::string& winPath)
 {
     QProcess process;
     process.setProgram(QString::fromStdString(Host(winPath).string()));
@@ -36,33 +57,38 @@ std::optional<int> RunProgram(const std::string& winPath, int patience = 60000)
     process.start();
     if (!process.waitForStarted())
         throw std::runtime_error("cannot start " + winPath);
-    if (process.waitForFinished(patience))
-        return process.exitCode();
-    process.kill();
-    process.waitForFinished();
-    return std::nullopt;
+    std::string window;
+    bool ended = false;
+    fixture::WaitUntil([&] {
+        if ((ended = process.waitForFinished(20)))
+            return true;
+        window = fixture::XDoTool(
+            {"search", "--onlyvisible", "--pid", QString::number(process.processId())});
+        return !window.empty();
+    });
+    if (!window.empty()) {
+        process.kill();
+        process.waitForFinished();
+        return {std::nullopt, true};
+    }
+    if (!ended)
+        throw std::runtime_error(winPath + " neither ended nor showed a window");
+    return {process.exitCode(), false};
 }
 
-// The copy started in C:\TEMP by a first run: waits for it to come up, then stops it.
-// True when it was running and still running a while later, that is, showing its window.
-bool StopTempCopy()
+// The copy started in C:\TEMP by a first run: true when it came up and showed its window; it
+// is stopped then.
+bool TempCopyShowsItsWindow()
 {
     // Processes show their executable with every link resolved.
     std::error_code ec;
     const fs::path host = fs::weakly_canonical(Host(kTempCopy), ec);
     pid_t pid = 0;
-    for (int i = 0; i < 300 && pid == 0; ++i) {
-        QThread::msleep(100);
-        pid = fixture::ProcessOf(host);
-    }
-    if (pid == 0)
+    if (!fixture::WaitUntil([&] { return (pid = fixture::ProcessOf(host)) != 0; }))
         return false;
-    QThread::msleep(3000);
-    const bool stillRunning = fixture::ProcessOf(host) == pid;
-    ::kill(pid, SIGKILL);
-    for (int i = 0; i < 100 && fixture::ProcessOf(host) == pid; ++i)
-        QThread::msleep(50);
-    return stillRunning;
+    const bool shown = ShowsWindowThenStop(pid);
+    fixture::WaitUntil([&] { return fixture::ProcessOf(host) != pid; });
+    return shown;
 }
 
 std::string HandedOver()
@@ -105,22 +131,22 @@ TEST(UninstallRuns, FirstRunHandsOverToACopyInTemp)
     PlaceUninstaller(install + "Uninstall.exe");
     fs::remove_all(Host("C:\\TEMP"));
 
-    EXPECT_EQ(RunProgram(install + "Uninstall.exe"), 0);
+    EXPECT_EQ(RunProgram(install + "Uninstall.exe").ExitCode, 0);
 
     EXPECT_TRUE(platform::DirectoryExists("C:\\TEMP"));
     EXPECT_EQ(HandedOver(), install);
     EXPECT_EQ(ReadWinFile(kTempCopy), ReadWinFile(install + "Uninstall.exe"));
     const auto mode = fs::status(Host(kTempCopy)).permissions();
     EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
-    EXPECT_TRUE(StopTempCopy()) << "the copy in C:\\TEMP runs and shows its window";
+    EXPECT_TRUE(TempCopyShowsItsWindow()) << "the copy in C:\\TEMP runs and shows its window";
 }
 
 TEST(UninstallRuns, AFolderBelowTempIsAFirstRun)
 {
     PlaceUninstaller("C:\\TEMP\\Sub\\Uninstall.exe");
-    EXPECT_EQ(RunProgram("C:\\TEMP\\Sub\\Uninstall.exe"), 0);
+    EXPECT_EQ(RunProgram("C:\\TEMP\\Sub\\Uninstall.exe").ExitCode, 0);
     EXPECT_EQ(HandedOver(), "C:\\TEMP\\Sub\\");
-    EXPECT_TRUE(StopTempCopy());
+    EXPECT_TRUE(TempCopyShowsItsWindow());
 }
 
 TEST(UninstallRuns, SecondRunInAnyLetterCaseShowsItsWindow)
@@ -130,7 +156,7 @@ TEST(UninstallRuns, SecondRunInAnyLetterCaseShowsItsWindow)
     MakeWinFolders("C:\\Apps\\Trovik");
     platform::TIniFile(kHandOff).WriteString("uninstall", "path", "C:\\Apps\\Trovik\\");
 
-    EXPECT_EQ(RunProgram("C:\\temp\\uninstall.exe", 3000), std::nullopt) << "waits with its window";
+    EXPECT_TRUE(RunProgram("C:\\temp\\uninstall.exe").ShowedWindow) << "waits with its window";
     EXPECT_EQ(HandedOver(), "C:\\Apps\\Trovik\\"); // not overwritten: no first run
 }
 
@@ -144,7 +170,7 @@ TEST(UninstallRuns, SecondRunEndsAtOnceWithoutAUsablePath)
         fs::remove(Host(kHandOff));
         if (c.handedOver)
             platform::TIniFile(kHandOff).WriteString("uninstall", "path", *c.handedOver);
-        EXPECT_EQ(RunProgram(kTempCopy), 0) << c.handedOver.value_or("<no file>");
+        EXPECT_EQ(RunProgram(kTempCopy).ExitCode, 0) << c.handedOver.value_or("<no file>");
     }
 }
 
@@ -152,7 +178,7 @@ TEST(UninstallRuns, AnInstallationInTempItselfIsASecondRunAtOnce)
 {
     PlaceUninstaller("C:\\TEMP\\Uninstall.exe");
     fs::remove(Host(kHandOff));
-    EXPECT_EQ(RunProgram("C:\\TEMP\\Uninstall.exe"), 0);
+    EXPECT_EQ(RunProgram("C:\\TEMP\\Uninstall.exe").ExitCode, 0);
     EXPECT_FALSE(platform::FileExists(kHandOff));
 }
 
@@ -167,9 +193,9 @@ TEST(UninstallRuns, TempAsALinkIsFoundByItsFolderAndOneCopyRuns)
     const std::string install = "C:\\Apps\\Trovik\\";
     PlaceUninstaller(install + "Uninstall.exe");
 
-    EXPECT_EQ(RunProgram(install + "Uninstall.exe"), 0);
+    EXPECT_EQ(RunProgram(install + "Uninstall.exe").ExitCode, 0);
     EXPECT_TRUE(fs::exists(target / "UNINSTALL.EXE"));
-    EXPECT_TRUE(StopTempCopy()) << "one copy, showing its window";
+    EXPECT_TRUE(TempCopyShowsItsWindow()) << "one copy, showing its window";
     EXPECT_EQ(HandedOver(), install) << "no copy of the copy rewrote the hand-off";
 }
 
@@ -181,7 +207,7 @@ TEST(UninstallRuns, AStartedCopyNeverStartsAnother)
     fs::remove(Host(kTempCopy));
     // A copy that does not find itself in C:\TEMP, however that came about, ends.
     ::setenv("TROVIK_UNINSTALL_COPY", "1", 1);
-    const auto result = RunProgram(install + "Uninstall.exe");
+    const auto result = RunProgram(install + "Uninstall.exe").ExitCode;
     ::unsetenv("TROVIK_UNINSTALL_COPY");
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(platform::FileExists(kHandOff));
@@ -197,8 +223,8 @@ TEST(UninstallRuns, EveryStartSeedsMissingShellFolders)
     ASSERT_EQ(fixture::ShellFolder("Programs"), "");
     const std::string install = "C:\\Apps\\Trovik\\";
     PlaceUninstaller(install + "Uninstall.exe");
-    EXPECT_EQ(RunProgram(install + "Uninstall.exe"), 0);
-    StopTempCopy();
+    EXPECT_EQ(RunProgram(install + "Uninstall.exe").ExitCode, 0);
+    TempCopyShowsItsWindow();
     const std::string home = "C:\\users\\" + platform::UserName() + "\\";
     EXPECT_EQ(fixture::ShellFolder("Programs"), home + "Start Menu\\Programs");
     EXPECT_EQ(fixture::ShellFolder("Desktop"), home + "Desktop");
