@@ -12,8 +12,8 @@ constexpr std::chrono::milliseconds kLook(100);
 
 } // namespace
 
-HandOffDeadlines::HandOffDeadlines(std::chrono::milliseconds headerTime)
-    : headerTime_(headerTime), watch_([this] { Watch(); })
+HandOffDeadlines::HandOffDeadlines(std::chrono::milliseconds headerTime, HandOffClock clock)
+    : headerTime_(headerTime), clock_(std::move(clock)), watch_([this] { Watch(); })
 {
 }
 
@@ -36,7 +36,7 @@ void HandOffDeadlines::Opened(const void* connection, int fd)
         return;             // not watched: the idle time-out still bounds it
     ::ioctl(copy, FIOCLEX); // no program started meanwhile keeps the connection alive
     std::lock_guard<std::mutex> lock(mutex_);
-    held_[connection] = {copy, true, std::chrono::steady_clock::now()};
+    held_[connection] = {copy, true, HandOffNow(clock_)};
 }
 
 void HandOffDeadlines::HeadersDone(const void* connection)
@@ -51,7 +51,7 @@ void HandOffDeadlines::AnswerDone(const void* connection)
     std::lock_guard<std::mutex> lock(mutex_);
     if (const auto it = held_.find(connection); it != held_.end()) {
         it->second.Waiting = true;
-        it->second.Since = std::chrono::steady_clock::now();
+        it->second.Since = HandOffNow(clock_);
     }
 }
 
@@ -74,7 +74,7 @@ void HandOffDeadlines::Watch()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!wake_.wait_for(lock, kLook, [this] { return ending_; })) {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = HandOffNow(clock_);
         for (auto& [connection, held] : held_) {
             if (held.Waiting && now - held.Since >= headerTime_) {
                 // The server sees the end of the connection and closes it on its own thread.

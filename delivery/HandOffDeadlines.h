@@ -3,6 +3,8 @@
 // from the end of its last answer, to finish the headers of its next request. Trickling one
 // byte at a time does not buy more, as it would against an idle time-out alone; once the time
 // is up the connection's socket is shut, and the server closes it and frees its place.
+#include "HandOffClock.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -12,7 +14,7 @@
 class HandOffDeadlines
 {
 public:
-    explicit HandOffDeadlines(std::chrono::milliseconds headerTime);
+    explicit HandOffDeadlines(std::chrono::milliseconds headerTime, HandOffClock clock = {});
     ~HandOffDeadlines(); // ends the watch and lets go of every socket it still holds
     HandOffDeadlines(const HandOffDeadlines&) = delete;
     HandOffDeadlines& operator=(const HandOffDeadlines&) = delete;
@@ -38,6 +40,7 @@ private:
     void Watch();
 
     const std::chrono::milliseconds headerTime_;
+    const HandOffClock clock_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool ending_ = false;

@@ -23,13 +23,6 @@ namespace
 // The request state of a GET of the file, so that its completion counts as a download.
 char kFileDownload;
 
-std::int64_t NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Every answer: never kept, never sniffed, never framed, never followed by a referrer.
 MHD_Response* Response(const std::string& bytes, const char* type)
 {
@@ -203,6 +196,13 @@ HandOffServer::~HandOffServer()
     Stop();
 }
 
+std::int64_t HandOffServer::NowMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               HandOffNow(limits_.Clock).time_since_epoch())
+        .count();
+}
+
 void HandOffServer::Touch()
 {
     lastRequest_.store(NowMs());
@@ -279,7 +279,8 @@ void HandOffServer::Start(const std::string& host, int port, std::string fileNam
     const int listening = Listen(host, port, cause);
     if (listening < 0)
         fail(cause);
-    deadlines_ = std::make_unique<HandOffDeadlines>(std::chrono::milliseconds(limits_.HeaderMs));
+    deadlines_ = std::make_unique<HandOffDeadlines>(std::chrono::milliseconds(limits_.HeaderMs),
+                                                    limits_.Clock);
     daemon_ = MHD_start_daemon(
         MHD_USE_AUTO_INTERNAL_THREAD, 0, nullptr, nullptr, &HandOffCallbacks::Answer, this,
         MHD_OPTION_LISTEN_SOCKET, listening, MHD_OPTION_CONNECTION_LIMIT, limits_.Connections,

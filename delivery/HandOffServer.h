@@ -1,6 +1,8 @@
 #pragma once
 // The hand-off's HTTP server (libmicrohttpd): one exported JPEG, held in memory, served to the
 // local network under a secret address until the hand-off window closes.
+#include "HandOffClock.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -22,6 +24,7 @@ struct HandOffLimits {
     unsigned HeaderMs = 5000;        // from the connection, or the last answer, to the headers' end
     unsigned IdleSeconds = 30;       // a connection that says nothing this long is closed
     unsigned ServeIdleSeconds = 600; // the whole hand-off ends after this long without a request
+    HandOffClock Clock;              // of the header and serve times; none: the steady clock
 };
 
 // Serves GET and HEAD of two addresses under one token, and nothing else: the phone's page at
@@ -62,6 +65,7 @@ public:
 private:
     friend struct HandOffCallbacks; // the server's answers, on its own thread
     void Touch();
+    std::int64_t NowMs() const;
 
     MHD_Daemon* daemon_ = nullptr;
     MHD_Response* file_ = nullptr;

@@ -1,9 +1,15 @@
 #pragma once
 // What the hand-off tests see with: a plain HTTP client (libcurl), raw connections for the cases
 // a well-behaved client never makes, and a QR code reader we did not write (zbarimg).
+#include "HandOffClock.h"
+
 #include <QImage>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +34,23 @@ int ConnectLoopback(int port, const char* from = "127.0.0.1");
 // Sends text on a connection and reads until the peer closes it (closed is then set) or
 // timeoutMs passes.
 std::string Exchange(int fd, const std::string& text, int timeoutMs, bool* closed = nullptr);
+
+// A clock for the hand-off's time limits that moves only when the test moves it.
+class ManualClock
+{
+public:
+    HandOffClock Clock() const
+    {
+        return [now = now_] {
+            return std::chrono::steady_clock::time_point(std::chrono::milliseconds(now->load()));
+        };
+    }
+    void Advance(std::chrono::milliseconds by) { *now_ += by.count(); }
+
+private:
+    std::shared_ptr<std::atomic<std::int64_t>> now_ =
+        std::make_shared<std::atomic<std::int64_t>>(1000000);
+};
 
 // The text of the QR code in a picture, as zbarimg reads it; empty when it finds none.
 std::string ScanQrCode(const QImage& picture);

@@ -207,24 +207,27 @@ TEST_F(HandOffServerTest, ConnectionsAreBoundedAndAnIdleOneIsClosed)
 
 TEST_F(HandOffServerTest, OnlyRequestsWithTheTokenKeepItAliveAndStopClosesThePort)
 {
+    using std::chrono::milliseconds;
+    ManualClock clock;
     HandOffLimits limits;
     limits.ServeIdleSeconds = 1;
+    limits.Clock = clock.Clock();
     Start(limits);
     EXPECT_FALSE(server.IdleTooLong());
     // Requests that do not know the token, every 300 ms, are no activity.
     for (int i = 0; i < 4; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        clock.Advance(milliseconds(300));
         EXPECT_EQ(Fetch(base + "/" + std::string(32, 'a') + "/").Status, 404);
         EXPECT_EQ(Fetch(base + "/", "POST").Status, 405);
     }
     EXPECT_TRUE(server.IdleTooLong());
-    // The page and the wallpaper are.
+    // The page and the wallpaper are: the serve time starts again at each, to the millisecond.
     for (const std::string& address : {page, url}) {
         EXPECT_EQ(Fetch(address, "HEAD").Status, 200);
         EXPECT_FALSE(server.IdleTooLong());
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        clock.Advance(milliseconds(999));
         EXPECT_FALSE(server.IdleTooLong()) << address;
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        clock.Advance(milliseconds(1));
         EXPECT_TRUE(server.IdleTooLong()) << address;
     }
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +20,7 @@
 #include "ImageCard.h"
 #include "ImageCardList.h"
 #include "UExplore.h"
+#include "WaitUntil.h"
 #include "WinPath.h"
 #include "WizardFixture.h"
 
@@ -32,6 +35,24 @@ void Xdo(const QStringList& arguments)
         << arguments.join(' ').toStdString();
 }
 
+// Counts the input events of each kind that reach the program's windows from the X server.
+class InputEvents : public QObject
+{
+public:
+    int Count(QEvent::Type type) const { return counts_.value(type); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWindowType())
+            ++counts_[event->type()];
+        return false;
+    }
+
+private:
+    QHash<QEvent::Type, int> counts_;
+};
+
 class WizardInput : public WizardFixture
 {
 protected:
@@ -39,25 +60,57 @@ protected:
     {
         WizardFixture::SetUp();
         WriteCatalogueAndPictureFolder();
+        qApp->installEventFilter(&events_);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&events_);
+        WizardFixture::TearDown();
     }
 
     void Open()
     {
         OpenForms();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        Settle();
+        // Clicks land on it once the X server has it where the window thinks it is.
+        ASSERT_TRUE(
+            fixture::WaitUntil([&] { return PlaceOnServer() == form->mapToGlobal(QPoint()); }));
     }
 
-    // Lets the X server and the window catch up with what xdotool did.
-    void Settle() { QTest::qWait(150); }
+    // The window's place on the screen as the X server has it.
+    QPoint PlaceOnServer() const
+    {
+        QProcess xdotool;
+        xdotool.start("xdotool", {"getwindowgeometry", "--shell", QString::number(form->winId())});
+        xdotool.waitForFinished();
+        const QString out = QString::fromLatin1(xdotool.readAllStandardOutput());
+        const auto value = [&](const char* name) {
+            return QRegularExpression(QString("%1=(-?\\d+)").arg(name))
+                .match(out)
+                .captured(1)
+                .toInt();
+        };
+        return {value("X"), value("Y")};
+    }
+
+    // Runs xdotool, then waits until the window has received the event of `type` that it sent.
+    void XdoThen(QEvent::Type type, const QStringList& arguments)
+    {
+        const int before = events_.Count(type);
+        Xdo(arguments);
+        EXPECT_TRUE(fixture::WaitUntil([&] { return events_.Count(type) > before; }))
+            << "no " << int(type) << " event after xdotool " << arguments.join(' ').toStdString();
+    }
 
     QPoint OnScreen(QPoint inWindow) const { return form->mapToGlobal(inWindow); }
 
-    void MouseTo(QPoint inWindow)
+    // Moves the pointer, and waits until the X server has it there.
+    void MoveTo(QPoint at)
     {
-        const QPoint at = OnScreen(inWindow);
         Xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        EXPECT_TRUE(fixture::WaitUntil([&] { return QCursor::pos() == at; }));
     }
+    void MouseTo(QPoint inWindow) { MoveTo(OnScreen(inWindow)); }
 
     // A real click at a place of the window's client area. A second click at the same place
     // waits until it can no longer make a double click with the first.
@@ -67,35 +120,28 @@ protected:
             clickClock_.elapsed() <= QApplication::doubleClickInterval())
             QTest::qWait(QApplication::doubleClickInterval() - int(clickClock_.elapsed()) + 50);
         MouseTo(inWindow);
-        Xdo({"click", "1"});
+        XdoThen(QEvent::MouseButtonRelease, {"click", "1"});
         lastClick_ = inWindow;
         clickClock_.start();
-        Settle();
     }
     void ClickArea(const char* name) { ClickHere(Control(name)->geometry().center()); }
     void ClickRow(const char* list, int row) { ClickHere(EntryCentre(form, list, row)); }
 
     // A real key press and release, into the window that has the keyboard focus.
-    void Press(const char* key)
-    {
-        Xdo({"key", key});
-        Settle();
-    }
+    void Press(const char* key) { XdoThen(QEvent::KeyRelease, {"key", key}); }
 
     // Drags from a place of the window by the given distance, in small steps as a hand does.
     void Drag(QPoint inWindow, QPoint by)
     {
         MouseTo(inWindow);
-        Xdo({"mousedown", "1"});
-        Settle();
+        XdoThen(QEvent::MouseButtonPress, {"mousedown", "1"});
         const QPoint from = OnScreen(inWindow);
         for (int step = 1; step <= 4; ++step) {
             const QPoint at = from + by * step / 4;
-            Xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
-            Settle();
+            XdoThen(QEvent::MouseMove,
+                    {"mousemove", QString::number(at.x()), QString::number(at.y())});
         }
-        Xdo({"mouseup", "1"});
-        Settle();
+        XdoThen(QEvent::MouseButtonRelease, {"mouseup", "1"});
     }
 
     void GoToPictureStep()
@@ -116,8 +162,10 @@ protected:
         ASSERT_EQ(form->FExplore->CardList->SelectedCard(), card);
     }
 
-    QPoint lastClick_;
-    QElapsedTimer clickClock_;
+    InputEvents events_;
+    // The program's double click spans its windows, and so the tests one after another.
+    static inline QPoint lastClick_;
+    static inline QElapsedTimer clickClock_;
 };
 
 TEST_F(WizardInput, EnterInTheListsAndOnACardGoesOnAsADoubleClickDoes)
