@@ -68,7 +68,7 @@ export_jpg() { find "$install_dir" -maxdepth 1 -iname '*beach.jpg' | head -1; }
 # The error box that the program's standard error report shows, with its text.
 error_box() {
   local w
-  wait_until "${1:-20}" error_window >/dev/null || fail "no error report appeared"
+  wait_for "${1:-20}" error_window >/dev/null || fail "no error report appeared"
   error_window
 }
 error_window() {
@@ -97,11 +97,11 @@ ftp-dies)
   make_install
   start_wizard
   walk_to_preview
-  wait_until 20 test -n "$(export_jpg)" || fail "no export at step 5"
+  wait_for 20 test -n "$(export_jpg)" || fail "no export at step 5"
   before=$(cd "$install_dir" && sha256sum ./*beach.*)
   click_area "$main" "${NEXT[@]}"
   stor_started() { grep -q '^STOR ' "$work/out/slowftp.log" && [ -n "$(ls -A "$ftp_root")" ]; }
-  wait_until 30 stor_started || fail "the upload did not begin"
+  wait_for 30 stor_started || fail "the upload did not begin"
   kill -9 "$slowftp_pid"
   expect_message internet
   expect_step "$main" 5
@@ -135,14 +135,14 @@ disk-full)
   text=$(message_text "$box")
   echo "$text" | grep -i 'beach\.\(bmp\|jpg\)' >/dev/null || fail "the error does not name the file: $text"
   key "$box" Return
-  wait_until 10 bash -c "! xdotool getwindowname $box >/dev/null 2>&1" || fail "the error stays"
+  wait_for 10 bash -c "! xdotool getwindowname $box >/dev/null 2>&1" || fail "the error stays"
   sleep 1
   error_window >/dev/null && fail "the error is shown again"
   expect_step "$main" 4 # back at the picture step once the report is closed
   [ -z "$(exports)" ] || fail "half-written export files remain: $(exports)"
   pid=$(wizard_pid)
   click_area "$main" "${EXIT[@]}"
-  wait_until 20 process_gone "$pid" || fail "the wizard did not end"
+  wait_for 20 process_gone "$pid" || fail "the wizard did not end"
   umount "$install_dir" && mounts=()
   ;;
 
@@ -155,14 +155,14 @@ ini-unwritable)
   touch "$ini/keep"
   start_wizard
   walk_to_preview choose
-  wait_until 20 test -n "$(export_jpg)" || fail "no export at step 5"
+  wait_for 20 test -n "$(export_jpg)" || fail "no export at step 5"
   pid=$(wizard_pid)
   click_area "$main" "${EXIT[@]}"
   box=$(error_box)
   text=$(message_text "$box")
   echo "$text" | grep -i 'trovik\.ini' >/dev/null || fail "the error does not name trovik.ini: $text"
   key "$box" Return
-  wait_until 20 process_gone "$pid" || fail "the wizard did not end after the report"
+  wait_for 20 process_gone "$pid" || fail "the wizard did not end after the report"
   test -f "$ini/keep" || fail "the folder in the settings file's place was touched"
   for f in Trovik.exe Uninstall.exe MobilePhone.txt TrovikSND.mp3; do
     test -f "$install_dir/$f" || fail "$f went away"
@@ -181,7 +181,7 @@ registry-damaged)
   make_install
   start_wizard
   walk_to_preview
-  wait_until 20 test -n "$(export_jpg)" || fail "no export at step 5"
+  wait_for 20 test -n "$(export_jpg)" || fail "no export at step 5"
   click_area "$main" "${NEXT[@]}"
   push=$(await_window 'Get my mobile wallpaper' "$PUSH_SIZE" 60)
   cmp "$ftp_root/$(basename "$(export_jpg)")" "$(export_jpg)" || fail "the upload differs"
@@ -238,7 +238,7 @@ catalogue-missing)
   expect_step "$main" 2
   pid=$(wizard_pid)
   python3 "$here/close_window.py" "$main"
-  wait_until 20 process_gone "$pid" || fail "the wizard did not close"
+  wait_for 20 process_gone "$pid" || fail "the wizard did not close"
   tr -d '\r' <"$ini" | grep -x 'brand=11' >/dev/null || fail "the settings were not kept: $(cat "$ini")"
   ;;
 
@@ -252,7 +252,7 @@ prefix-refused)
   text=$(message_text "$box")
   echo "$text" | grep -i 'changed by other users' >/dev/null || fail "the error does not say why: $text"
   key "$box" Return
-  wait_until 20 process_gone "$pid" || fail "the wizard did not end"
+  wait_for 20 process_gone "$pid" || fail "the wizard did not end"
   rc=0
   wait "$pid" || rc=$?
   [ "$rc" -ne 0 ] || fail "the wizard ended as if it had run"

@@ -47,7 +47,7 @@ done
 sleep 1
 preview_beach "$main"
 export_jpg=
-wait_until 20 find_export || fail "step 5 made no JPEG"
+wait_for 20 find_export || fail "step 5 made no JPEG"
 
 keep_shot() {
   [ "${TROVIK_SCREENSHOTS:-0}" = 1 ] || return 0
@@ -65,7 +65,7 @@ scan() {
   url=$(zbarimg --quiet --raw "$work/handoff.png" 2>/dev/null | head -1)
   [ -n "$url" ]
 }
-wait_until 20 scan || fail "no QR code could be read off the hand-off window"
+wait_for 20 scan || fail "no QR code could be read off the hand-off window"
 keep_shot "$work/handoff.png" handoff-waiting.png
 note "the QR code reads $(echo "$url" | sed -E 's#/[0-9a-f]{32}/#/<token>/#')"
 [[ "$url" =~ ^http://([^/]+):([0-9]+)/([0-9a-f]{32})/$ ]] || fail "not the phone's page"
@@ -137,7 +137,7 @@ received() {
   convert "$work/received.png" -resize 200% "$work/received-big.png"
   tesseract "$work/received-big.png" - 2>/dev/null | grep 'Received' >/dev/null
 }
-wait_until 10 received || fail "the page does not show Received"
+wait_for 10 received || fail "the page does not show Received"
 keep_shot "$work/received.png" handoff-received.png
 
 # ---- Closing the window: step 6, and nothing listens any more -------------------------------
@@ -156,7 +156,7 @@ click_area "$main" "${BACK[@]}"
 expect_step "$main" 5
 click_area "$main" "${NEXT[@]}"
 handoff=$(await_window 'Get my mobile wallpaper' "$PUSH_SIZE" 60)
-wait_until 20 scan || fail "no QR code the second time"
+wait_for 20 scan || fail "no QR code the second time"
 [[ "$url" != *"/$token/"* ]] || fail "the second hand-off reuses the token"
 key "$handoff" Escape
 await_gone 'Get my mobile wallpaper' "$PUSH_SIZE"

@@ -54,7 +54,7 @@ reads install install-start
 key "$inst" Tab Tab Return
 install_dir="$drive_c/Program Files/Korvel Software/Trovik"
 for f in Trovik.exe Uninstall.exe MobilePhone.txt TrovikSND.mp3; do
-  wait_until 20 test -f "$install_dir/$f" || fail "the installer did not copy $f"
+  wait_for 20 test -f "$install_dir/$f" || fail "the installer did not copy $f"
 done
 reads install install-done
 key "$inst" Return
@@ -100,7 +100,7 @@ find_forest() {
   export_jpg=$(find "$install_dir" -maxdepth 1 -name '*forest.jpg' | head -1)
   [ -n "$export_jpg" ]
 }
-wait_until 20 find_forest || fail "step 5 made no JPEG of the third card, forest.jpg"
+wait_for 20 find_forest || fail "step 5 made no JPEG of the third card, forest.jpg"
 reads trovik step5
 
 # ---- Enter at step 5 sends nothing; Tab, Tab reaches Send it! ---------------------------
@@ -136,7 +136,7 @@ launch_in "$install_dir" uninstall ./Uninstall.exe
 un=$(await_window UnInstall "$UNINSTALL_SIZE" 60)
 reads uninstall uninstall-question
 key "$un" Tab Return
-wait_until 20 test ! -e "$install_dir" || fail "the install folder is still there: $(ls "$install_dir")"
+wait_for 20 test ! -e "$install_dir" || fail "the install folder is still there: $(ls "$install_dir")"
 reads uninstall uninstall-farewell
 key "$un" Return
 await_gone UnInstall "$UNINSTALL_SIZE"

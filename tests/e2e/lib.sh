@@ -51,7 +51,7 @@ trap 'exit 130' INT TERM
 # so the programs' windows stay exactly where the programs put them.
 start_x() {
   start_private_x "$work/out" || fail "no X server could be started"
-  wait_until 10 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server does not answer"
+  wait_for 10 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server does not answer"
 }
 
 # Starts one of the test servers and sets the variable named by $2 to its port.
@@ -103,8 +103,9 @@ launch_in() {
 # A line on the run's progress, with the seconds since its start.
 note() { echo "[$name +${SECONDS}s] $*" >&2; }
 
-# Polls a command until it succeeds, for at most $1 seconds.
-wait_until() {
+# The one wait of the runs: polls a command until it succeeds; fails when $1 seconds passed
+# first. The limit only bounds a wait that would never end: what the run checks decides.
+wait_for() {
   local limit=$1
   shift
   local end=$((SECONDS + limit))
@@ -129,18 +130,15 @@ window_of() {
 
 # Waits for a window and prints its id.
 await_window() {
-  local title=$1 size=$2 limit=${3:-30} w
-  local end=$((SECONDS + limit))
-  until w=$(window_of "$title" "$size"); do
-    [ "$SECONDS" -ge "$end" ] && fail "no window \"$title\" of $size appeared"
-    sleep 0.1
-  done
-  echo "$w"
+  local title=$1 size=$2 limit=${3:-30}
+  wait_for "$limit" window_of "$title" "$size" >/dev/null ||
+    fail "no window \"$title\" of $size appeared"
+  window_of "$title" "$size"
 }
 
 window_gone() { ! window_of "$1" "$2" >/dev/null; }
 await_gone() {
-  wait_until "${3:-20}" window_gone "$1" "$2" || fail "the window \"$1\" of $2 did not close"
+  wait_for "${3:-20}" window_gone "$1" "$2" || fail "the window \"$1\" of $2 did not close"
 }
 
 # Moves the mouse to a place in the window's client coordinates and clicks there.

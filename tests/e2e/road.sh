@@ -30,13 +30,13 @@ shot "$inst" installer
 click_area "$inst" "${INSTALL_GO[@]}"
 install_dir="$drive_c/Program Files/Korvel Software/Trovik"
 for f in Trovik.exe Uninstall.exe MobilePhone.txt TrovikSND.mp3; do
-  wait_until 20 test -f "$install_dir/$f" || fail "the installer did not copy $f"
+  wait_for 20 test -f "$install_dir/$f" || fail "the installer did not copy $f"
 done
 cmp -s "$dist/Data/Trovik.Exe" "$install_dir/Trovik.exe" || fail "Trovik.exe differs from the package's"
 links=("$drive_c/users/$(id -un)/Desktop/Trovik.lnk"
   "$drive_c/users/$(id -un)/Start Menu/Programs/Korvel software/Trovik/Trovik.lnk"
   "$drive_c/users/$(id -un)/Start Menu/Programs/Korvel software/Trovik/Uninstall.lnk")
-for l in "${links[@]}"; do wait_until 10 test -f "$l" || fail "no shortcut $l"; done
+for l in "${links[@]}"; do wait_for 10 test -f "$l" || fail "no shortcut $l"; done
 lnkinfo "${links[0]}" | grep -i 'Working directory.*Korvel Software\\Trovik' >/dev/null ||
   fail "the desktop shortcut does not start in the install folder"
 sleep 0.5
@@ -76,7 +76,7 @@ grab "$main" "$work/pane-first.png"
 shot "$main" picture
 preview_beach "$main"
 export_jpg=
-wait_until 20 find_export || fail "step 5 made no JPEG in the install folder"
+wait_for 20 find_export || fail "step 5 made no JPEG in the install folder"
 [[ "$(basename "$export_jpg")" =~ ^[0-9]{12}beach\.jpg$ ]] || fail "export name $(basename "$export_jpg")"
 test -f "${export_jpg%.jpg}.bmp" || fail "step 5 made no BMP beside the JPEG"
 sleep 0.3
@@ -90,7 +90,7 @@ remote="$ftp_root/$(basename "$export_jpg")"
 test -f "$remote" || fail "the FTP server has no $(basename "$export_jpg")"
 cmp "$remote" "$export_jpg" || fail "the uploaded JPEG differs from the export"
 grep -q "^STOR $(basename "$export_jpg")\$" "$work/out/ftp.log" || fail "no STOR of the file name alone"
-wait_until 30 grep -q "^/wallpaper/" "$work/out/push.log" || fail "the push page did not load the wallpaper"
+wait_for 30 grep -q "^/wallpaper/" "$work/out/push.log" || fail "the push page did not load the wallpaper"
 grep -q "^/buy/?.*picName=$(basename "$export_jpg")" "$work/out/push.log" || fail "push page address"
 sleep 1
 shot "$push" pushpage
@@ -115,7 +115,7 @@ expect_step "$main" 4
 test -f "$export_jpg" && fail "entering step 4 kept the last export"
 click_area "$main" "${NEXT[@]}"                  # the card is still selected
 expect_step "$main" 5
-wait_until 20 find_export || fail "the second visit of step 5 made no export"
+wait_for 20 find_export || fail "the second visit of step 5 made no export"
 click_area "$main" "${EXIT[@]}"
 await_gone "$MAIN_TITLE" "$MAIN_SIZE"
 ls "$install_dir" | grep -iE '\.(bmp|jpg)$' >/dev/null && fail "closing left export files: $(ls "$install_dir")"
@@ -162,7 +162,7 @@ same_pane() {
   convert "$work/pane-again.png" -crop 440x289+105+206 +repage "$work/pane-b.png"
   [ "$(differ_percent "$work/pane-a.png" "$work/pane-b.png")" -le 2 ]
 }
-wait_until 15 same_pane || fail "the pane does not show the remembered folder"
+wait_for 15 same_pane || fail "the pane does not show the remembered folder"
 shot "$main" folder-remembered
 click_area "$main" "${EXIT[@]}"
 await_gone "$MAIN_TITLE" "$MAIN_SIZE"
@@ -176,7 +176,7 @@ tr -d '\r' <"$drive_c/TEMP/Uninstall.ini" | grep -i '^path=C:\\Program Files\\Ko
   fail "the hand-off file does not name the install folder"
 shot "$un" uninstall-question
 click_area "$un" "${UNINSTALL_YES[@]}"
-wait_until 20 test ! -e "$install_dir" || fail "the install folder is still there: $(ls "$install_dir")"
+wait_for 20 test ! -e "$install_dir" || fail "the install folder is still there: $(ls "$install_dir")"
 sleep 0.5
 shot "$un" uninstall-farewell
 click_area "$un" "${UNINSTALL_EXIT[@]}"

@@ -54,15 +54,11 @@ which_step() {
   echo "$best"
 }
 
+shows_step() { [ "$(which_step "$1")" = "$2" ]; }
 expect_step() {
-  local w=$1 want=$2 got=0
-  local end=$((SECONDS + ${3:-15}))
-  while :; do
-    got=$(which_step "$w")
-    [ "$got" = "$want" ] && return 0
-    [ "$SECONDS" -ge "$end" ] && fail "the wizard shows step $got where step $want was expected"
-    sleep 0.2
-  done
+  local w=$1 want=$2
+  wait_for "${3:-30}" shows_step "$w" "$want" ||
+    fail "the wizard shows step $(which_step "$w") where step $want was expected"
 }
 
 # The message picture on screen (brand, model, image or internet), judged by its text area.
