@@ -44,7 +44,10 @@ void* LoadEmbeddedModule(const char* name, const unsigned char* bytes, std::size
     if (!WriteWhole(fd, bytes, size)) {
         error = SystemError("write");
     } else {
-        const std::string path = "/proc/self/fd/" + std::to_string(fd);
+        // By the process's own number, not /proc/self: a debugger reads the module's symbols
+        // from the path the loader gives it, and /proc/self there would be the debugger's.
+        const std::string path =
+            "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
         module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module)
             error = ::dlerror();

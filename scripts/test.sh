@@ -33,6 +33,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure --no-tests=error -j"$jobs")
 
+# The wizard with its late modules linked the ordinary way (as a packager or a debugger builds
+# it), and the tests that load those modules, there.
+linked_tests='^test_(WizardQuietStart|PushPage|WizardSound|HandOffWindow|HandOffRoad)$'
+cmake -S . -B build-linked -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVIK_CARRIED_MODULES=OFF >/dev/null
+cmake --build build-linked -j"$jobs" --target Trovik $(test_programs build-linked -R "$linked_tests")
+(cd build-linked && ctest --output-on-failure --no-tests=error -j"$jobs" -R "$linked_tests")
+
 if [ "${TROVIK_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTROVIK_SANITIZE=ON >/dev/null
   # Only the programs of the tests that run here are built: the window tests stay in build/.

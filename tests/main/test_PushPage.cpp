@@ -116,6 +116,9 @@ TEST(PushPage, WithoutTheWebEngineTheWindowSaysWhy)
             << shown.toStdString();
         return;
     }
+    if (!TROVIK_CARRIED_MODULES)
+        GTEST_SKIP() << "the browser is linked into the program: without the web engine the "
+                        "program does not start at all";
     QTemporaryDir libraries;
     ASSERT_TRUE(libraries.isValid());
     std::ofstream(libraries.filePath(QStringLiteral("libQt6WebEngineCore.so.6")).toStdString())

@@ -2,7 +2,13 @@
 // off it opens no audio device and loads nothing of the media player, all through its rest after
 // the window shows; with the sound on the same look finds the player loaded, once the window is
 // up. Either way the push page's web engine is not loaded at the first step.
+//
+// That holds for the carried modules (TROVIK_CARRIED_MODULES, the default). A build that links
+// them the ordinary way loads both libraries at start by design: there the test checks that they
+// are linked, and that the sound off still opens no audio device.
 #include <gtest/gtest.h>
+
+#include "WaitUntil.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,7 +19,6 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -42,13 +47,16 @@ std::string Mapped(qint64 pid, std::initializer_list<const char*> parts)
     return held;
 }
 
-// What of the sound system the process holds: its mapped libraries and media plugins, and the
-// files that it has open on sound devices. Empty when it holds none.
+// What of the sound system the process holds: its mapped libraries and media plugins (where
+// the player is carried, so that only playing loads them), and the files that it has open on
+// sound devices. Empty when it holds none.
 std::string SoundHeld(qint64 pid)
 {
     const fs::path proc = "/proc/" + std::to_string(pid);
-    std::string held =
-        Mapped(pid, {"libQt6Multimedia", "libgstreamer-1.0", "/plugins/multimedia/", "libasound"});
+    std::string held;
+    if (TROVIK_CARRIED_MODULES)
+        held = Mapped(
+            pid, {"libQt6Multimedia", "libgstreamer-1.0", "/plugins/multimedia/", "libasound"});
     std::error_code ec;
     for (const auto& fd : fs::directory_iterator(proc / "fd", ec)) {
         const std::string target = fs::read_symlink(fd.path(), ec).string();
@@ -64,17 +72,6 @@ bool WindowShown(qint64 pid)
     search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)});
     search.waitForFinished();
     return !search.readAllStandardOutput().trimmed().isEmpty();
-}
-
-template <typename Condition> bool WaitUpTo(std::chrono::seconds limit, Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
 }
 
 } // namespace
@@ -101,17 +98,24 @@ TEST(WizardQuietStart, TheSoundSettingDecidesWhetherTheMediaPlayerIsLoadedAndThe
         wizard.start(QString::fromStdString((folder / "Trovik").string()), {});
         ASSERT_TRUE(wizard.waitForStarted());
         const qint64 pid = wizard.processId();
-        EXPECT_TRUE(WaitUpTo(std::chrono::seconds(60), [pid] { return WindowShown(pid); }));
-        if (c.playerLoaded) {
-            EXPECT_TRUE(
-                WaitUpTo(std::chrono::seconds(30), [pid] { return !SoundHeld(pid).empty(); }));
+        EXPECT_TRUE(
+            fixture::WaitUntil([pid] { return WindowShown(pid); }, std::chrono::seconds(60)));
+        if (c.playerLoaded && !TROVIK_CARRIED_MODULES) {
+            // Linked, the player is there from the start; playing opens no device under Xvfb.
+        } else if (c.playerLoaded) {
+            EXPECT_TRUE(fixture::WaitUntil([pid] { return !SoundHeld(pid).empty(); },
+                                           std::chrono::seconds(30)));
         } else {
             // Looked at all through the time the tune would take to start.
-            EXPECT_FALSE(WaitUpTo(std::chrono::seconds(3), [pid] {
-                return !SoundHeld(pid).empty();
-            })) << SoundHeld(pid);
+            EXPECT_FALSE(fixture::WaitUntil([pid] { return !SoundHeld(pid).empty(); },
+                                            std::chrono::seconds(3)))
+                << SoundHeld(pid);
         }
-        EXPECT_EQ(Mapped(pid, {"libQt6WebEngine", "trovik-push-page-browser"}), "");
+        if (TROVIK_CARRIED_MODULES)
+            EXPECT_EQ(Mapped(pid, {"libQt6WebEngine", "trovik-push-page-browser"}), "");
+        else
+            for (const char* linked : {"libQt6WebEngineWidgets", "libQt6Multimedia"})
+                EXPECT_NE(Mapped(pid, {linked}), "") << linked << " is linked";
         wizard.kill();
         wizard.waitForFinished();
     }
