@@ -145,7 +145,8 @@ await_gone() {
 click() {
   local w=$1 x=$2 y=$3 X Y WIDTH HEIGHT WINDOW SCREEN
   eval "$(xdotool getwindowgeometry --shell "$w")"
-  xdotool mousemove --sync $((X + x)) $((Y + y))
+  xdotool mousemove $((X + x)) $((Y + y))
+  sleep 0.05
   xdotool click 1
   sleep 0.2
 }
