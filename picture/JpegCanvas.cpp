@@ -35,6 +35,7 @@ std::vector<int> CentreSamples(int count, int source)
 // destructor lives between setjmp and longjmp.
 struct Job {
     std::FILE* File = nullptr;
+    const CanvasPlanner* Planner = nullptr;
     QImage* Canvas = nullptr;
     int CanvasWidth = 0, CanvasHeight = 0;
     bool Cmyk = false;
@@ -47,16 +48,13 @@ struct Job {
 };
 
 // For orientations 1 to 4 a stored row is an upright row; for 5 to 8 it is an upright column.
-// Fills Across (stored column of each destination pixel along a stored row) and Along (stored
-// row of each destination line), with the rectangle's place.
-void PlanSamples(int orientation, int storedW, int storedH, const PixelRect& rect,
-                 std::vector<int>& across, std::vector<int>& along)
+// Turns the upright picture's samples (the upright column of each destination column, the
+// upright row of each destination row) into Across (stored column of each destination pixel
+// along a stored row) and Along (stored row of each destination line).
+void PlanSamples(int orientation, int storedW, int storedH, const std::vector<int>& columns,
+                 const std::vector<int>& rows, std::vector<int>& across, std::vector<int>& along)
 {
     const bool quarter = OrientationSwapsSides(orientation);
-    const int uprightW = quarter ? storedH : storedW;
-    const int uprightH = quarter ? storedW : storedH;
-    const auto columns = CentreSamples(rect.Width, uprightW); // upright u per canvas column
-    const auto rows = CentreSamples(rect.Height, uprightH);   // upright v per canvas row
     const bool flipX = orientation == 2 || orientation == 3 || orientation == 7 || orientation == 8;
     const bool flipY = orientation == 3 || orientation == 4 || orientation == 6 || orientation == 7;
     // Stored x comes from u (1-4) or v (5-8); stored y from v (1-4) or u (5-8).
@@ -69,6 +67,29 @@ void PlanSamples(int orientation, int storedW, int storedH, const PixelRect& rec
     for (std::size_t i = 0; i < fromY.size(); ++i)
         along[i] = flipY ? storedH - 1 - fromY[i] : fromY[i];
 }
+
+// "Fit on white": the place FitPictureToCanvas gives, the smallest DCT scale that covers it,
+// and the pixel under each destination pixel's centre.
+class WhitePlanner : public CanvasPlanner
+{
+public:
+    bool Place(int canvasWidth, int canvasHeight, int uprightW, int uprightH, PixelRect& rect,
+               int& denom) const override
+    {
+        const auto fit = FitPictureToCanvas(canvasWidth, canvasHeight, uprightW, uprightH);
+        if (!fit)
+            return false;
+        rect = fit->Rect;
+        denom = CoveringJpegScaleDenom(uprightW, uprightH, rect.Width, rect.Height);
+        return true;
+    }
+    void Sample(const PixelRect& rect, int decodedW, int decodedH, std::vector<int>& columns,
+                std::vector<int>& rows) const override
+    {
+        columns = CentreSamples(rect.Width, decodedW);
+        rows = CentreSamples(rect.Height, decodedH);
+    }
+};
 
 // Decodes the file and draws the sampled pixels. Returns false with Message set on a fatal
 // libjpeg error.
@@ -93,22 +114,37 @@ bool Decode(Job& job)
     }
     const int storedW = int(cinfo.image_width), storedH = int(cinfo.image_height);
     const bool quarter = OrientationSwapsSides(orientation);
-    const auto fit = FitPictureToCanvas(job.CanvasWidth, job.CanvasHeight,
-                                        quarter ? storedH : storedW, quarter ? storedW : storedH);
-    if (!fit) {
+    PixelRect r;
+    int denom = 1;
+    if (!job.Planner->Place(job.CanvasWidth, job.CanvasHeight, quarter ? storedH : storedW,
+                            quarter ? storedW : storedH, r, denom)) {
         job.NoFit = true;
         jpeg_destroy_decompress(&cinfo);
         return true;
     }
-    const PixelRect r = fit->Rect;
     cinfo.scale_num = 1;
-    cinfo.scale_denom = unsigned(CoveringJpegScaleDenom(
-        quarter ? storedH : storedW, quarter ? storedW : storedH, r.Width, r.Height));
+    cinfo.scale_denom = unsigned(denom);
     cinfo.out_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32
     jpeg_calc_output_dimensions(&cinfo);
-    PlanSamples(orientation, int(cinfo.output_width), int(cinfo.output_height), r, *job.Across,
-                *job.Along);
+    {
+        const int outW = int(cinfo.output_width), outH = int(cinfo.output_height);
+        std::vector<int> columns, rows;
+        job.Planner->Sample(r, quarter ? outH : outW, quarter ? outW : outH, columns, rows);
+        PlanSamples(orientation, outW, outH, columns, rows, *job.Across, *job.Along);
+    }
     jpeg_start_decompress(&cinfo);
+    // Only the stored columns that some destination pixel takes are decoded, where the planner
+    // asks for it; libjpeg widens the span to whole blocks and says where it starts.
+    JDIMENSION firstColumn = 0;
+    if (job.Planner->CropsColumns() && !job.Across->empty()) {
+        const auto [lo, hi] = std::minmax_element(job.Across->begin(), job.Across->end());
+        JDIMENSION width = JDIMENSION(*hi - *lo + 1);
+        firstColumn = JDIMENSION(*lo);
+        if (width < cinfo.output_width)
+            jpeg_crop_scanline(&cinfo, &firstColumn, &width);
+        else
+            firstColumn = 0;
+    }
     job.Row->resize(std::size_t(cinfo.output_width));
     const std::vector<int>& across = *job.Across;
     const std::vector<int>& along = *job.Along;
@@ -128,7 +164,7 @@ bool Decode(Job& job)
         jpeg_read_scanlines(&cinfo, &row, 1);
         if (errors.MadeUpData)
             break; // the rest would be grey filler
-        const std::uint32_t* in = job.Row->data();
+        const std::uint32_t* in = job.Row->data() - firstColumn;
         for (; next < along.size(); ++next) {
             const std::size_t line = backwards ? along.size() - 1 - next : next;
             if (along[line] != y)
@@ -163,8 +199,8 @@ bool Decode(Job& job)
 
 } // namespace
 
-std::optional<QImage> RenderJpegCanvas(const std::string& winPath, int canvasWidth,
-                                       int canvasHeight)
+std::optional<QImage> RenderJpegCanvasWith(const std::string& winPath, int canvasWidth,
+                                           int canvasHeight, const CanvasPlanner& planner)
 {
     QImage canvas(std::max(canvasWidth, 1), std::max(canvasHeight, 1), QImage::Format_RGB32);
     if (canvasWidth > 0 && canvasHeight > 0 && canvas.isNull())
@@ -177,6 +213,7 @@ std::optional<QImage> RenderJpegCanvas(const std::string& winPath, int canvasWid
     std::vector<int> across, along;
     Job job;
     job.File = file->Stream();
+    job.Planner = &planner;
     job.Canvas = &canvas;
     job.CanvasWidth = canvasWidth;
     job.CanvasHeight = canvasHeight;
@@ -193,4 +230,10 @@ std::optional<QImage> RenderJpegCanvas(const std::string& winPath, int canvasWid
         throw PictureDamaged(
             CannotReadPicture(winPath, "the file ends before its picture is complete"));
     return canvas;
+}
+
+std::optional<QImage> RenderJpegCanvas(const std::string& winPath, int canvasWidth,
+                                       int canvasHeight)
+{
+    return RenderJpegCanvasWith(winPath, canvasWidth, canvasHeight, WhitePlanner());
 }

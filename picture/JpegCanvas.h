@@ -9,6 +9,25 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+// How a picture is laid on the canvas, for the row-by-row decode: its place and reduction, and
+// which decoded pixel each destination pixel takes. Sizes are the upright picture's.
+class CanvasPlanner
+{
+public:
+    virtual ~CanvasPlanner() = default;
+    // The rectangle of the canvas that the picture covers and the reduction (1, 2, 4 or 8) it
+    // is decoded at; false when the picture has no place on this canvas.
+    virtual bool Place(int canvasWidth, int canvasHeight, int uprightWidth, int uprightHeight,
+                       PixelRect& rect, int& denom) const = 0;
+    // For each destination column and row of `rect`: the upright column and row of the picture
+    // decoded at decodedWidth x decodedHeight.
+    virtual void Sample(const PixelRect& rect, int decodedWidth, int decodedHeight,
+                        std::vector<int>& columns, std::vector<int>& rows) const = 0;
+    // True when only the stored columns that the samples take need decoding.
+    virtual bool CropsColumns() const { return false; }
+};
 
 // Decodes the plain file at a Windows path at the reduction CoveringJpegScaleDenom gives for its
 // place, turned upright by its
@@ -20,3 +39,7 @@
 // canvas size is no picture size. The caller has checked the picture's size.
 std::optional<QImage> RenderJpegCanvas(const std::string& winPath, int canvasWidth,
                                        int canvasHeight);
+
+// The same row-by-row decode for any lay-out of the picture on the canvas.
+std::optional<QImage> RenderJpegCanvasWith(const std::string& winPath, int canvasWidth,
+                                           int canvasHeight, const CanvasPlanner& planner);
