@@ -10,6 +10,7 @@
 #include "PictureControl.h"
 #include "ProgramFolder.h"
 #include "ShapedForm.h"
+#include "WallpaperExport.h"
 #include "WinString.h"
 #include "WizardListBox.h"
 
@@ -52,6 +53,7 @@ void TForm1::CreateControls()
     imgSoundOff->hide();
     DoItAgain = new ClickArea(QStringLiteral("DoItAgain"), QRect(64, 248, 521, 177), this);
     DoItAgain->hide();
+    CreateFitChoices();
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(105, 206, 440, 289);
@@ -84,6 +86,12 @@ void TForm1::ConnectHandlers()
     auto* drag = new WindowDrag(this);
     drag->Watch(Image5);
     drag->Watch(PaintBox1);
+    // In "Fill the screen" a drag inside the preview moves the picture, not the window.
+    drag->LeavePresses([this](const QObject* control, QPoint at) {
+        return control == PaintBox1 && FStep == 5 && FFit == WallpaperFit::FillScreen &&
+               PreviewPlace().contains(at);
+    });
+    ConnectFitHandlers();
 
     PaintBox1->OnPaint = [this](QPainter& painter) {
         const bool rendering = FRenderPending;
@@ -128,6 +136,8 @@ void TForm1::FormClose()
 
 void TForm1::DeleteExportFiles()
 {
+    // A wallpaper still being made is not wanted either.
+    FRenderer->RemoveExport();
     if (FExportBmp.empty())
         return;
     platform::DeleteFile(FExportBmp);

@@ -20,11 +20,13 @@
 #include "HandOffStart.h"
 #include "InstallationSettings.h"
 #include "PaintBoxControl.h"
+#include "PictureFile.h"
 #include "SYS_KORVEL.h"
 #include "SendFlow.h"
 #include "UDialog.h"
 #include "UMain.h"
 #include "UShareWireIE.h"
+#include "WallpaperExport.h"
 #include "WinString.h"
 
 namespace
@@ -114,6 +116,18 @@ void TForm1::PaintBox1Paint(QPainter& painter)
                                              PaintBox1->width(), PaintBox1->height());
     PaintBox1->FocusMarkPlace =
         QRect(place.Left, place.Top, place.Width, place.Height).adjusted(-5, -5, 5, 5);
+    if (FShowDraft && FFit == WallpaperFit::FillScreen && !FDraftPicture.isNull()) {
+        // While the picture moves, and until its wallpaper is made, the part shown comes from
+        // the small copy: a frame costs a small smooth scale, whatever the photo's size.
+        const SourceRect crop = FillCrop(FFillView, FPreview.width(), FPreview.height(),
+                                         FPictureSize.width(), FPictureSize.height());
+        const double kx = double(FDraftPicture.width()) / FPictureSize.width();
+        const double ky = double(FDraftPicture.height()) / FPictureSize.height();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(place.Left, place.Top, place.Width, place.Height), FDraftPicture,
+                          QRectF(crop.Left * kx, crop.Top * ky, crop.Width * kx, crop.Height * ky));
+        return;
+    }
     if (place.Width == FPreview.width() && place.Height == FPreview.height())
         painter.drawImage(QPoint(place.Left, place.Top), FPreview);
     else
@@ -123,44 +137,55 @@ void TForm1::PaintBox1Paint(QPainter& painter)
 
 void TForm1::RenderPreview()
 {
-    // Rendered once per visit of step 4: a failure is reported once, not at every paint.
+    // Rendered once per visit of step 4, in the fit chosen: a failure is reported once, not at
+    // every paint.
     FRenderPending = false;
     FPreview = QImage();
-    std::string bmp;
-    try {
-        if (!FSelectedPhone)
-            throw platform::Error("No phone model is chosen.");
-        QImage canvas =
-            RenderPictureCanvas(FPictureFile, FSelectedPhone->Width, FSelectedPhone->Height);
-        bmp = ExportBmpPath(ProgramFolder(), FPictureFile, QDateTime::currentDateTime());
-        FExportBmp = bmp;
-        SaveBmp(canvas, bmp);
-        // The JPEG straight from the canvas still in memory: the same bytes as the JPEG of the
-        // bitmap just written, without reading it back.
-        ConvertBmpToJpeg(bmp, canvas);
-        FPreview = std::move(canvas);
-    } catch (const std::exception& e) {
-        // Nothing half-made stays behind, and Send it! finds no JPEG to send.
-        if (!bmp.empty()) {
-            platform::DeleteFile(bmp);
-            platform::DeleteFile(platform::ChangeFileExt(bmp, ".jpg"));
-        }
-        FExportBmp.clear();
+    FShowDraft = false;
+    WallpaperJob job;
+    job.PictureFile = FPictureFile;
+    job.ProgramFolder = ProgramFolder();
+    job.Width = FSelectedPhone ? FSelectedPhone->Width : 0;
+    job.Height = FSelectedPhone ? FSelectedPhone->Height : 0;
+    job.Fit = FFit;
+    job.View = FFillView;
+    WallpaperMade made;
+    if (FSelectedPhone)
+        made = FRenderer->MakeNow(job);
+    else
+        made.Error = "No phone model is chosen.";
+    FExportBmp = made.Bmp;
+    if (!made.Error.empty()) {
         // Reported after the paint that found it, never from inside it.
-        const std::string message = e.what();
+        const std::string message = made.Error;
         QMetaObject::invokeMethod(
             this,
             [message] {
                 platform::MessageDlg(message, platform::MsgDlgType::Error, platform::mbOK);
             },
             Qt::QueuedConnection);
+        return;
     }
+    FPreview = std::move(made.Canvas);
+    try {
+        const PictureHeader header = ReadPictureHeader(FPictureFile);
+        FPictureSize = QSize(header.Width, header.Height);
+    } catch (const std::exception&) {
+        FPictureSize = FPreview.size(); // the picture changed under us; the canvas stands in
+    }
+    if (FFit == WallpaperFit::FillScreen)
+        LoadDraftPicture();
 }
 
 // Send it! is the leave action of step 5: the wizard moves on to step 6 only when the server
 // holds the whole wallpaper, so a failed send keeps the preview and the user can try again.
 bool TForm1::UploadAndShowPushPage()
 {
+    // What the preview shows is what is sent: a wallpaper still being made is waited for.
+    {
+        BusyCursor busy;
+        FinishWallpaperExport();
+    }
     if (FExportBmp.empty())
         return false;
     const std::string jpeg = platform::ChangeFileExt(FExportBmp, ".jpg");

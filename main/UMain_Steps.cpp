@@ -44,6 +44,7 @@ void TForm1::GoToStep(int step)
     ShapeToStepPicture(picture);
     DoItAgain->hide();
     PaintBox2->hide();
+    ShowFitChoices(step == 5);
     SpeakStep(step);
     EnterStep(step);
     FocusStep(step);
@@ -100,6 +101,10 @@ void TForm1::EnterStep(int step)
         // The picture made at the last visit of step 5 is not wanted any more.
         DeleteExportFiles();
         FRenderPending = true;
+        // The part shown in "Fill the screen" belongs to the picture: a new one starts centred.
+        FFillView = FillView();
+        FDraftPicture = QImage();
+        FShowDraft = false;
         break;
     case 5:
         Panel1->hide();

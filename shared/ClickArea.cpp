@@ -21,6 +21,16 @@ public:
 
     QAccessible::Role role() const override { return Area()->SpokenRole(); }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (role() == QAccessible::RadioButton) {
+            s.checkable = true;
+            s.checked = Area()->Checked();
+        }
+        return s;
+    }
+
     QStringList actionNames() const override
     {
         if (!Area()->IsButton())
@@ -61,8 +71,19 @@ ClickArea::ClickArea(const QString& name, const QRect& place, QWidget* parent) :
 void ClickArea::SetSpoken(const QString& words, QAccessible::Role role)
 {
     role_ = role;
-    setFocusPolicy(role == QAccessible::Button ? Qt::TabFocus : Qt::NoFocus);
+    setFocusPolicy(IsButton() ? Qt::TabFocus : Qt::NoFocus);
     setAccessibleName(words);
+}
+
+void ClickArea::SetChecked(bool checked)
+{
+    if (checked_ == checked)
+        return;
+    checked_ = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ClickArea::SetFocusMarkPlace(const QRect& place, bool round)

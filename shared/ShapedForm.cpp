@@ -77,7 +77,8 @@ bool WindowDrag::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        pressed_ = mouse->button() == Qt::LeftButton;
+        pressed_ = mouse->button() == Qt::LeftButton &&
+                   !(keeps_ && keeps_(watched, mouse->position().toPoint()));
         moving_ = false;
         pressAt_ = mouse->globalPosition().toPoint();
         windowAtPress_ = window_->pos();

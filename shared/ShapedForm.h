@@ -4,6 +4,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <functional>
+
 // The region of a picture's pixels whose alpha is at least `threshold`, moved by `offset`.
 QRegion RegionFromAlpha(const QImage& picture, int threshold = 128, QPoint offset = {});
 
@@ -26,6 +28,12 @@ public:
     explicit WindowDrag(QWidget* window);
     // The picture control that moves the window when dragged.
     void Watch(QWidget* picture);
+    // Presses for which `keeps` is true (given the control and the place in it) are the
+    // control's own: they never move the window.
+    void LeavePresses(std::function<bool(const QObject*, QPoint)> keeps)
+    {
+        keeps_ = std::move(keeps);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,4 +44,5 @@ private:
     bool moving_ = false;
     QPoint pressAt_;       // global position of the press
     QPoint windowAtPress_; // the window's place at the press
+    std::function<bool(const QObject*, QPoint)> keeps_;
 };

@@ -80,6 +80,14 @@ std::vector<Output> AllPictures()
     outputs.push_back({QStringLiteral("wizard/sound_off.png"),
                        SoundIconPicture(false),
                        {{"icon place", {0, 0, 17, 33}, true}}});
+    const char* const fits[] = {"white", "fill", "blur"};
+    for (int choice = 0; choice < 3; ++choice)
+        for (bool chosen : {false, true})
+            outputs.push_back({QStringLiteral("wizard/fit_%1%2.png")
+                                   .arg(QLatin1String(fits[choice]),
+                                        chosen ? QStringLiteral("_chosen") : QString()),
+                               FitChoicePicture(choice, chosen),
+                               {{"choice", {0, 0, 92, 52}}}});
     outputs.push_back({QStringLiteral("install/start.png"),
                        InstallPicture(InstallState::Start),
                        {{"Edit1", layout::InstallFolderField, true},

@@ -288,7 +288,9 @@ TEST_F(WizardInput, TheKeyboardAloneGoesThroughEveryStep)
     Press("space");
     EXPECT_EQ(form->FStep, 5);
     EXPECT_EQ(form->Uploads, 0);
-    EXPECT_EQ(tabs(2), (Names{"PaintBox1", "Back", "S2Next"}));
+    // After the preview its three fits, then the buttons.
+    EXPECT_EQ(tabs(5),
+              (Names{"PaintBox1", "FitOnWhite", "FitFillScreen", "FitBlurred", "Back", "S2Next"}));
     Press("Return"); // Send it!
     ASSERT_EQ(form->FStep, 6);
     EXPECT_EQ(form->Uploads, 1);
