@@ -76,12 +76,15 @@ void DeliveryFixture::ShowPreview(const std::string& picture, int width, int hei
 }
 
 void DeliveryFixture::SendItAtStep5(const InstallationSettings& settings,
-                                    const std::string& pictureName)
+                                    const std::string& pictureName,
+                                    std::optional<WallpaperFit> changeTo)
 {
     settings.Save();
     SavePicture(QuarterPicture(320, 240), Pictures + pictureName);
     ShowPreview(Pictures + pictureName, 176, 208);
     ASSERT_FALSE(form->FExportBmp.empty());
+    if (changeTo)
+        form->FitChoiceClick(*changeTo);
     form->GoToStep(6);
 }
 

@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <optional>
 #include <string>
+
+#include "WallpaperFit.h"
 
 #include "FixtureServer.h"
 #include "HostFiles.h"
@@ -32,7 +35,10 @@ protected:
     void ShowPreview(const std::string& picture, int width, int height);
     // Saves the installation settings, makes a picture of that name in Pictures, shows it at
     // step 5 with a fresh export and presses Send it!.
-    void SendItAtStep5(const InstallationSettings& settings, const std::string& pictureName);
+    // With `changeTo`, that fit is chosen at step 5 and Send it! is pressed at once, while its
+    // wallpaper is still being made.
+    void SendItAtStep5(const InstallationSettings& settings, const std::string& pictureName,
+                       std::optional<WallpaperFit> changeTo = std::nullopt);
     // Runs PaintBox1's paint handler once into a picture of the paint area.
     QImage PaintPreview();
 

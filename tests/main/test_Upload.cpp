@@ -300,6 +300,21 @@ TEST_F(SendItTest, SentOpensThePushPageAndMovesOnToStep6)
                                 platform::ChangeFileExt(remote, ".jpg"));
 }
 
+TEST_F(SendItTest, SendsTheWallpaperOfTheFitShownEvenWhileItIsStillBeingMade)
+{
+    StartFtp();
+    SendItAtStep5(Settings, "beach.bmp", WallpaperFit::FillScreen);
+    EXPECT_EQ(form->FStep, 6);
+    const std::string jpeg = platform::ChangeFileExt(form->FExportBmp, ".jpg");
+    const fs::path stored = Root() / platform::ExtractFileName(jpeg);
+    ASSERT_TRUE(fs::exists(stored));
+    EXPECT_EQ(ReadHostBytes(stored), ReadHostBytes(Host(jpeg)));
+    // The filled wallpaper: the picture's quarters reach every corner, with no white.
+    const QImage sent(QString::fromStdString(stored.string()), "JPG");
+    for (const QPoint corner : {QPoint(2, 2), QPoint(173, 205)})
+        EXPECT_LT(qBlue(sent.pixel(corner)) + qGreen(sent.pixel(corner)), 400);
+}
+
 TEST_F(SendItTest, PartialStoreGivesMessage4AndStaysAtStep5)
 {
     StartFtp({"--keep-bytes", "100"});
