@@ -1,5 +1,7 @@
 #include "WallpaperRender.h"
 
+#include <QPainter>
+
 #include "CanvasRender.h"
 #include "JpegCanvas.h"
 #include "JpegDecode.h"
@@ -122,26 +124,39 @@ QImage BlurBehind(const QImage& whiteCanvas, const BlurredPlacement& place)
 {
     const int w = whiteCanvas.width(), h = whiteCanvas.height();
     const PixelRect& p = place.Picture;
-    const QImage picture = whiteCanvas.copy(p.Left, p.Top, p.Width, p.Height);
     // The copy is made at a sixteenth of the canvas, blurred there and enlarged smoothly: the
-    // blur reaches about a twentieth of the canvas's width, which no detail survives.
+    // blur reaches about a twentieth of the canvas's width, which no detail survives. The
+    // picture, on its own so that the painter's sampling repeats its edge rather than reach into
+    // the white around it, is drawn onto the small copy's place; what the sampling misses at
+    // that size, the blur evens out.
+    const QImage picture = whiteCanvas.copy(p.Left, p.Top, p.Width, p.Height);
     constexpr int kShrink = 16;
     const int smallW = std::max(4, (w + kShrink / 2) / kShrink);
     const int smallH = std::max(4, (h + kShrink / 2) / kShrink);
-    const double toSmall = double(smallW) / w;
-    const QSize cover(std::max(smallW, int(std::ceil(place.Backdrop.Width * toSmall))),
-                      std::max(smallH, int(std::ceil(place.Backdrop.Height * toSmall))));
-    QImage small =
-        picture.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .copy((cover.width() - smallW) / 2, (cover.height() - smallH) / 2, smallW, smallH)
-            .convertToFormat(QImage::Format_RGB32);
+    const double toSmallX = double(smallW) / w, toSmallY = double(smallH) / h;
+    QImage small(smallW, smallH, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    {
+        QPainter painter(&small);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const PixelRect& b = place.Backdrop;
+        painter.drawImage(
+            QRectF(b.Left * toSmallX, b.Top * toSmallY, b.Width * toSmallX, b.Height * toSmallY),
+            picture, QRectF(picture.rect()));
+    }
     const int radius = std::max(1, std::min(smallW, smallH) / 10);
     for (int pass = 0; pass < 3; ++pass) { // three box passes come close to a Gaussian
         BoxBlurPass(small, radius, false);
         BoxBlurPass(small, radius, true);
     }
-    QImage canvas = small.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_RGB32);
+    // Enlarged by the painter's bilinear transform, which is several times faster than a smooth
+    // scale of the image and repeats the edge pixels at the canvas's edge.
+    QImage canvas = NewCanvas(w, h);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, w, h), small, QRectF(small.rect()));
+    }
     // The sharp picture exactly as on white.
     for (int y = 0; y < p.Height; ++y)
         std::copy_n(reinterpret_cast<const std::uint32_t*>(whiteCanvas.constScanLine(p.Top + y)) +
