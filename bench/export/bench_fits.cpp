@@ -81,9 +81,9 @@ std::pair<double, double> DragFrames(const QImage& draft, int pictureW, int pict
             const double ky = double(draft.height()) / pictureH;
             QPainter painter(&window);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRectF(place.Left, place.Top, place.Width, place.Height), draft,
-                              QRectF(crop.Left * kx, crop.Top * ky, crop.Width * kx,
-                                     crop.Height * ky));
+            painter.drawImage(
+                QRectF(place.Left, place.Top, place.Width, place.Height), draft,
+                QRectF(crop.Left * kx, crop.Top * ky, crop.Width * kx, crop.Height * ky));
         }));
     }
     const double worst = *std::max_element(costs.begin(), costs.end());
@@ -104,8 +104,8 @@ double PeakOf(const std::string& self, const std::string& winPhoto, int w, int h
               const std::string& winDir)
 {
     const std::string command = "'" + self + "' --peak '" + winPhoto + "' " + std::to_string(w) +
-                                " " + std::to_string(h) + " " +
-                                std::string(WallpaperFitKey(fit)) + " '" + winDir + "'";
+                                " " + std::to_string(h) + " " + std::string(WallpaperFitKey(fit)) +
+                                " '" + winDir + "'";
     double peak = 0;
     if (std::FILE* out = popen(command.c_str(), "r")) {
         if (std::fscanf(out, "%lf", &peak) != 1)
