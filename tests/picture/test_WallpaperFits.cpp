@@ -5,9 +5,12 @@
 
 #include <QColor>
 
+#include <cmath>
+
 #include "CanvasRender.h"
 #include "FillGeometry.h"
 #include "HostFiles.h"
+#include "JpegDecode.h"
 #include "PictureCompare.h"
 #include "PictureErrors.h"
 #include "PictureFile.h"
@@ -124,6 +127,15 @@ TEST_F(FillScreenTest, TheRowByRowDecodeShowsWhatTheWholeDecodeShows)
                 RenderFillCanvas(LoadPicture(file), header.Width, header.Height, 360, 800, view);
             // The whole decode is at full size, the row-by-row one at a DCT scale: near alike.
             EXPECT_TRUE(LooksLike(rows, whole, 24)) << "orientation " << orientation;
+            // At the DCT scale it takes, decoding only the part shown changes no pixel.
+            const SourceRect crop = FillCrop(view, 360, 800, header.Width, header.Height);
+            const double scale = 360 / crop.Width;
+            const int denom = CoveringJpegScaleDenom(header.Width, header.Height,
+                                                     int(std::ceil(header.Width * scale)),
+                                                     int(std::ceil(header.Height * scale)));
+            EXPECT_EQ(rows, RenderFillCanvas(DecodeJpegScaled(file, denom, false), header.Width,
+                                             header.Height, 360, 800, view))
+                << "orientation " << orientation << ", 1/" << denom;
         }
     }
 }
