@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QEventLoop>
-#include <QThreadPool>
 
 #include <exception>
 
@@ -22,17 +21,69 @@ void RemovePair(const std::string& bmp)
 }
 } // namespace
 
+// One worker makes one wallpaper at a time, in the order asked: a later one removes the pair an
+// earlier one wrote.
 WallpaperRenderer::WallpaperRenderer(QObject* parent)
-    : QObject(parent), pool_(new QThreadPool(this))
+    : QObject(parent), worker_([this] { WorkerLoop(); })
 {
-    // One make at a time, in the order asked: a later one removes the pair an earlier one wrote.
-    pool_->setMaxThreadCount(1);
 }
 
 WallpaperRenderer::~WallpaperRenderer()
 {
     Cancel();
-    pool_->waitForDone();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        work_.clear(); // what was asked and not begun is not wanted any more
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void WallpaperRenderer::Post(std::function<void()> work)
+{
+    {
+        std::lock_guard lock(mutex_);
+        work_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+}
+
+void WallpaperRenderer::WorkerLoop()
+{
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+            if (work_.empty())
+                return; // stopping, with nothing left to do
+            work = std::move(work_.front());
+            work_.pop_front();
+        }
+        work();
+        QMetaObject::invokeMethod(this, &WallpaperRenderer::Deliver, Qt::QueuedConnection);
+    }
+}
+
+void WallpaperRenderer::Deliver()
+{
+    std::vector<WallpaperMade> made;
+    std::vector<std::pair<QImage, std::string>> drafts;
+    {
+        std::lock_guard lock(mutex_);
+        made.swap(made_);
+        drafts.swap(drafts_);
+    }
+    for (const auto& [draft, file] : drafts)
+        emit DraftMade(draft, file);
+    for (const WallpaperMade& m : made) {
+        --pending_;
+        if (Current(m.Number) && (!m.Canvas.isNull() || !m.Error.empty()))
+            emit Made(m);
+    }
+    if (!made.empty() && pending_ == 0)
+        emit Idle();
 }
 
 WallpaperMade WallpaperRenderer::Make(const WallpaperJob& job, std::uint64_t number)
@@ -82,37 +133,28 @@ std::uint64_t WallpaperRenderer::Start(const WallpaperJob& job)
 {
     const std::uint64_t number = ++latest_;
     ++pending_;
-    pool_->start([this, job, number] {
+    Post([this, job, number] {
         WallpaperMade made;
         made.Number = number;
         if (Current(number))
             made = Make(job, number);
-        QMetaObject::invokeMethod(
-            this,
-            [this, made = std::move(made)] {
-                --pending_;
-                if (Current(made.Number) && (!made.Canvas.isNull() || !made.Error.empty()))
-                    emit Made(made);
-                if (pending_ == 0)
-                    emit Idle();
-            },
-            Qt::QueuedConnection);
+        std::lock_guard lock(mutex_);
+        made_.push_back(std::move(made));
     });
     return number;
 }
 
 void WallpaperRenderer::StartDraft(const std::string& pictureFile, int needWidth, int needHeight)
 {
-    pool_->start([this, pictureFile, needWidth, needHeight] {
+    Post([this, pictureFile, needWidth, needHeight] {
         QImage draft;
         try {
             draft = DecodePreviewPicture(pictureFile, needWidth, needHeight);
         } catch (const std::exception&) {
             return; // the full render reports what is wrong with the picture
         }
-        QMetaObject::invokeMethod(
-            this, [this, draft, pictureFile] { emit DraftMade(draft, pictureFile); },
-            Qt::QueuedConnection);
+        std::lock_guard lock(mutex_);
+        drafts_.emplace_back(std::move(draft), pictureFile);
     });
 }
 

@@ -7,14 +7,17 @@
 #include <QObject>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "FillGeometry.h"
 #include "WallpaperFit.h"
-
-class QThreadPool;
 
 // What to make: the picture, the phone's screen size, the fit and the part shown.
 struct WallpaperJob {
@@ -71,9 +74,21 @@ private:
     WallpaperMade Make(const WallpaperJob& job, std::uint64_t number);
     bool Current(std::uint64_t number) const { return number == latest_.load(); }
 
-    QThreadPool* pool_;
+    // Runs `work` on the worker, after the work asked before it.
+    void Post(std::function<void()> work);
+    void WorkerLoop();
+    // On the GUI thread: reports what the worker handed over.
+    void Deliver();
+
     std::atomic<std::uint64_t> latest_{0};
-    int pending_ = 0;          // Starts not yet reported, on the GUI thread
-    mutable std::mutex mutex_; // guards exported_
+    int pending_ = 0; // Starts not yet reported, on the GUI thread
+
+    mutable std::mutex mutex_; // guards everything below
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> work_;
+    bool stopping_ = false;
     std::string exported_;
+    std::vector<WallpaperMade> made_;                    // for Deliver
+    std::vector<std::pair<QImage, std::string>> drafts_; // for Deliver
+    std::thread worker_;
 };
