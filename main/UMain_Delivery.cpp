@@ -188,9 +188,22 @@ bool TForm1::UploadAndShowPushPage()
     }
     if (FExportBmp.empty())
         return false;
+    // The files beside the program can go while the preview stands (the uninstaller, another
+    // wizard, a hand): the wallpaper shown is made again, or the user hears why it cannot be.
+    if (!platform::FileExists(platform::ChangeFileExt(FExportBmp, ".jpg"))) {
+        BusyCursor busy;
+        RemakeWallpaper();
+        FRenderer->WaitUntilIdle();
+        busy.Restore();
+        if (FExportBmp.empty() ||
+            !platform::FileExists(platform::ChangeFileExt(FExportBmp, ".jpg"))) {
+            platform::MessageDlg("The wallpaper could not be made again: its file is gone from " +
+                                     ProgramFolder() + ".",
+                                 platform::MsgDlgType::Error, platform::mbOK);
+            return false;
+        }
+    }
     const std::string jpeg = platform::ChangeFileExt(FExportBmp, ".jpg");
-    if (!platform::FileExists(jpeg))
-        return false;
 
     const InstallationSettings settings = InstallationSettings::Load();
     // With no FTP server set up, the wallpaper goes to the phone straight from here.

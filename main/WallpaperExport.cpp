@@ -101,7 +101,15 @@ WallpaperMade WallpaperRenderer::Make(const WallpaperJob& job, std::uint64_t num
             made.PairRemoved = !exported_.empty();
             exported_.clear();
         }
-        bmp = ExportBmpPath(job.ProgramFolder, job.PictureFile, QDateTime::currentDateTime());
+        // Another wizard in the same folder may have made the same picture's wallpaper in the
+        // same second: the stamp takes the next free second, so neither removes the other's.
+        QDateTime when = QDateTime::currentDateTime();
+        bmp = ExportBmpPath(job.ProgramFolder, job.PictureFile, when);
+        while (platform::FileExists(bmp) ||
+               platform::FileExists(platform::ChangeFileExt(bmp, ".jpg"))) {
+            when = when.addSecs(1);
+            bmp = ExportBmpPath(job.ProgramFolder, job.PictureFile, when);
+        }
         SaveBmp(canvas, bmp);
         // The JPEG straight from the canvas still in memory: the same bytes as the JPEG of the
         // bitmap just written, without reading it back.

@@ -315,6 +315,23 @@ TEST_F(SendItTest, SendsTheWallpaperOfTheFitShownEvenWhileItIsStillBeingMade)
         EXPECT_LT(qBlue(sent.pixel(corner)) + qGreen(sent.pixel(corner)), 400);
 }
 
+TEST_F(SendItTest, AWallpaperWhoseFilesWentIsMadeAgainAndSent)
+{
+    StartFtp();
+    Settings.Save();
+    SavePicture(QuarterPicture(320, 240), Pictures + "beach.bmp");
+    ShowPreview(Pictures + "beach.bmp", 176, 208);
+    // Taken away while the preview stands, as the uninstaller or another wizard would.
+    fs::remove(Host(form->FExportBmp));
+    fs::remove(Host(platform::ChangeFileExt(form->FExportBmp, ".jpg")));
+    form->GoToStep(6);
+    EXPECT_EQ(form->FStep, 6);
+    const std::string jpeg = platform::ChangeFileExt(form->FExportBmp, ".jpg");
+    ASSERT_TRUE(WinFileExists(jpeg));
+    EXPECT_EQ(ReadHostBytes(Root() / platform::ExtractFileName(jpeg)), ReadHostBytes(Host(jpeg)));
+    EXPECT_TRUE(platform::DialogSeam::Shown().empty());
+}
+
 TEST_F(SendItTest, PartialStoreGivesMessage4AndStaysAtStep5)
 {
     StartFtp({"--keep-bytes", "100"});

@@ -98,6 +98,20 @@ TEST_F(WallpaperExportTest, CancelledAndRemovedExportsLeaveNothing)
     EXPECT_EQ(renderer.ExportedBmp(), "");
 }
 
+TEST_F(WallpaperExportTest, TwoWizardsInOneFolderNeverShareAnExportName)
+{
+    WallpaperRenderer one, other;
+    const WallpaperMade a = one.MakeNow(Job(WallpaperFit::OnWhite));
+    const WallpaperMade b = other.MakeNow(Job(WallpaperFit::FillScreen));
+    ASSERT_TRUE(a.Error.empty() && b.Error.empty());
+    EXPECT_NE(a.Bmp, b.Bmp);
+    EXPECT_EQ(Files().size(), 4u);
+    // Each takes away its own pair only.
+    one.RemoveExport();
+    EXPECT_EQ(Files().size(), 2u);
+    EXPECT_TRUE(WinFileExists(b.Bmp));
+}
+
 TEST_F(WallpaperExportTest, AFailureSaysWhyAndWritesNothing)
 {
     WallpaperRenderer renderer;
