@@ -1,6 +1,7 @@
 #include "WallpaperRender.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include "CanvasRender.h"
 #include "JpegCanvas.h"
@@ -120,7 +121,7 @@ QImage RenderFillCanvas(const QImage& picture, int pictureWidth, int pictureHeig
     return canvas;
 }
 
-QImage BlurBehind(const QImage& whiteCanvas, const BlurredPlacement& place)
+QImage BlurBehind(QImage whiteCanvas, const BlurredPlacement& place)
 {
     const int w = whiteCanvas.width(), h = whiteCanvas.height();
     const PixelRect& p = place.Picture;
@@ -150,18 +151,15 @@ QImage BlurBehind(const QImage& whiteCanvas, const BlurredPlacement& place)
         BoxBlurPass(small, radius, true);
     }
     // Enlarged by the painter's bilinear transform, which is several times faster than a smooth
-    // scale of the image and repeats the edge pixels at the canvas's edge.
-    QImage canvas = NewCanvas(w, h);
+    // scale of the image and repeats the edge pixels at the canvas's edge, straight onto the
+    // canvas around the sharp picture, which stays exactly as on white.
+    QImage canvas = std::move(whiteCanvas);
     {
         QPainter painter(&canvas);
+        painter.setClipRegion(QRegion(0, 0, w, h) - QRegion(p.Left, p.Top, p.Width, p.Height));
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(0, 0, w, h), small, QRectF(small.rect()));
     }
-    // The sharp picture exactly as on white.
-    for (int y = 0; y < p.Height; ++y)
-        std::copy_n(reinterpret_cast<const std::uint32_t*>(whiteCanvas.constScanLine(p.Top + y)) +
-                        p.Left,
-                    p.Width, reinterpret_cast<std::uint32_t*>(canvas.scanLine(p.Top + y)) + p.Left);
     return canvas;
 }
 
@@ -173,11 +171,11 @@ QImage RenderWallpaper(const std::string& winPath, int canvasWidth, int canvasHe
     const PictureHeader header = ReadPictureHeader(winPath);
     CheckPictureSize(winPath, header);
     if (fit == WallpaperFit::BlurredBackground) {
-        const QImage white = RenderPictureCanvas(winPath, canvasWidth, canvasHeight);
+        QImage white = RenderPictureCanvas(winPath, canvasWidth, canvasHeight);
         const auto place = PlaceBlurred(canvasWidth, canvasHeight, header.Width, header.Height);
         if (!place)
             throw PictureError(NoScreenSizeText(canvasWidth, canvasHeight));
-        return BlurBehind(white, *place);
+        return BlurBehind(std::move(white), *place);
     }
     if (header.Format == PictureFormat::Jpeg) {
         NewCanvas(canvasWidth, canvasHeight); // the size refused before any decode

@@ -24,7 +24,7 @@ QImage RenderFillCanvas(const QImage& picture, int pictureWidth, int pictureHeig
 
 // "Blurred background" from the canvas of "Fit on white" and the picture's place on it: the
 // pixels inside the place are kept as they are, the rest is the blurred copy.
-QImage BlurBehind(const QImage& whiteCanvas, const BlurredPlacement& place);
+QImage BlurBehind(QImage whiteCanvas, const BlurredPlacement& place);
 
 // The picture decoded small for the preview: at least needWidth x needHeight where the picture is
 // that large (a JPEG at the smallest DCT scale that covers it, another format scaled down),
