@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "HandOffAddress.h"
 #include "HandOffDeadlines.h"
+#include "HandOffDeliveries.h"
 #include "HandOffPhonePage.h"
 #include "HandOffUrl.h"
 
@@ -155,8 +156,11 @@ struct HandOffCallbacks {
                           MHD_RequestTerminationCode termination)
     {
         auto* server = static_cast<HandOffServer*>(cls);
+        // Every byte is written, but may still wait in the send queue: the deliveries watch it.
         if (*requestState == &kFileDownload && termination == MHD_REQUEST_TERMINATED_COMPLETED_OK)
-            server->completed_.fetch_add(1);
+            if (const MHD_ConnectionInfo* info =
+                    MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+                server->deliveries_->Written(info->connect_fd);
         *requestState = nullptr;
         server->deadlines_->AnswerDone(connection);
     }
@@ -223,6 +227,16 @@ std::string HandOffServer::PictureUrl() const
     return HandOffUrl(host_, port_, token_, fileName_);
 }
 
+int HandOffServer::CompletedDownloads() const
+{
+    return deliveries_ ? deliveries_->Delivered() : completed_.load();
+}
+
+int HandOffServer::WrittenDownloads() const
+{
+    return deliveries_ ? deliveries_->Written() : written_.load();
+}
+
 int HandOffServer::CutConnections() const
 {
     return deadlines_ ? deadlines_->CutConnections() : 0;
@@ -250,6 +264,7 @@ void HandOffServer::Start(const std::string& host, int port, std::string fileNam
     bytes_ = std::move(bytes);
     limits_ = limits;
     completed_.store(0);
+    written_.store(0);
     Touch();
 
     // Served from memory: the bytes live as long as the server.
@@ -280,6 +295,8 @@ void HandOffServer::Start(const std::string& host, int port, std::string fileNam
     if (listening < 0)
         fail(cause);
     deadlines_ = std::make_unique<HandOffDeadlines>(std::chrono::milliseconds(limits_.HeaderMs));
+    deliveries_ = std::make_unique<HandOffDeliveries>(
+        std::chrono::seconds(limits_.IdleSeconds), std::size_t(limits_.Connections));
     daemon_ = MHD_start_daemon(
         MHD_USE_AUTO_INTERNAL_THREAD, 0, nullptr, nullptr, &HandOffCallbacks::Answer, this,
         MHD_OPTION_LISTEN_SOCKET, listening, MHD_OPTION_CONNECTION_LIMIT, limits_.Connections,
@@ -298,6 +315,12 @@ void HandOffServer::Stop()
     if (daemon_) {
         MHD_stop_daemon(daemon_);
         daemon_ = nullptr;
+    }
+    // What the phone had by now stays counted; what it had not yet is not.
+    if (deliveries_) {
+        completed_.store(deliveries_->Delivered());
+        written_.store(deliveries_->Written());
+        deliveries_.reset();
     }
     deadlines_.reset();
     for (MHD_Response** response :

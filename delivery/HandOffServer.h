@@ -8,6 +8,7 @@
 #include <string>
 
 class HandOffDeadlines;
+class HandOffDeliveries;
 
 struct MHD_Daemon;
 struct MHD_Response;
@@ -52,8 +53,11 @@ public:
     // The wallpaper's own address, which the page shows and links to.
     std::string PictureUrl() const;
 
-    // Downloads of the whole wallpaper (GET, every byte sent), from the page or its own address.
-    int CompletedDownloads() const { return completed_.load(); }
+    // Downloads of the whole wallpaper (GET, every byte acknowledged by the phone), from the page
+    // or its own address. A download the phone stops taking never counts.
+    int CompletedDownloads() const;
+    // Downloads the server has written whole into the system's send queue, taken or not.
+    int WrittenDownloads() const;
     // True once ServeIdleSeconds passed since the start or the last request with the token.
     bool IdleTooLong() const;
     // Connections shut for not finishing their headers within HeaderMs.
@@ -69,6 +73,7 @@ private:
     MHD_Response* notFound_ = nullptr;
     MHD_Response* notAllowed_ = nullptr;
     std::unique_ptr<HandOffDeadlines> deadlines_;
+    std::unique_ptr<HandOffDeliveries> deliveries_;
     std::string host_;
     int port_ = 0;
     std::string token_;
@@ -78,7 +83,8 @@ private:
     std::string pageHtml_[3];
     std::string bytes_;
     HandOffLimits limits_;
-    std::atomic<int> completed_{0};
+    std::atomic<int> completed_{0}; // once stopped
+    std::atomic<int> written_{0};   // once stopped
     std::atomic<std::int64_t> lastRequest_{0}; // steady clock, in milliseconds
 };
 

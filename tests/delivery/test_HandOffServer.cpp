@@ -38,9 +38,9 @@ std::string Picture()
 class HandOffServerTest : public ::testing::Test
 {
 protected:
-    void Start(const HandOffLimits& limits = {})
+    void Start(const HandOffLimits& limits = {}, const std::string& picture = Picture())
     {
-        server.Start("127.0.0.1", 0, kName, Picture(), limits);
+        server.Start("127.0.0.1", 0, kName, picture, limits);
         page = server.Url();
         url = server.PictureUrl();
         base = "http://127.0.0.1:" + std::to_string(server.Port());
@@ -116,8 +116,10 @@ TEST_F(HandOffServerTest, ServesTheFileWithItsHeadersAndCountsWholeDownloadsOnly
               "filename*=UTF-8''050312143005my%20holiday%20%231%20%26%20Troms%C3%B8.jpg");
     EXPECT_EQ(Downloads(), 1);
     EXPECT_EQ(Fetch(url).Body, Picture());
+    for (int i = 0; i < 200 && server.CompletedDownloads() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     server.Stop();
-    EXPECT_EQ(server.CompletedDownloads(), 2);
+    EXPECT_EQ(server.CompletedDownloads(), 2); // and kept after the stop
 }
 
 TEST_F(HandOffServerTest, EveryOtherPathIs404AndEveryOtherMethod405)
@@ -344,6 +346,46 @@ TEST_F(HandOffServerTest, FiftySlowPeersOnSevenAddressesNeverKeepThePhoneOut)
     EXPECT_EQ(saved.Status, 200);
     EXPECT_EQ(saved.Body, Picture());
     EXPECT_EQ(Downloads(), 1);
+}
+
+// A phone whose Wi-Fi drops, or whose browser goes to the background, stops taking the picture
+// while the rest of it waits in this machine's send queue: the server has written every byte,
+// the phone has not got them. Only a phone that has every byte makes "Received".
+TEST_F(HandOffServerTest, ADownloadCountsOnlyOnceThePhoneHasEveryByte)
+{
+    std::string large = Picture();
+    while (large.size() < 640 * 1024)
+        large.insert(4, Picture().substr(4, 50000)); // about the size of a phone's wallpaper
+    Start({}, large);
+    const std::string request = "GET " + url.substr(base.size()) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+
+    // One phone takes 1 KB and stops; three others never take a byte.
+    std::vector<int> stalled;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ConnectLoopback(server.Port(), "127.0.0.2", 2048);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+        stalled.push_back(fd);
+    }
+    char first[1024];
+    size_t got = 0;
+    while (got < sizeof first) {
+        const ssize_t n = ::recv(stalled[0], first + got, sizeof first - got, 0);
+        ASSERT_GT(n, 0);
+        got += size_t(n);
+    }
+    for (int i = 0; i < 1000 && server.WrittenDownloads() < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.WrittenDownloads(), 4) << "the send queue did not take the whole picture";
+    EXPECT_EQ(server.CompletedDownloads(), 0);
+
+    // A phone that takes it all turns it to "Received"; the stalled ones still count for nothing.
+    EXPECT_EQ(Fetch(url).Body, large);
+    EXPECT_EQ(Downloads(), 1);
+    for (const int fd : stalled)
+        ::close(fd);
+    server.Stop();
+    EXPECT_EQ(server.CompletedDownloads(), 1);
 }
 
 TEST(HandOffToken, IsFreshEachTime)
