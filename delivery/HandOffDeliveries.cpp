@@ -1,8 +1,8 @@
 #include "HandOffDeliveries.h"
 
 #include <linux/sockios.h>
-#include <netinet/in.h>
 #include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,6 +24,16 @@ bool AckedBytes(int fd, std::uint64_t& acked)
 }
 
 } // namespace
+
+bool SentBytes(int fd, std::uint64_t& sent)
+{
+    int queued = 0;
+    std::uint64_t acked = 0;
+    if (fd < 0 || ::ioctl(fd, SIOCOUTQ, &queued) != 0 || queued < 0 || !AckedBytes(fd, acked))
+        return false;
+    sent = acked + std::uint64_t(queued);
+    return true;
+}
 
 HandOffDeliveries::HandOffDeliveries(std::chrono::milliseconds patience, std::size_t most)
     : patience_(patience), most_(most)
@@ -59,7 +69,8 @@ void HandOffDeliveries::Written(int fd)
         ::close(watched_.front().Fd);
         watched_.erase(watched_.begin());
     }
-    watched_.push_back({copy, acked + std::uint64_t(queued), acked, std::chrono::steady_clock::now()});
+    watched_.push_back(
+        {copy, acked + std::uint64_t(queued), acked, std::chrono::steady_clock::now()});
 }
 
 int HandOffDeliveries::Delivered()

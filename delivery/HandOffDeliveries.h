@@ -9,6 +9,10 @@
 #include <mutex>
 #include <vector>
 
+// The bytes written on a TCP connection so far, acknowledged or still in the send queue; false
+// when the system cannot say.
+bool SentBytes(int fd, std::uint64_t& sent);
+
 class HandOffDeliveries
 {
 public:

@@ -72,6 +72,7 @@ private:
     MHD_Response* pages_[3] = {}; // one for each kind of phone
     MHD_Response* notFound_ = nullptr;
     MHD_Response* notAllowed_ = nullptr;
+    MHD_Response* tooLarge_ = nullptr;
     std::unique_ptr<HandOffDeadlines> deadlines_;
     std::unique_ptr<HandOffDeliveries> deliveries_;
     std::string host_;
@@ -83,8 +84,8 @@ private:
     std::string pageHtml_[3];
     std::string bytes_;
     HandOffLimits limits_;
-    std::atomic<int> completed_{0}; // once stopped
-    std::atomic<int> written_{0};   // once stopped
+    std::atomic<int> completed_{0};            // once stopped
+    std::atomic<int> written_{0};              // once stopped
     std::atomic<std::int64_t> lastRequest_{0}; // steady clock, in milliseconds
 };
 

@@ -137,7 +137,8 @@ TEST_F(HandOffServerTest, EveryOtherPathIs404AndEveryOtherMethod405)
              "/", mine, under(mine, "//"), under(mine, "/index.html"), under(mine, "/other.jpg"),
              under(other, "/"), under(other, "/" + name),
              under(under("/", token.substr(0, 31)), "/" + name), under(mine, "/../" + token),
-             "/favicon.ico"}) {
+             "/favicon.ico", under(mine, "/%00"), under(mine, "/" + name + "%00"),
+             under(mine, "/" + name + "%00.png"), under(mine, "%00/")}) {
         const HttpReply reply = Fetch(base + path);
         EXPECT_EQ(reply.Status, 404) << path;
         EXPECT_EQ(reply.Headers.count("content-disposition"), 0u) << path;
@@ -160,18 +161,30 @@ TEST_F(HandOffServerTest, HeadersBeyondTheBoundAreRefusedAndTheServerGoesOn)
     const struct {
         size_t bytes;
         bool served;
-    } cases[] = {{100, true}, {4000, true}, {8000, true}, {20000, false}, {200000, false}};
+    } cases[] = {{100, true},    {4000, true},   {8000, true},   {16000, true},  {16400, false},
+                 {17000, false}, {20000, false}, {32250, false}, {200000, false}};
     for (const auto& c : cases) {
         const HttpReply reply = Fetch(url, "GET", {"X-Filler: " + std::string(c.bytes, 'a')});
         if (c.served) {
             EXPECT_EQ(reply.Status, 200) << c.bytes;
         } else {
-            EXPECT_TRUE(reply.Status == 0 || reply.Status == 413 || reply.Status == 431)
-                << c.bytes << " gave " << reply.Status;
+            EXPECT_EQ(reply.Status, 431) << c.bytes;
             EXPECT_TRUE(reply.Body.empty() || reply.Body.size() < 1000) << c.bytes;
         }
         EXPECT_EQ(Fetch(url).Status, 200) << "after " << c.bytes;
     }
+    // Wherever a head beyond the bound ends in the connection's memory, even at its last bytes,
+    // where the server has no room left to answer, the answer is 431.
+    for (size_t bytes = 16400; bytes < 34000; bytes += 37)
+        EXPECT_EQ(Fetch(url, "GET", {"X-Filler: " + std::string(bytes, 'a')}).Status, 431) << bytes;
+    // Many small headers likewise.
+    std::vector<std::string> many;
+    for (int i = 0; i < 3000; ++i) {
+        std::string header = "X-";
+        header.append(std::to_string(i)).append(": b");
+        many.push_back(header);
+    }
+    EXPECT_EQ(Fetch(url, "GET", many).Status, 431);
     // A request line beyond the bound likewise.
     EXPECT_NE(Fetch(url + "?" + std::string(30000, 'q')).Status, 200);
     EXPECT_EQ(Fetch(url).Status, 200);
@@ -364,7 +377,8 @@ TEST_F(HandOffServerTest, ADownloadCountsOnlyOnceThePhoneHasEveryByte)
     for (int i = 0; i < 4; ++i) {
         const int fd = ConnectLoopback(server.Port(), "127.0.0.2", 2048);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+        ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+                  ssize_t(request.size()));
         stalled.push_back(fd);
     }
     char first[1024];

@@ -148,9 +148,9 @@ TEST(HandOffWindow, APhoneThatStopsTakingThePictureLeavesTheWindowWaiting)
             }
             written = QTest::qWaitFor([&] { return server.WrittenDownloads() == 1; }, 10000);
             QTest::qWait(1000); // four looks of the window at the server
-            waitingAfterStall = window.Browser()->Title() != QLatin1String(kReceivedTitle) &&
-                                window.accessibleDescription().startsWith(
-                                    QStringLiteral("Waiting for your phone"));
+            waitingAfterStall =
+                window.Browser()->Title() != QLatin1String(kReceivedTitle) &&
+                window.accessibleDescription().startsWith(QStringLiteral("Waiting for your phone"));
             (void)Fetch(server.PictureUrl());
             received = QTest::qWaitFor(
                 [&] { return window.Browser()->Title() == QLatin1String(kReceivedTitle); }, 5000);
