@@ -371,7 +371,15 @@ void HandOffServer::Start(const std::string& host, int port, std::string fileNam
     deadlines_ = std::make_unique<HandOffDeadlines>(std::chrono::milliseconds(limits_.HeaderMs));
     deliveries_ = std::make_unique<HandOffDeliveries>(std::chrono::seconds(limits_.IdleSeconds),
                                                       std::size_t(limits_.Connections));
-    daemon_ = MHD_start_daemon(
+    daemon_ = StartDaemon(listening);
+    if (!daemon_)
+        fail("the server did not start");
+    port_ = BoundPort(listening);
+}
+
+MHD_Daemon* HandOffServer::StartDaemon(int listening)
+{
+    return MHD_start_daemon(
         MHD_USE_AUTO_INTERNAL_THREAD, 0, nullptr, nullptr, &HandOffCallbacks::Answer, this,
         MHD_OPTION_LISTEN_SOCKET, listening, MHD_OPTION_CONNECTION_LIMIT, limits_.Connections,
         MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits_.ConnectionsPerIp,
@@ -379,13 +387,47 @@ void HandOffServer::Start(const std::string& host, int port, std::string fileNam
         MHD_OPTION_URI_LOG_CALLBACK, &HandOffCallbacks::Begin, this, MHD_OPTION_CONNECTION_TIMEOUT,
         limits_.IdleSeconds, MHD_OPTION_NOTIFY_COMPLETED, &HandOffCallbacks::Completed, this,
         MHD_OPTION_NOTIFY_CONNECTION, &HandOffCallbacks::Connection, this, MHD_OPTION_END);
-    if (!daemon_)
-        fail("the server did not start");
-    port_ = BoundPort(listening);
+}
+
+bool HandOffServer::AlsoListenOn(const std::string& host)
+{
+    if (!daemon_ || NotUsableBecause(KindOfAddress(host)))
+        return false;
+    for (const Listener& other : others_)
+        if (other.Host == host)
+            return true;
+    if (host == host_)
+        return true;
+    std::string cause;
+    int listening = Listen(host, port_, cause);
+    if (listening < 0)
+        listening = Listen(host, 0, cause); // that port is taken there
+    if (listening < 0)
+        return false;
+    MHD_Daemon* daemon = StartDaemon(listening);
+    if (!daemon) {
+        ::close(listening);
+        return false;
+    }
+    others_.push_back({host, BoundPort(listening), daemon});
+    return true;
+}
+
+std::vector<std::string> HandOffServer::Urls() const
+{
+    std::vector<std::string> urls;
+    if (daemon_)
+        urls.push_back(Url());
+    for (const Listener& other : others_)
+        urls.push_back(HandOffUrl(other.Host, other.Port, token_, {}));
+    return urls;
 }
 
 void HandOffServer::Stop()
 {
+    for (const Listener& other : others_)
+        MHD_stop_daemon(other.Daemon);
+    others_.clear();
     if (daemon_) {
         MHD_stop_daemon(daemon_);
         daemon_ = nullptr;

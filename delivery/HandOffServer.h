@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class HandOffDeadlines;
 class HandOffDeliveries;
@@ -43,13 +44,19 @@ public:
     // the cause, when it cannot.
     void Start(const std::string& host, int port, std::string fileName, std::string bytes,
                const HandOffLimits& limits = {});
-    // Closes the port and ends every connection; waits for the server's thread.
+    // Listens on another address of this machine too, at the same port when it is free there,
+    // else at one the system chooses; the same page and file under the same token. False, and
+    // nothing changes, when it cannot. Only once started.
+    bool AlsoListenOn(const std::string& host);
+    // Closes the ports and ends every connection; waits for the server's threads.
     void Stop();
 
     bool Running() const { return daemon_ != nullptr; }
     int Port() const { return port_; }
     // The phone's page: what the QR code says.
     std::string Url() const;
+    // The phone's page at every address listened on, Url() first.
+    std::vector<std::string> Urls() const;
     // The wallpaper's own address, which the page shows and links to.
     std::string PictureUrl() const;
 
@@ -66,8 +73,16 @@ public:
 private:
     friend struct HandOffCallbacks; // the server's answers, on its own thread
     void Touch();
+    MHD_Daemon* StartDaemon(int listening); // serves on that listening socket
 
-    MHD_Daemon* daemon_ = nullptr;
+    struct Listener {
+        std::string Host;
+        int Port = 0;
+        MHD_Daemon* Daemon = nullptr;
+    };
+
+    MHD_Daemon* daemon_ = nullptr; // on host_
+    std::vector<Listener> others_; // the other addresses
     MHD_Response* file_ = nullptr;
     MHD_Response* pages_[3] = {}; // one for each kind of phone
     MHD_Response* notFound_ = nullptr;
