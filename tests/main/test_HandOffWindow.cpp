@@ -248,3 +248,55 @@ TEST(HandOffWindow, ThePageFitsTheWindowInEveryStateWithTheNoNetworkNote)
                                   QString::fromLatin1(state.name) + QStringLiteral(".png"));
     }
 }
+
+// A computer on two networks: the page still fits with the other address behind its closed
+// line; opened, the other address's own code scans to it, and the window says both addresses
+// to a screen reader.
+TEST(HandOffWindow, TheOtherAddressIsOfferedWithItsOwnCode)
+{
+    ExportApp();
+    HandOffServer server;
+    server.Start("127.0.0.1", 0, "050312143005x.jpg", "x");
+    ASSERT_TRUE(server.AlsoListenOn("127.0.0.2")); // stands for the computer's second network
+    const std::vector<std::string> urls = server.Urls();
+    ASSERT_EQ(urls.size(), 2u);
+    HandOffPageContent content{urls[0], HandOffQrCode(urls[0], kHandOffQrMaxSide),
+                               QuarterPicture(176, 208), true};
+    content.Others.push_back({urls[1], HandOffQrCode(urls[1], kHandOffOtherQrMaxSide)});
+    const std::string html = HandOffPageHtml(content);
+
+    bool fits = false;
+    std::string scanned;
+    QString description;
+    QImage opened;
+    TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool) {
+        QTimer::singleShot(0, &window, [&] {
+            fits = Evaluate(*window.Browser(),
+                            QStringLiteral("document.documentElement.scrollHeight <= "
+                                           "window.innerHeight"))
+                       .toBool();
+            Evaluate(
+                *window.Browser(),
+                QStringLiteral("document.getElementById('others').open = true; "
+                               "document.querySelector('#others figure').scrollIntoView(); 1"));
+            QTest::qWait(300);
+            opened = window.screen()->grabWindow(window.winId()).toImage();
+            scanned = ScanQrCode(opened);
+            description = window.accessibleDescription();
+            window.accept();
+        });
+    });
+    {
+        TfrmShareWireIE window;
+        window.ShowHandOff(html, server);
+    }
+    TfrmShareWireIE::SetLoadedHandlerForTests(nullptr);
+
+    EXPECT_TRUE(fits) << "closed, the other addresses need no scroll bar";
+    EXPECT_EQ(scanned, urls[1]);
+    EXPECT_TRUE(description.contains(QString::fromStdString(urls[0])));
+    EXPECT_TRUE(description.contains(QString::fromStdString(urls[1]))) << description.toStdString();
+    EXPECT_EQ(Fetch(urls[1]).Status, 200); // the same page there
+    if (const char* out = std::getenv("TROVIK_SCREENSHOT_DIR"))
+        opened.save(QString::fromUtf8(out) + QStringLiteral("/handoff-other-address.png"));
+}
