@@ -163,3 +163,32 @@ TEST_F(HandOffNetworks, AnotherNetworkIsOfferedWithItsOwnCode)
     EXPECT_EQ(FetchFrom(phone_, urls[1]).Body, picture);
     EXPECT_EQ(FetchFrom(phone_, urls[0]).Body, picture);
 }
+
+// The setting still decides alone, even for an address the choice would never take.
+TEST_F(HandOffNetworks, TheHandOffHostSettingStillDecides)
+{
+    ASSERT_TRUE(Shell("ip route add default dev tun0"));
+    TempPrefix prefix;
+    prefix.Write("050312143005x.jpg", "x");
+    InstallationSettings settings;
+    settings.HandOffHost = "10.8.0.2";
+    HandOffStarted started = StartHandOff("C:\\050312143005x.jpg", settings);
+    const std::vector<std::string> urls = started.Server->Urls();
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls[0].rfind("http://10.8.0.2:", 0), 0u) << urls[0];
+    EXPECT_EQ(started.PageHtml.find("id=\"others\""), std::string::npos);
+}
+
+// With the LAN gone, only the tunnel and the container bridge are left: no address a phone
+// reaches, and the page says so.
+TEST_F(HandOffNetworks, WithOnlyAVpnAndAContainerBridgeThePageSaysNoPhoneReachesIt)
+{
+    ASSERT_TRUE(Shell("ip link set lan0 down"));
+    ASSERT_TRUE(Shell("ip route add default dev tun0"));
+    TempPrefix prefix;
+    prefix.Write("050312143005x.jpg", "x");
+    HandOffStarted started = StartHandOff("C:\\050312143005x.jpg", InstallationSettings{});
+    EXPECT_EQ(started.Server->Urls().size(), 1u);
+    EXPECT_EQ(started.Server->Url().rfind("http://127.0.0.1:", 0), 0u) << started.Server->Url();
+    EXPECT_NE(started.PageHtml.find("no network address a phone can reach"), std::string::npos);
+}
