@@ -15,7 +15,7 @@ bool Kept(const NetworkInterface& i)
         return false;
     switch (i.Type) {
     case Kind::Ordinary:
-    case Kind::Veth: // a veth with an address of its own is a network, not a bridge's port
+    case Kind::Virtual: // with an address of its own it is a network (a container's own eth0)
         return true;
     case Kind::Tap:
         return i.Carrier;

@@ -8,10 +8,10 @@ struct NetworkInterface {
     enum class Kind {
         Ordinary, // Ethernet, Wi-Fi and whatever else carries a real network
         Loopback,
-        Tunnel, // tun, wg, ppp, ipip, gre and the like: a VPN, never the phone's network
-        Tap,    // a virtual Ethernet of a VPN or a virtual machine
-        Bridge, // a software bridge
-        Veth,   // one end of a virtual Ethernet pair
+        Tunnel,  // tun, wg, ppp, ipip, gre and the like: a VPN, never the phone's network
+        Tap,     // a virtual Ethernet of a VPN or a virtual machine
+        Bridge,  // a software bridge
+        Virtual, // software Ethernet: a veth, a VLAN, a bond
     };
     std::string Name;
     Kind Type = Kind::Ordinary;

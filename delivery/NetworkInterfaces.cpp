@@ -28,7 +28,7 @@ Kind KindOf(const platform::NetworkLink& link)
         return Kind::Tap;
     if (link.Bridge)
         return Kind::Bridge;
-    return link.Physical ? Kind::Ordinary : Kind::Veth;
+    return link.Physical ? Kind::Ordinary : Kind::Virtual;
 }
 
 // A bridge with a real interface among its ports.

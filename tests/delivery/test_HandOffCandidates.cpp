@@ -57,7 +57,7 @@ TEST(HandOffCandidates, ThePhonesNetworkFirstAndNothingThatIsNotOne)
     NetworkInterface down = Lan("eth1", "192.168.5.9");
     down.Up = false;
     NetworkInterface containerPort = Lan("veth12ab", "169.254.3.3");
-    containerPort.Type = Kind::Veth;
+    containerPort.Type = Kind::Virtual;
     containerPort.InVirtualBridge = true;
     NetworkInterface ppp = Tunnel("ppp0", "100.64.1.1", false);
     NetworkInterface dual = Lan("eth0", "192.168.1.20", true);
