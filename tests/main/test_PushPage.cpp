@@ -105,6 +105,7 @@ TEST(PushPage, WithoutTheWebEngineTheWindowSaysWhy)
         // The hand-off, with no page to show its QR code, gives its address as text.
         HandOffServer server;
         server.Start("127.0.0.1", 0, "050312143005x.jpg", "x");
+        ASSERT_TRUE(server.AlsoListenOn("127.0.0.2")); // and the computer's other network's
         QString shown;
         QTimer::singleShot(0, &window, [&] {
             shown = note->text();
@@ -112,7 +113,10 @@ TEST(PushPage, WithoutTheWebEngineTheWindowSaysWhy)
         });
         window.ShowHandOff("<html></html>", server);
         EXPECT_TRUE(shown.endsWith(QStringLiteral("Open this address on your phone:\n") +
-                                   QString::fromStdString(server.Url())))
+                                   QString::fromStdString(server.Url()) +
+                                   QStringLiteral("\n\nOr, on another of this computer's "
+                                                  "networks:\n") +
+                                   QString::fromStdString(server.Urls().at(1))))
             << shown.toStdString();
         return;
     }
