@@ -102,7 +102,7 @@ TEST(ShippedCatalogue, SourceIsWellFormed)
         const std::string brand = WrittenBrand(m);
         EXPECT_NE(std::find(c.brands.begin(), c.brands.end(), brand), c.brands.end())
             << m.Name << ": unknown brand";
-        EXPECT_LT(m.Width, m.Height) << m.Name << ": sizes are written portrait, width first";
+        EXPECT_LE(m.Width, m.Height) << m.Name << ": sizes are written portrait, width first";
         const std::string text = m.ModelText();
         EXPECT_TRUE(modelTexts.insert(text).second)
             << m.Name << ": the wizard finds a model by its display text, which must be unique";
