@@ -75,7 +75,7 @@ keep "$msg" message
 key "$msg" Return
 await_gone "$MESSAGE_TITLE" "$MESSAGE_SIZE"
 key "$main" Down                                 # the first brand
-xdotool key --delay 60 --repeat 11 Down          # down to Nokia, the twelfth
+xdotool key --delay 60 --repeat 16 Down          # down to Nokia, the seventeenth
 sleep 0.3
 key "$main" Return
 expect_step "$main" 3
