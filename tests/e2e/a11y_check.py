@@ -7,6 +7,9 @@
                                        on a failure
     a11y_check.py PROGRAM --text ROLE  prints the name and the description of the first shown
                                        control of ROLE
+    a11y_check.py PROGRAM --press ROLE NAME
+                                       does the first action of the shown control of ROLE and
+                                       NAME, as a screen reader's user does; prints its state
 
 PROGRAM is the start of the program's name, without regard to case. The table has one row a
 line: stop | control | role | name, where a name "~words" means that the control's
@@ -18,7 +21,7 @@ import time
 import pyatspi
 
 # Roles of the controls that a person acts on: each needs a name, an action and the focus.
-ACTED_ON = {"push button", "list item", "combo box"}
+ACTED_ON = {"push button", "radio button", "list item", "combo box"}
 # Roles that need a name and the focus, and whose items carry the actions.
 HOLDERS = {"list", "text", "scroll pane"}
 
@@ -129,7 +132,24 @@ def text(prefix, role):
     return 1
 
 
+def press(prefix, role, name):
+    end = time.time() + 20
+    while time.time() < end:
+        app = program(prefix)
+        for n in (shown(app) if app else []):
+            if n.getRoleName() == role and n.name == name:
+                n.queryAction().doAction(0)
+                time.sleep(0.2)
+                print("checked" if n.getState().contains(pyatspi.STATE_CHECKED) else "unchecked")
+                return 0
+        time.sleep(0.5)
+    print("no %s %r on screen" % (role, name))
+    return 1
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 5 and sys.argv[2] == "--press":
+        sys.exit(press(sys.argv[1], sys.argv[3], sys.argv[4]))
     if len(sys.argv) == 4 and sys.argv[2] == "--text":
         sys.exit(text(sys.argv[1], sys.argv[3]))
     if len(sys.argv) != 4:

@@ -103,12 +103,21 @@ find_forest() {
 wait_until 20 find_forest || fail "step 5 made no JPEG of the third card, forest.jpg"
 reads trovik step5
 
-# ---- Enter at step 5 sends nothing; Tab, Tab reaches Send it! ---------------------------
+# ---- The screen reader chooses "Fill the screen": the wallpaper is made again ------------
+white_sum=$(md5sum <"$export_jpg")
+state=$(/usr/bin/python3 "$here/a11y_check.py" trovik --press "radio button" "Fill the screen")
+[ "$state" = checked ] || fail "Fill the screen is not checked after its action: $state"
+refilled() {
+  find_forest && [ "$(md5sum <"$export_jpg")" != "$white_sum" ]
+}
+wait_until 20 refilled || fail "choosing Fill the screen made no new wallpaper"
+
+# ---- Enter at step 5 sends nothing; Tab past the three fits and Back reaches Send it! ------
 key "$main" Return
 sleep 1.5
 window_gone 'Get my mobile wallpaper' "$PUSH_SIZE" || fail "Enter at step 5 sent the wallpaper"
 expect_step "$main" 5
-key "$main" Tab Tab
+key "$main" Tab Tab Tab Tab Tab
 keep "$main" button
 key "$main" Return
 handoff=$(await_window 'Get my mobile wallpaper' "$PUSH_SIZE" 60)
