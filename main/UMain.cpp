@@ -94,7 +94,6 @@ void TForm1::ConnectHandlers()
     ConnectFitHandlers();
 
     PaintBox1->OnPaint = [this](QPainter& painter) {
-        const bool rendering = FRenderPending;
         try {
             PaintBox1Paint(painter);
         } catch (const std::exception& e) {
@@ -104,12 +103,6 @@ void TForm1::ConnectHandlers()
                 this, [message] { platform::ShowException(std::runtime_error(message)); },
                 Qt::QueuedConnection);
         }
-        // A picture that could not be rendered leaves nothing to send. Its report comes after
-        // the paint; this comes after the report.
-        if (rendering && FPreview.isNull())
-            QMetaObject::invokeMethod(
-                this, [this] { RunHandler([this] { BackAfterRenderFailure(); }); },
-                Qt::QueuedConnection);
     };
 }
 

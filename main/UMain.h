@@ -121,6 +121,8 @@ public:
     bool UploadAndShowPushPage();
     // Waits until the wallpaper of what the preview shows has been made and written.
     void FinishWallpaperExport();
+    // True while a wallpaper is being made beside the GUI thread.
+    bool WallpaperBeingMade() const;
 
     // ---- The fit and the part shown ----
     void FitChoiceClick(WallpaperFit fit);

@@ -18,6 +18,7 @@
 #include "Files.h"
 #include "FitToScreen.h"
 #include "HandOffStart.h"
+#include "HandlerGuard.h"
 #include "InstallationSettings.h"
 #include "PaintBoxControl.h"
 #include "PictureFile.h"
@@ -137,44 +138,24 @@ void TForm1::PaintBox1Paint(QPainter& painter)
 
 void TForm1::RenderPreview()
 {
-    // Rendered once per visit of step 4, in the fit chosen: a failure is reported once, not at
-    // every paint.
+    // Made once per visit of step 4, in the fit chosen, beside the GUI thread: the window goes
+    // on painting and answering while a large photo decodes. A failure is reported once, when
+    // it comes back (WallpaperArrived), never from inside a paint.
     FRenderPending = false;
     FPreview = QImage();
     FShowDraft = false;
-    WallpaperJob job;
-    job.PictureFile = FPictureFile;
-    job.ProgramFolder = ProgramFolder();
-    job.Width = FSelectedPhone ? FSelectedPhone->Width : 0;
-    job.Height = FSelectedPhone ? FSelectedPhone->Height : 0;
-    job.Fit = FFit;
-    job.View = FFillView;
-    WallpaperMade made;
-    if (FSelectedPhone)
-        made = FRenderer->MakeNow(job);
-    else
-        made.Error = "No phone model is chosen.";
-    FExportBmp = made.Bmp;
-    if (!made.Error.empty()) {
-        // Reported after the paint that found it, never from inside it.
-        const std::string message = made.Error;
+    if (!FSelectedPhone) {
         QMetaObject::invokeMethod(
             this,
-            [message] {
-                platform::MessageDlg(message, platform::MsgDlgType::Error, platform::mbOK);
+            [this] {
+                platform::MessageDlg("No phone model is chosen.", platform::MsgDlgType::Error,
+                                     platform::mbOK);
+                RunHandler([this] { BackAfterRenderFailure(); });
             },
             Qt::QueuedConnection);
         return;
     }
-    FPreview = std::move(made.Canvas);
-    try {
-        const PictureHeader header = ReadPictureHeader(FPictureFile);
-        FPictureSize = QSize(header.Width, header.Height);
-    } catch (const std::exception&) {
-        FPictureSize = FPreview.size(); // the picture changed under us; the canvas stands in
-    }
-    if (FFit == WallpaperFit::FillScreen)
-        LoadDraftPicture();
+    RemakeWallpaper();
 }
 
 // Send it! is the leave action of step 5: the wizard moves on to step 6 only when the server

@@ -159,27 +159,40 @@ void TForm1::WallpaperArrived(const WallpaperMade& made)
     if (!FRenderer->Busy())
         PaintBox1->unsetCursor();
     if (!made.Error.empty()) {
-        if (made.PairRemoved) {
-            // The wallpaper beside the program is gone and no new one came: nothing to send.
+        const bool nothingToSend = made.PairRemoved || FPreview.isNull();
+        if (nothingToSend) {
+            // No wallpaper lies beside the program and none is shown: nothing to send.
             FExportBmp.clear();
             FPreview = QImage();
             PaintBox1->update();
+        }
+        platform::MessageDlg(made.Error, platform::MsgDlgType::Error, platform::mbOK);
+        // Back to step 4 once the report is closed, where another picture can be chosen.
+        if (nothingToSend)
             QMetaObject::invokeMethod(
                 this, [this] { RunHandler([this] { BackAfterRenderFailure(); }); },
                 Qt::QueuedConnection);
-        }
-        platform::MessageDlg(made.Error, platform::MsgDlgType::Error, platform::mbOK);
         return;
     }
     FExportBmp = made.Bmp;
     FPreview = made.Canvas;
+    FPictureSize = made.PictureSize;
     if (!FDragging && !FRemakeSoon->isActive() && !FRenderer->Busy())
         FShowDraft = false;
+    if (FFit == WallpaperFit::FillScreen && FDraftPicture.isNull())
+        LoadDraftPicture();
     PaintBox1->update();
+}
+
+bool TForm1::WallpaperBeingMade() const
+{
+    return FRenderer->Busy();
 }
 
 void TForm1::FinishWallpaperExport()
 {
+    if (FRenderPending)
+        RenderPreview();
     if (FRemakeSoon->isActive())
         RemakeWallpaper();
     FRenderer->WaitUntilIdle();

@@ -11,6 +11,7 @@
 #include "UDialog.h"
 #include "UImageBuffer.h"
 #include "UMain.h"
+#include "WallpaperExport.h"
 #include "WebEngineStart.h"
 #include "WinString.h"
 #include "WizardListBox.h"
@@ -158,7 +159,7 @@ void TForm1::BackAfterRenderFailure()
     }
     // Back to step 4, where the card is still selected and another one can be chosen; Send it!
     // is never offered for a picture that gave no wallpaper.
-    if (FStep == 5 && !FRenderPending && FPreview.isNull())
+    if (FStep == 5 && !FRenderPending && !FRenderer->Busy() && FPreview.isNull())
         GoToStep(4);
 }
 
@@ -192,8 +193,7 @@ void TForm1::S2NextClick()
     case 5:
         // Send it! before the preview was first drawn renders it now; with nothing rendered
         // there is nothing to send, and the failure's report takes the wizard back to step 4.
-        if (FRenderPending)
-            PaintBox1->repaint();
+        FinishWallpaperExport();
         if (!FPreview.isNull())
             GoToStep(6);
         break;

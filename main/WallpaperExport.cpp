@@ -7,6 +7,7 @@
 
 #include "ExportFiles.h"
 #include "Files.h"
+#include "PictureFile.h"
 #include "WallpaperRender.h"
 #include "WinString.h"
 
@@ -120,6 +121,13 @@ WallpaperMade WallpaperRenderer::Make(const WallpaperJob& job, std::uint64_t num
         }
         made.Bmp = bmp;
         made.Canvas = std::move(canvas);
+        try {
+            const PictureHeader header = ReadPictureHeader(job.PictureFile);
+            made.PictureSize = QSize(header.Width, header.Height);
+        } catch (const std::exception&) {
+            made.PictureSize =
+                made.Canvas.size(); // the picture changed since; the canvas stands in
+        }
     } catch (const std::exception& e) {
         // Nothing half-made stays behind.
         RemovePair(bmp);

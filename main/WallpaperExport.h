@@ -34,6 +34,7 @@ struct WallpaperJob {
 struct WallpaperMade {
     std::uint64_t Number = 0;
     QImage Canvas;
+    QSize PictureSize; // the picture's upright size
     std::string Bmp;
     std::string Error;
     bool PairRemoved = false;

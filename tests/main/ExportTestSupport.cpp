@@ -72,6 +72,9 @@ void DeliveryFixture::ShowPreview(const std::string& picture, int width, int hei
     form->FRenderPending = true;
     form->FStep = 5;
     form->PaintBox1->show();
+    // The first paint starts the wallpaper beside the GUI thread; the user sees it once made.
+    PaintPreview();
+    form->FinishWallpaperExport();
     Painted = PaintPreview();
 }
 

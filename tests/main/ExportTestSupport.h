@@ -31,7 +31,8 @@ protected:
     // Makes the windows; the installation settings are read now, as at program start.
     TForm1& OpenWizard();
     // Puts the main window at step 5 for `picture` on a phone of width x height, as the steps
-    // before would, and paints it once (which renders and exports).
+    // before would, paints it (which starts the render and export), waits for the wallpaper and
+    // paints it again: Painted is what the user then sees.
     void ShowPreview(const std::string& picture, int width, int height);
     // Saves the installation settings, makes a picture of that name in Pictures, shows it at
     // step 5 with a fresh export and presses Send it!.

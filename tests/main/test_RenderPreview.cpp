@@ -103,6 +103,34 @@ struct FailureCase {
     const char* named; // a text the message must hold
 };
 
+TEST_F(RenderPreviewTest, TheWindowAnswersWhileALargePhotoIsMade)
+{
+    // A 27-megapixel photo takes a good part of a second to decode: the first paint only starts
+    // it, and the window handles its events meanwhile, with a busy pointer over the preview.
+    SavePicture(QuarterPicture(6000, 4500), Pictures + "large.jpg");
+    if (!form)
+        OpenWizard();
+    form->show();
+    form->FPhoneList.Add("Test phone", 1440, 3120);
+    form->FSelectedPhone = form->FPhoneList.GetPhone(form->FPhoneList.Count() - 1);
+    form->FPictureFile = Pictures + "large.jpg";
+    form->FRenderPending = true;
+    form->FStep = 5;
+    form->PaintBox1->show();
+    PaintPreview();
+    ASSERT_TRUE(form->WallpaperBeingMade());
+    EXPECT_EQ(form->PaintBox1->cursor().shape(), Qt::BusyCursor);
+    bool answered = false;
+    QMetaObject::invokeMethod(
+        form, [&] { answered = true; }, Qt::QueuedConnection);
+    QApplication::processEvents();
+    EXPECT_TRUE(answered);
+    form->FinishWallpaperExport();
+    EXPECT_FALSE(form->WallpaperBeingMade());
+    EXPECT_EQ(form->FPreview.size(), QSize(1440, 3120));
+    EXPECT_NE(form->PaintBox1->cursor().shape(), Qt::BusyCursor);
+}
+
 class RenderFailureTest : public DeliveryFixture, public ::testing::WithParamInterface<FailureCase>
 {
 };
@@ -126,14 +154,15 @@ TEST_P(RenderFailureTest, ReportsOnceShowsNothingAndLeavesNoFiles)
     ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u) << c.what;
     EXPECT_NE(platform::DialogSeam::Shown()[0].find(c.named), std::string::npos)
         << platform::DialogSeam::Shown()[0];
-    EXPECT_FALSE(form->FRenderPending);
     EXPECT_TRUE(form->FPreview.isNull());
     EXPECT_EQ(Painted.pixelColor(330, 342), kGround);
     for (const auto& name : FilesIn(Folder))
         EXPECT_TRUE(fs::is_directory(Host(Folder + name))) << "left behind: " << name;
+    // After the report the wizard is back at step 4, where another picture can be chosen.
+    EXPECT_EQ(form->FStep, 4);
 
-    // No second report at the next paint; Send it! finds nothing to send and stays.
-    PaintPreview();
+    // No second report; Send it! finds nothing to send.
+    QApplication::processEvents();
     EXPECT_EQ(platform::DialogSeam::Shown().size(), 1u);
     EXPECT_FALSE(form->UploadAndShowPushPage());
     EXPECT_TRUE(MessageWindowSeam::Shown().empty());
