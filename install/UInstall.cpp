@@ -77,7 +77,7 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent)
     connect(Image5, &ClickArea::clicked, this, [this] { RunHandler([this] { Image5Click(); }); });
     connect(Image6, &ClickArea::clicked, this, [this] { RunHandler([this] { Image6Click(); }); });
 
-    ShowPicture(InstallPicture(TInstallPicture::Start));
+    ShowPicture(InstallPicture(TInstallPicture::Start, devicePixelRatioF()));
     FormCreate();
 }
 

@@ -9,6 +9,7 @@
 #include "PaintBoxControl.h"
 #include "PictureControl.h"
 #include "ProgramFolder.h"
+#include "ScreenPicture.h"
 #include "ShapedForm.h"
 #include "WinString.h"
 #include "WizardListBox.h"
@@ -45,10 +46,12 @@ void TForm1::CreateControls()
     PaintBox2 = new ClickArea(QStringLiteral("PaintBox2"), QRect(224, 448, 161, 129), this);
     PaintBox2->hide();
     imgSoundOn = new PictureControl(QStringLiteral("imgSoundOn"), QRect(35, 288, 17, 33), this);
-    imgSoundOn->SetPicture(QPixmap(QStringLiteral(":/wizard/sound_on.png")));
+    imgSoundOn->SetPicture(
+        LoadScreenPicture(QStringLiteral(":/wizard/sound_on.png"), devicePixelRatioF()));
     imgSoundOn->hide();
     imgSoundOff = new PictureControl(QStringLiteral("imgSoundOff"), QRect(35, 288, 17, 33), this);
-    imgSoundOff->SetPicture(QPixmap(QStringLiteral(":/wizard/sound_off.png")));
+    imgSoundOff->SetPicture(
+        LoadScreenPicture(QStringLiteral(":/wizard/sound_off.png"), devicePixelRatioF()));
     imgSoundOff->hide();
     DoItAgain = new ClickArea(QStringLiteral("DoItAgain"), QRect(64, 248, 521, 177), this);
     DoItAgain->hide();

@@ -1,5 +1,7 @@
 #include "ShapedForm.h"
 
+#include "ScreenPicture.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QImage>
@@ -62,7 +64,7 @@ void ShapeFormToPicture(QWidget* form, const QPixmap& picture, QPoint offset)
 {
     if (picture.isNull())
         return;
-    form->setMask(RegionFromAlpha(picture.toImage(), 128, offset));
+    form->setMask(PictureOutline(picture, offset));
 }
 
 WindowDrag::WindowDrag(QWidget* window) : QObject(window), window_(window) {}

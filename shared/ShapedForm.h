@@ -14,7 +14,8 @@ void InstallPictureWindowAccessible();
 // centres the window on its screen.
 void MakeBorderlessPictureForm(QWidget* form, QSize clientSize);
 
-// Shapes the window to the opaque pixels of the picture shown at `offset`.
+// Shapes the window to the opaque pixels of the picture shown at `offset`, in logical pixels
+// whatever the picture's density.
 void ShapeFormToPicture(QWidget* form, const QPixmap& picture, QPoint offset = {});
 
 // Moves a borderless window when the user drags one of its pictures: a press there followed by

@@ -49,7 +49,7 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent) : QWidget(parent), buffer_(buffe
     connect(Image3, &ClickArea::clicked, this, [this] { RunHandler([this] { Image3Click(); }); });
     connect(Image4, &ClickArea::clicked, this, [this] { RunHandler([this] { Image4Click(); }); });
 
-    ShowPicture(UninstallPicture(TUninstallPicture::Question));
+    ShowPicture(UninstallPicture(TUninstallPicture::Question, devicePixelRatioF()));
 }
 
 void TForm1::Image2Click()
