@@ -1,10 +1,12 @@
 #include "WizardListBox.h"
 
+#include "FocusMark.h"
 #include "HouseStyle.h"
 
 #include <QCollator>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 
 namespace
@@ -142,4 +144,25 @@ void WizardListBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void WizardListBox::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (!FocusMarkShown(this))
+        return;
+    QPainter painter(viewport());
+    DrawFocusMark(painter, viewport()->rect());
+}
+
+void WizardListBox::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update(); // the mark goes round the whole list, not only the current entry
+}
+
+void WizardListBox::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }
