@@ -83,6 +83,7 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent)
 
 void TForm1::NameControls()
 {
+    Image1->setAccessibleName(QStringLiteral("Trovik INSTALL")); // the picture's heading
     Edit1->setAccessibleName(QStringLiteral("The installation directory is:"));
     Image2->SetSpoken(QStringLiteral("Change directory"));
     Image3->SetSpoken(QStringLiteral("GO!"));

@@ -129,7 +129,7 @@ void TForm1::CreateExplorePane()
     layout->addWidget(FExplore);
     connect(FExplore, &TFExplore::OnDblClick, this,
             [this](QObject*) { RunHandler([this] { ExploreDblClick(); }); });
-    PlaceExplorePaneInTabOrder();
+    IntroduceExplorePane();
     FExplore->show();
     FExplore->StartOnFolder(FPictureFolder);
 }

@@ -21,6 +21,15 @@ public:
 
     QAccessible::Role role() const override { return Area()->SpokenRole(); }
 
+    // A picture with no words, such as the Next area of the last step, is not read at all.
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (!Area()->IsButton() && Area()->accessibleName().isEmpty())
+            s.invisible = true;
+        return s;
+    }
+
     QStringList actionNames() const override
     {
         if (!Area()->IsButton())

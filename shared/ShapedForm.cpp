@@ -4,6 +4,7 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFrame>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
@@ -38,6 +39,10 @@ QAccessibleInterface* PictureWindowFactory(const QString&, QObject* object)
     auto* form = qobject_cast<QWidget*>(object);
     if (form && form->isWindow() && form->metaObject()->superClass() == &QWidget::staticMetaObject)
         return new QAccessibleWidget(form, QAccessible::Window);
+    // A plain frame inside a window (a panel holding controls) is a panel to the screen reader;
+    // Qt's own calls it a border, which a reader announces as a frame, the role of windows.
+    if (form && !form->isWindow() && form->metaObject() == &QFrame::staticMetaObject)
+        return new QAccessibleWidget(form, QAccessible::Pane);
     return nullptr;
 }
 } // namespace

@@ -7,7 +7,8 @@
 // The region of a picture's pixels whose alpha is at least `threshold`, moved by `offset`.
 QRegion RegionFromAlpha(const QImage& picture, int threshold = 128, QPoint offset = {});
 
-// Makes every picture window a window to the screen reader; before the first window is made.
+// Makes every picture window a window to the screen reader, and every plain frame inside a
+// window a panel; before the first window is made.
 void InstallPictureWindowAccessible();
 
 // Removes frame and title bar, turns off background painting, sets the client size and
