@@ -6,7 +6,6 @@
 #include <QCollator>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <algorithm>
 
 namespace
@@ -149,10 +148,7 @@ void WizardListBox::keyPressEvent(QKeyEvent* event)
 void WizardListBox::paintEvent(QPaintEvent* event)
 {
     QListWidget::paintEvent(event);
-    if (!FocusMarkShown(this))
-        return;
-    QPainter painter(viewport());
-    DrawFocusMark(painter, viewport()->rect());
+    PaintViewportFocusMark(this);
 }
 
 void WizardListBox::focusInEvent(QFocusEvent* event)

@@ -87,3 +87,11 @@ void DrawFocusMark(QPainter& painter, const QRect& place, bool round)
     draw(outer.adjusted(1.5, 1.5, -1.5, -1.5), 4);
     painter.restore();
 }
+
+void PaintViewportFocusMark(QAbstractScrollArea* control)
+{
+    if (!FocusMarkShown(control))
+        return;
+    QPainter painter(control->viewport());
+    DrawFocusMark(painter, control->viewport()->rect());
+}

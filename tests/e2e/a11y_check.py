@@ -145,8 +145,11 @@ def check(prefix, table, stop):
     end = time.time() + 20
     while True:
         app = program(prefix)
-        found, nodes = (["no program %s on the accessibility bus" % prefix], []) if app is None \
-            else faults(app, rows)
+        try:
+            found, nodes = (["no program %s on the accessibility bus" % prefix], []) \
+                if app is None else faults(app, rows)
+        except Exception as e:  # a control went while the tree was read: read it again
+            found, nodes = ["the tree changed while it was read: %s" % e], []
         if not found:
             print("what the screen reader reads:")
             for n in nodes:

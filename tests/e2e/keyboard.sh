@@ -33,10 +33,10 @@ reads() {
     >"$work/out/a11y-$stop.txt" 2>&1 || { cat "$work/out/a11y-$stop.txt" >&2; fail "what the screen reader reads at $stop"; }
 }
 
-# The list $2 ("left top width height") of window $1 shows a focus mark: with the focus on it,
-# its place differs clearly from its place with the focus on the next control (Tab), whether or
-# not an entry is selected. The focus goes back to the list.
-list_shows_focus() {
+# The control at $2 ("left top width height") of window $1 shows a focus mark: with the focus
+# on it, its place differs clearly from its place with the focus on the next control (Tab),
+# whether or not an entry is selected. The focus goes back to the control.
+shows_focus() {
   local w=$1 place="$4x$5+$2+$3" d
   grab "$w" "$work/list-focused.png"
   key "$w" Tab
@@ -45,11 +45,13 @@ list_shows_focus() {
   convert "$work/list-focused.png" -crop "$place" +repage "$work/list-focused-part.png"
   convert "$work/list-unfocused.png" -crop "$place" +repage "$work/list-unfocused-part.png"
   d=$(differ_percent "$work/list-focused-part.png" "$work/list-unfocused-part.png")
-  note "the list's place with and without the focus: $d% differ"
-  [ "$d" -ge 2 ] || fail "the list at $place shows no focus mark ($d% differ)"
+  note "the control's place with and without the focus: $d% differ"
+  [ "$d" -ge 2 ] || fail "the control at $place shows no focus mark ($d% differ)"
 }
 BRAND_LIST=(232 244 185 217)
 MODEL_LIST=(209 244 222 217)
+FOLDER_TREE=(105 239 207 256)
+DRIVE_BOX=(303 210 153 22)
 
 # Keeps a picture of the window as docs/screenshots/keyboard-<what>.png when asked to.
 keep() {
@@ -85,7 +87,7 @@ reads trovik step1
 key "$main" Return
 expect_step "$main" 2
 reads trovik step2
-list_shows_focus "$main" "${BRAND_LIST[@]}"       # a first run: no brand selected yet
+shows_focus "$main" "${BRAND_LIST[@]}"       # a first run: no brand selected yet
 keep "$main" list
 key "$main" Return                               # nothing chosen: the brand message
 msg=$(await_window "$MESSAGE_TITLE" "$MESSAGE_SIZE" 30)
@@ -100,12 +102,16 @@ sleep 0.3
 key "$main" Return
 expect_step "$main" 3
 reads trovik step3
-list_shows_focus "$main" "${MODEL_LIST[@]}"
+shows_focus "$main" "${MODEL_LIST[@]}"
 key "$main" Down Down Down Down Return           # the fourth model
 expect_step "$main" 4
 
 # ---- The picture: the folder by its name in the tree, then the third card ----------------
 sleep 0.5
+shows_focus "$main" "${FOLDER_TREE[@]}"          # the tree has the focus, the drive's root row
+key "$main" shift+Tab                            # the drive selector
+shows_focus "$main" "${DRIVE_BOX[@]}"
+key "$main" Tab
 key "$main" R o a d                              # the tree has the focus: its Road pictures row
 key "$main" Return
 sleep 1
