@@ -1,5 +1,7 @@
 #include "PictureControl.h"
 
+#include "ScreenPicture.h"
+
 #include <QPainter>
 
 PictureControl::PictureControl(const QString& name, const QRect& place, QWidget* parent)
@@ -13,8 +15,16 @@ void PictureControl::SetPicture(const QPixmap& picture)
     update();
 }
 
+void PictureControl::SetPictureSource(std::function<QPixmap(qreal)> source)
+{
+    source_ = std::move(source);
+}
+
 void PictureControl::paintEvent(QPaintEvent*)
 {
+    const qreal ratio = devicePixelRatioF();
+    if (source_ && !picture_.isNull() && picture_.devicePixelRatio() != PictureRatioAt(ratio))
+        picture_ = source_(ratio);
     if (!picture_.isNull()) {
         QPainter painter(this);
         painter.drawPixmap(0, 0, picture_);

@@ -25,7 +25,7 @@ QPixmap TForm2::GetStepPicture(int step, qreal devicePixelRatio) const
         return {};
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : devicePixelRatioF();
     PictureControl* image = images[step - 1];
-    if (image->Picture().isNull() || image->Picture().devicePixelRatio() != ratio)
+    if (image->Picture().isNull() || image->Picture().devicePixelRatio() != PictureRatioAt(ratio))
         image->SetPicture(
             LoadScreenPicture(QStringLiteral(":/wizard/step%1.png").arg(step), ratio));
     return image->Picture();

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 int PictureFileScale(qreal devicePixelRatio)
@@ -23,6 +24,11 @@ QString PictureFileAtScale(const QString& path, int scale)
     return path.left(dot) + suffix + path.mid(dot);
 }
 
+qreal PictureRatioAt(qreal devicePixelRatio)
+{
+    return std::clamp<qreal>(devicePixelRatio, 1.0, 2.0);
+}
+
 QSize DevicePixelsAt(QSize logical, qreal devicePixelRatio)
 {
     return {static_cast<int>(std::lround(logical.width() * devicePixelRatio)),
@@ -37,7 +43,7 @@ QPixmap LoadScreenPicture(const QString& path, qreal devicePixelRatio)
     if (scale == 1 || !QFile::exists(dense) || !image.load(dense))
         return QPixmap(path);
     image.setDevicePixelRatio(scale);
-    if (devicePixelRatio < scale) {
+    if (PictureRatioAt(devicePixelRatio) < scale) {
         const QSize logical(image.width() / scale, image.height() / scale);
         image = image.scaled(DevicePixelsAt(logical, devicePixelRatio), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);

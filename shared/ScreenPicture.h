@@ -13,6 +13,10 @@ int PictureFileScale(qreal devicePixelRatio);
 // The name of a picture's file at a scale: ":/wizard/step1.png" at 2 is ":/wizard/step1@2x.png".
 QString PictureFileAtScale(const QString& path, int scale);
 
+// The device pixel ratio of the picture that LoadScreenPicture gives for a screen's ratio: 1 up
+// to 1, the screen's between 1 and 2, and 2 above (the painter enlarges it).
+qreal PictureRatioAt(qreal devicePixelRatio);
+
 // The device pixels of a picture of `logical` size drawn at a device pixel ratio.
 QSize DevicePixelsAt(QSize logical, qreal devicePixelRatio);
 
