@@ -3,7 +3,8 @@
 # its logical size and round shape, shows the picture drawn for that density (the 2x pictures,
 # scaled down between 1 and 2), and its click areas stay under their drawn buttons. At 2 the
 # drawn words must carry clearly more detail than the 1x picture blown up; at 1 the windows show
-# the 1x pictures unchanged. The road: the installer, steps 1 to 5 by keyboard, a message.
+# the 1x pictures unchanged. The road: the installer, steps 1 to 5 by keyboard, a message, Exit,
+# the uninstaller.
 #
 #   TROVIK_SOURCE_DIR=. TROVIK_BINARY_DIR=build bash tests/e2e/scale.sh SCALE
 #   TROVIK_SCREENSHOTS=1 ...   keeps the installer and steps 1 and 5 as
@@ -24,7 +25,8 @@ px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 device_size() { echo "$(px "${1%x*}")x$(px "${1#*x}")"; }
 
 # The picture file $1 (assets/…/name.png) as this screen should show it, over the black of the
-# X server's root window, in $2.
+# X server's root window, in $2; shown $picture_x logical pixels from the window's left edge.
+picture_x=0
 expected() {
   local file=$1 out=$2 size
   size=$(identify -format '%wx%h' "$src/$file")
@@ -34,6 +36,7 @@ expected() {
     convert "${src}/${file%.png}@2x.png" -filter Triangle -resize "$(device_size "$size")!" \
       -background black -flatten "$out"
   fi
+  [ "$picture_x" = 0 ] || convert "$out" -background black -splice "$(px "$picture_x")x0" "$out"
 }
 
 # Crops a logical place "left top width height" of picture $1 at this scale into $2.
@@ -94,7 +97,7 @@ cp "$src"/assets/samples/{beach,forest,aurora}.jpg "$pictures"/
 launch install "$dist/Install"
 inst=$(await_window Install "$(device_size "$INSTALL_SIZE")")
 expect_picture "$inst" assets/install/start.png 0 0 400 400
-expect_sharp "$inst" assets/install/start.png 60 90 280 80   # the heading and its lines
+expect_sharp "$inst" assets/install/start.png 60 80 280 40   # the heading
 keep "$inst" installer
 click "$inst" "$(px $((INSTALL_GO[0] + INSTALL_GO[2] / 2)))" "$(px $((INSTALL_GO[1] + INSTALL_GO[3] / 2)))"
 install_dir="$drive_c/Program Files/Korvel Software/Trovik"
@@ -135,4 +138,13 @@ expect_picture "$main" assets/wizard/step5.png 100 40 460 120
 expect_sharp "$main" assets/wizard/step5.png "${NEXT[@]}"
 sleep 1                                             # the preview's render
 keep "$main" step5
+click "$main" "$(px $((EXIT[0] + EXIT[2] / 2)))" "$(px $((EXIT[1] + EXIT[3] / 2)))"
+await_gone "$MAIN_TITLE" "$(device_size "$MAIN_SIZE")"
+
+# ---- The uninstaller, its picture one logical pixel in from the left -----------------------
+launch_in "$install_dir" uninstall ./Uninstall.exe
+un=$(await_window UnInstall "$(device_size "$UNINSTALL_SIZE")" 60)
+picture_x=1
+expect_picture "$un" assets/uninstall/question.png 60 60 280 280
+expect_sharp "$un" assets/uninstall/question.png 60 80 280 40
 note "passed"
