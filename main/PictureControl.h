@@ -24,4 +24,5 @@ protected:
 private:
     QPixmap picture_;
     std::function<QPixmap(qreal)> source_;
+    qreal sourcedAt_ = 0; // the ratio the source was last asked for, 0 after SetPicture
 };
