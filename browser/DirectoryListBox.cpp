@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Files.h"
+#include "FocusMark.h"
 #include "WinPath.h"
 #include "WinString.h"
 
@@ -166,4 +167,22 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void TDirectoryListBox::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    PaintViewportFocusMark(this);
+}
+
+void TDirectoryListBox::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void TDirectoryListBox::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }

@@ -509,11 +509,14 @@ void TFExplore::FormKeyDown(QKeyEvent* event)
     CardList->SetShiftState(ShiftOf(event));
     if (CardKey(event))
         return;
-    // Enter among the cards goes on with the selected card, as a double click on it does; in
-    // the folder tree it keeps opening the folder.
+    // Enter among the cards goes on with the selected card, as a double click on it does; with
+    // none selected it goes on all the same, so that the wizard asks for a picture as Next does.
+    // In the folder tree it keeps opening the folder.
     if (IsEnterKey(event) && FocusInCardArea()) {
         if (TImageCard* card = CardList->SelectedCard())
             CardList->CardDblClicked(card);
+        else
+            emit OnDblClick(this);
         return;
     }
     if (event->key() == Qt::Key_A && event->modifiers().testFlag(Qt::ControlModifier))

@@ -51,7 +51,7 @@ public:
     QWidget* CardArea() const { return cardArea_; } // the scrolled surface holding the cards
 
 signals:
-    // A card was double-clicked; the sender is the pane.
+    // A card was double-clicked, or Enter pressed among the cards; the sender is the pane.
     void OnDblClick(QObject* sender);
 
 protected:

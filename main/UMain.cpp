@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <utility>
 
 #include "ClickArea.h"
 #include "Files.h"
@@ -9,7 +10,9 @@
 #include "PaintBoxControl.h"
 #include "PictureControl.h"
 #include "ProgramFolder.h"
+#include "ScreenPicture.h"
 #include "ShapedForm.h"
+#include "UImageBuffer.h"
 #include "WallpaperExport.h"
 #include "WinString.h"
 #include "WizardListBox.h"
@@ -45,12 +48,19 @@ void TForm1::CreateControls()
     pbExit = new ClickArea(QStringLiteral("pbExit"), QRect(492, 504, 45, 42), this);
     PaintBox2 = new ClickArea(QStringLiteral("PaintBox2"), QRect(224, 448, 161, 129), this);
     PaintBox2->hide();
+    Image5->SetPictureSource(
+        [this](qreal ratio) { return Form2 ? Form2->GetStepPicture(FStep, ratio) : QPixmap(); });
     imgSoundOn = new PictureControl(QStringLiteral("imgSoundOn"), QRect(35, 288, 17, 33), this);
-    imgSoundOn->SetPicture(QPixmap(QStringLiteral(":/wizard/sound_on.png")));
-    imgSoundOn->hide();
     imgSoundOff = new PictureControl(QStringLiteral("imgSoundOff"), QRect(35, 288, 17, 33), this);
-    imgSoundOff->SetPicture(QPixmap(QStringLiteral(":/wizard/sound_off.png")));
-    imgSoundOff->hide();
+    const std::pair<PictureControl*, QString> icons[] = {
+        {imgSoundOn, QStringLiteral(":/wizard/sound_on.png")},
+        {imgSoundOff, QStringLiteral(":/wizard/sound_off.png")}};
+    for (const auto& [icon, path] : icons) {
+        icon->SetPicture(LoadScreenPicture(path, devicePixelRatioF()));
+        icon->SetPictureSource(
+            [path = path](qreal ratio) { return LoadScreenPicture(path, ratio); });
+        icon->hide();
+    }
     DoItAgain = new ClickArea(QStringLiteral("DoItAgain"), QRect(64, 248, 521, 177), this);
     DoItAgain->hide();
     CreateFitChoices();

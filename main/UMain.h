@@ -142,7 +142,7 @@ private:
     void ConnectHandlers();
     // The keyboard and the screen reader (UMain_Keyboard).
     void NameControls();
-    void PlaceExplorePaneInTabOrder();
+    void IntroduceExplorePane(); // its place in the Tab order, its name to the screen reader
     void SpeakStep(int step);
     void FocusStep(int step);
     void EnterStep(int step);

@@ -12,6 +12,7 @@
 #include "HandlerGuard.h"
 #include "PaintBoxControl.h"
 #include "PictureControl.h"
+#include "ScreenPicture.h"
 #include "ShapedForm.h"
 #include "UMain.h"
 #include "WallpaperExport.h"
@@ -26,13 +27,13 @@ constexpr int kRemakeAfterMs = 300;
 constexpr double kArrowShare = 0.05;
 constexpr double kZoomStep = 1.1;
 
-QPixmap FitPicture(WallpaperFit fit, bool chosen)
+QString FitPicturePath(WallpaperFit fit, bool chosen)
 {
     const char* name = fit == WallpaperFit::FillScreen          ? "fill"
                        : fit == WallpaperFit::BlurredBackground ? "blur"
                                                                 : "white";
-    return QPixmap(QStringLiteral(":/wizard/fit_%1%2.png")
-                       .arg(QLatin1String(name), chosen ? QStringLiteral("_chosen") : QString()));
+    return QStringLiteral(":/wizard/fit_%1%2.png")
+        .arg(QLatin1String(name), chosen ? QStringLiteral("_chosen") : QString());
 }
 
 } // namespace
@@ -95,7 +96,11 @@ void TForm1::SetFit(WallpaperFit fit)
         {FitFillScreen, WallpaperFit::FillScreen},
         {FitBlurred, WallpaperFit::BlurredBackground}};
     for (const auto& [choice, its] : choices) {
-        choice->SetPicture(FitPicture(its, its == fit));
+        // Drawn for the screen's pixel density, and again when the window moves to another.
+        choice->SetPicture(LoadScreenPicture(FitPicturePath(its, its == fit), devicePixelRatioF()));
+        choice->SetPictureSource([this, its = its](qreal ratio) {
+            return LoadScreenPicture(FitPicturePath(its, its == FFit), ratio);
+        });
         choice->SetChecked(its == fit);
     }
     if (fit != WallpaperFit::FillScreen)

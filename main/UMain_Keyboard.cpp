@@ -59,10 +59,12 @@ void TForm1::NameControls()
         setTabOrder(order[i - 1], order[i]);
 }
 
-void TForm1::PlaceExplorePaneInTabOrder()
+void TForm1::IntroduceExplorePane()
 {
     // The pane's controls come after the model list, where the pane lies among the steps.
     setTabOrder(ListBox2, FExplore);
+    // The pane takes the focus itself, to see its keys: the screen reader calls it by the step.
+    FExplore->setAccessibleName(StepInstruction(4));
 }
 
 void TForm1::SpeakStep(int step)

@@ -7,6 +7,7 @@
 #include "HandlerGuard.h"
 #include "PaintBoxControl.h"
 #include "PictureControl.h"
+#include "ScreenPicture.h"
 #include "ShapedForm.h"
 #include "UDialog.h"
 #include "UImageBuffer.h"
@@ -40,7 +41,7 @@ void TForm1::GoToStep(int step)
             return;
     }
     FStep = step;
-    const QPixmap picture = Form2 ? Form2->GetStepPicture(step) : QPixmap();
+    const QPixmap picture = Form2 ? Form2->GetStepPicture(step, devicePixelRatioF()) : QPixmap();
     Image5->SetPicture(picture);
     ShapeToStepPicture(picture);
     DoItAgain->hide();
@@ -56,7 +57,7 @@ void TForm1::ShapeToStepPicture(const QPixmap& picture)
     // The step pictures share their round outline: the window is reshaped only when it changes.
     if (picture.isNull())
         return;
-    const QRegion outline = RegionFromAlpha(picture.toImage());
+    const QRegion outline = PictureOutline(picture);
     if (outline != mask())
         setMask(outline);
 }
@@ -134,7 +135,7 @@ void TForm1::CreateExplorePane()
     layout->addWidget(FExplore);
     connect(FExplore, &TFExplore::OnDblClick, this,
             [this](QObject*) { RunHandler([this] { ExploreDblClick(); }); });
-    PlaceExplorePaneInTabOrder();
+    IntroduceExplorePane();
     FExplore->show();
     FExplore->StartOnFolder(FPictureFolder);
 }

@@ -44,7 +44,6 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
     setWindowTitle(QStringLiteral("Get my mobile wallpaper"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
     setModal(true);
 
     PrepareWebEngine();
@@ -89,6 +88,9 @@ void TfrmShareWireIE::ShowPushPage(const std::string& fileName)
 
 void TfrmShareWireIE::ShowPage(const std::string& address)
 {
+    // The window tells the screen reader what it is; the page's own text is read inside it.
+    setAccessibleDescription(QStringLiteral("The page that sends your wallpaper to your mobile: ") +
+                             QString::fromStdString(address));
     if (ShowHandler()) {
         ShowHandler()(address);
         return;

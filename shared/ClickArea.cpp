@@ -21,9 +21,13 @@ public:
 
     QAccessible::Role role() const override { return Area()->SpokenRole(); }
 
+    // A picture with no words, such as the Next area of the last step, is not read at all; a
+    // choice says whether it is the one chosen.
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
+        if (!Area()->IsButton() && Area()->accessibleName().isEmpty())
+            s.invisible = true;
         if (role() == QAccessible::RadioButton) {
             s.checkable = true;
             s.checked = Area()->Checked();

@@ -14,7 +14,8 @@ public:
     ClickArea(const QString& name, const QRect& place, QWidget* parent);
 
     // The words drawn on the button, and what the screen reader calls it: a button takes the
-    // focus; anything else (a plain picture) neither takes it nor acts.
+    // focus; anything else (a plain picture) neither takes it nor acts, and without words the
+    // screen reader passes it by.
     void SetSpoken(const QString& words, QAccessible::Role role = QAccessible::Button);
     QAccessible::Role SpokenRole() const { return role_; }
     // A button or one choice of several (a radio button): Tab reaches it and it acts.

@@ -93,7 +93,7 @@ QImage StepBase(qreal logoY = 66, qreal logoHeight = 38)
     QImage image = NewPicture(StepSize, StepSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawRoundScene(p, image.size(), StepRing, Ring::Blue);
+    DrawRoundScene(p, LogicalSize(image), StepRing, Ring::Blue);
     if (logoHeight > 0)
         DrawLogo(p, QPointF(StepSize / 2.0 - 6, logoY), logoHeight);
     return image;
@@ -271,7 +271,7 @@ QImage MessagePicture(int number)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    DrawRoundScene(p, image.size(), 14, Ring::Blue);
+    DrawRoundScene(p, LogicalSize(image), 14, Ring::Blue);
 
     // A badge above the text: an exclamation mark, or a broken signal for the upload.
     const QPointF badge(120, 43);

@@ -140,6 +140,18 @@ TEST_F(WizardInput, EnterInTheListsAndOnACardGoesOnAsADoubleClickDoes)
     EXPECT_EQ(Messages(), std::vector<int>{1});
 }
 
+TEST_F(WizardInput, EnterAmongTheCardsWithNoneChosenAsksForAPictureAsNextDoes)
+{
+    Open();
+    GoToPictureStep();
+    form->FExplore->findChild<QWidget*>("sbImageView")->setFocus(Qt::TabFocusReason);
+    Settle();
+    ASSERT_EQ(form->FExplore->CardList->SelectedCard(), nullptr);
+    Press("Return");
+    EXPECT_EQ(form->FStep, 4);
+    EXPECT_EQ(Messages(), std::vector<int>{3});
+}
+
 TEST_F(WizardInput, TheBrandAndModelStepsNeedNoMouse)
 {
     WriteSettings("[mobile]\r\nbrand=1\r\n[image]\r\npath=" + Pictures + "\r\n");
