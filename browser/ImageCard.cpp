@@ -237,7 +237,8 @@ void TClientImageCard::StartDecode(QSize target)
     if (!picture || failed_)
         return;
     CancelDecode();
-    auto job = picture->DecodeJob(target, view_->Transparent);
+    decodeCancel_ = PictureCancel();
+    auto job = picture->DecodeJob(target, view_->Transparent, decodeCancel_);
     auto pixels = std::make_shared<TCardPixels>();
     decodePool_ = &CardDecodePool::Shared();
     decodeTicket_ = decodePool_->Submit(
@@ -264,6 +265,9 @@ void TClientImageCard::DecodeEnded(const TCardPicture* picture, TCardPixels pixe
 
 void TClientImageCard::CancelDecode()
 {
+    // A decode that runs now ends at its next row group, so that a worker is free at once and
+    // a closing program does not wait for it.
+    decodeCancel_.Cancel();
     if (decodeTicket_ && decodePool_)
         decodePool_->Cancel(decodeTicket_);
     decodeTicket_ = 0;
