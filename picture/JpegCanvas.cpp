@@ -87,7 +87,7 @@ bool Decode(Job& job)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    StartJpegDecode(cinfo, progress, job.File, job.Cancel);
+    StartJpegDecode(cinfo, progress, job.File, job.FileBytes, job.Cancel);
     // The limit of the card, checked on the header of the bytes decoded here: this decode keeps
     // a row and, for a multi-scan file, the coefficients, as the card's decode at one eighth.
     job.Facts = ReadJpegFacts(cinfo, job.FileBytes);
@@ -176,7 +176,6 @@ bool Decode(Job& job)
 QImage RenderJpegCanvas(platform::PlainFile& file, int canvasWidth, int canvasHeight,
                         const PictureCancel* cancel)
 {
-    StopIfCancelled(cancel);
     QImage canvas(std::max(canvasWidth, 1), std::max(canvasHeight, 1), QImage::Format_RGB32);
     if (canvasWidth > 0 && canvasHeight > 0 && canvas.isNull())
         throw PictureError(CanvasTooLargeText(canvasWidth, canvasHeight));

@@ -63,7 +63,7 @@ bool Run(Job& job)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    StartJpegDecode(cinfo, progress, job.file, job.cancel);
+    StartJpegDecode(cinfo, progress, job.file, job.fileBytes, job.cancel);
     job.facts = ReadJpegFacts(cinfo, job.fileBytes);
     if (!job.decode || !JpegDecodeAllowed(job.facts, job.scaleDenom)) {
         job.refused = job.decode;
@@ -140,7 +140,6 @@ JpegHeaderInfo ReadJpegHeader(const std::string& winPath)
 QImage DecodeJpegFile(platform::PlainFile& file, int scaleDenom, bool fast,
                       const PictureCancel* cancel)
 {
-    StopIfCancelled(cancel);
     QImage image;
     Job job;
     job.decode = true;

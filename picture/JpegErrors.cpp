@@ -104,15 +104,31 @@ void UseJpegScanLimit(jpeg_decompress_struct& cinfo, jpeg_progress_mgr& progress
     cinfo.progress = &progress;
 }
 
-void CheckJpegScanData(jpeg_decompress_struct& cinfo)
+bool CountJpegScan(jpeg_decompress_struct& cinfo)
 {
     auto* errors = reinterpret_cast<JpegErrors*>(cinfo.err);
     errors->ScanChecked = cinfo.input_scan_number;
+    errors->BlockScans += ScanBlocks(cinfo);
+    return errors->BlockScans <= kFreeBlockScans + kBlockScansPerByte * errors->FileBytes;
+}
+
+bool JpegScanWithoutData(jpeg_decompress_struct& cinfo)
+{
     const bool refinesAc = cinfo.Ss > 0 && cinfo.Ah > 0;
-    if (refinesAc || ScanBlocks(cinfo) < 2 || !NextIsMarker(cinfo))
-        return;
-    errors->EmptyScan = true;
-    FailJpegDecode(cinfo, JWRN_HIT_MARKER);
+    return !refinesAc && ScanBlocks(cinfo) >= 2 && NextIsMarker(cinfo);
+}
+
+void CheckJpegScanData(jpeg_decompress_struct& cinfo)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo.err);
+    if (!CountJpegScan(cinfo)) {
+        errors->Overworked = true;
+        FailJpegDecode(cinfo, JERR_BAD_SCAN_SCRIPT);
+    }
+    if (JpegScanWithoutData(cinfo)) {
+        errors->EmptyScan = true;
+        FailJpegDecode(cinfo, JWRN_HIT_MARKER);
+    }
 }
 
 bool JpegDataComplete(const jpeg_decompress_struct& cinfo, const JpegErrors& errors)

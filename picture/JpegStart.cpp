@@ -27,10 +27,9 @@ long long CoefficientBytes(const jpeg_decompress_struct& cinfo)
 
 // The fewest bytes of coded data that the declared blocks need. A Huffman-coded block takes at
 // least one bit for its DC difference and, in a sequential file, one more for its end of
-// block; a progressive file's first DC scan alone takes a bit a block. Arithmetic coding can
-// code a block of a flat picture in a small fraction of a bit, so it has no such strict floor;
-// it is held to one bit for every eight blocks, which no photo comes near, so that a file of a
-// hundred bytes cannot claim a picture that takes seconds to decode.
+// block; a progressive file's first DC scan alone takes a bit a block. Arithmetic coding has no
+// such floor: a flat picture of 4000 x 3000 pixels takes 127 bytes. What its scans may ask for
+// is held to the file's size instead, as every file's is (CheckJpegScanData).
 long long LeastDataBytes(const jpeg_decompress_struct& cinfo)
 {
     long long blocks = 0;
@@ -38,7 +37,7 @@ long long LeastDataBytes(const jpeg_decompress_struct& cinfo)
         blocks += static_cast<long long>(cinfo.comp_info[c].width_in_blocks) *
                   cinfo.comp_info[c].height_in_blocks;
     if (cinfo.arith_code)
-        return blocks / 64;
+        return 0;
     const int bitsPerBlock = cinfo.progressive_mode ? 1 : 2;
     return blocks * bitsPerBlock / 8;
 }
@@ -46,16 +45,20 @@ long long LeastDataBytes(const jpeg_decompress_struct& cinfo)
 } // namespace
 
 void StartJpegDecode(jpeg_decompress_struct& cinfo, jpeg_progress_mgr& progress, std::FILE* file,
-                     const PictureCancel* cancel)
+                     long long fileBytes, const PictureCancel* cancel)
 {
     jpeg_create_decompress(&cinfo);
     auto* errors = reinterpret_cast<JpegErrors*>(cinfo.err);
     errors->Cancel = cancel ? cancel->Flag() : nullptr;
+    errors->FileBytes = fileBytes;
     UseJpegScanLimit(cinfo, progress);
     jpeg_stdio_src(&cinfo, file);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
-    CheckJpegScanData(cinfo);
+    // Judged with the header (ReadJpegFacts), so that a picture above the size limit is too
+    // large before it is damaged.
+    const bool withinWork = CountJpegScan(cinfo);
+    errors->FirstScanRefused = !withinWork || JpegScanWithoutData(cinfo);
 }
 
 int JpegOrientation(const jpeg_decompress_struct& cinfo)
@@ -79,7 +82,8 @@ JpegFacts ReadJpegFacts(const jpeg_decompress_struct& cinfo, long long fileBytes
     facts.CoefficientBytes =
         jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo)) ? CoefficientBytes(cinfo)
                                                                       : 0;
-    facts.TooShort = LeastDataBytes(cinfo) > fileBytes;
+    facts.TooShort = LeastDataBytes(cinfo) > fileBytes ||
+                     reinterpret_cast<const JpegErrors*>(cinfo.err)->FirstScanRefused;
     return facts;
 }
 
@@ -110,6 +114,9 @@ void RaiseJpegEnd(const std::string& winPath, const JpegErrors& errors, const ch
 {
     if (errors.Cancelled)
         throw PictureCancelled(CannotReadPicture(winPath, "the decode was stopped"));
+    if (errors.Overworked)
+        throw PictureDamaged(CannotReadPicture(
+            winPath, "its scans ask for far more decoding than the file's data can hold"));
     if (errors.EmptyScan)
         throw PictureDamaged(CannotReadPicture(winPath, "a scan of the file holds no data"));
     if (JpegDataMissing(errors))

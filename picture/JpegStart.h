@@ -12,10 +12,11 @@
 struct JpegErrors;
 
 // Creates the decoder and reads the header of `file`. Call after UseJpegErrors and under the
-// caller's setjmp: a damaged header, or a first scan without data, ends there. `progress` must
-// live until the decoder is destroyed; `cancel`, when given, stops the decode once it is set.
+// caller's setjmp: a damaged header ends there; a first scan without data or with more blocks
+// than the file's `fileBytes` can hold is noted for ReadJpegFacts. `progress` must live until the decoder is
+// destroyed; `cancel`, when given, stops the decode once it is set.
 void StartJpegDecode(jpeg_decompress_struct& cinfo, jpeg_progress_mgr& progress, std::FILE* file,
-                     const PictureCancel* cancel = nullptr);
+                     long long fileBytes, const PictureCancel* cancel = nullptr);
 
 // The EXIF orientation of a decode started so; 1 (as stored) when the file gives none.
 int JpegOrientation(const jpeg_decompress_struct& cinfo);
@@ -26,7 +27,9 @@ struct JpegFacts {
     int StoredHeight = 0;
     int Orientation = 1;
     long long CoefficientBytes = 0; // kept by the decoder for a multi-scan file
-    bool TooShort = false;          // fewer bytes than the declared blocks need
+    // Fewer bytes than the declared blocks need, a first scan without data, or one that asks
+    // for more decoding than the file's bytes can hold (CountJpegScan).
+    bool TooShort = false;
 };
 JpegFacts ReadJpegFacts(const jpeg_decompress_struct& cinfo, long long fileBytes);
 
