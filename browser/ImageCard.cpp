@@ -433,6 +433,7 @@ void TImageCard::LayoutTitle()
     if (!titleLabel_) {
         titleLabel_ = new QLabel(inner_);
         titleLabel_->setObjectName(QStringLiteral("TitleLabel"));
+        titleLabel_->setTextFormat(Qt::PlainText); // a name, never HTML
         titleLabel_->hide();
         titleLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
         titleLabel_->setLineWidth(1);

@@ -137,6 +137,8 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons)
     QMessageBox box(IconOf(type), QString::fromLatin1(CaptionOf(type)),
                     QString::fromStdString(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // The text names files and folders, which may hold '<' or '&': it is never read as HTML.
+    box.setTextFormat(Qt::PlainText);
     for (const auto& b : kButtons)
         if (buttons & b.flag)
             box.addButton(b.button);
@@ -164,6 +166,7 @@ void ShowException(const std::exception& e)
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                     QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
