@@ -8,6 +8,7 @@
 #include "Files.h"
 #include "PictureErrors.h"
 #include "SYS_KORVEL.h"
+#include "WinPath.h"
 #include "WinString.h"
 
 #include <QApplication>
@@ -58,6 +59,8 @@ TClientImageCard::~TClientImageCard()
 
 void TClientImageCard::SetFilename(const std::string& value)
 {
+    // A quote in a file's own name reaches the card as its stand-in (WinNameOfHost), so only
+    // the quotes around or inside a path given as on a command line go.
     std::string name;
     name.reserve(value.size());
     for (char c : value)
@@ -189,7 +192,8 @@ void TClientImageCard::LoadPicture()
                 FitPicture();
                 picture->SetFastJpeg(!highQuality_);
                 const std::string hint =
-                    Hint.empty() ? platform::UpperCase(NameFromPath(filename_)) : Hint;
+                    Hint.empty() ? platform::ShownName(platform::UpperCase(NameFromPath(filename_)))
+                                 : Hint;
                 inner_->SetHint(QString::fromStdString(hint), ShowHint);
             } catch (const PictureTooLarge&) {
                 ShowLoadError(true);
@@ -212,8 +216,8 @@ void TClientImageCard::ShowLoadError(bool tooLarge)
     DestroyPictureView();
     if (!inner_)
         return;
-    const QString name =
-        QString::fromStdString(platform::UpperCase(platform::ExtractFileName(filename_)));
+    const QString name = QString::fromStdString(
+        platform::ShownName(platform::UpperCase(platform::ExtractFileName(filename_))));
     if (tooLarge) {
         inner_->SetCaption(QStringLiteral("Too large"));
         inner_->SetHint(name + QStringLiteral(" too large to edit"), true);

@@ -206,8 +206,8 @@ QImage RenderJpegCanvas(platform::PlainFile& file, int canvasWidth, int canvasHe
     if (!job.Cmyk)
         return canvas;
     // A CMYK photo is decoded whole from the same open file, at the same reduction.
-    const QSize upright = UprightSize(QSize(job.Facts.StoredWidth, job.Facts.StoredHeight),
-                                      job.Facts.Orientation);
+    const QSize upright =
+        UprightSize(QSize(job.Facts.StoredWidth, job.Facts.StoredHeight), job.Facts.Orientation);
     const auto fit =
         FitPictureToCanvas(canvasWidth, canvasHeight, upright.width(), upright.height());
     if (!fit)

@@ -13,17 +13,17 @@
 struct JpegErrors {
     jpeg_error_mgr Manager;
     std::jmp_buf Jump;
-    bool EndOfFile = false;             // the file ended before its end marker
-    bool MadeUpData = false;            // rows were decoded from filler, not from the file
-    bool EmptyScan = false;             // a scan over many blocks had no data at all
-    bool Overworked = false;            // the scans ask far more decoding than the data holds
-    long long FileBytes = 0;            // the size of the file decoded
-    long long BlockScans = 0;           // blocks of every scan so far, added up
-    bool FirstScanRefused = false;      // the first scan is empty or asks too much
+    bool EndOfFile = false;        // the file ended before its end marker
+    bool MadeUpData = false;       // rows were decoded from filler, not from the file
+    bool EmptyScan = false;        // a scan over many blocks had no data at all
+    bool Overworked = false;       // the scans ask far more decoding than the data holds
+    long long FileBytes = 0;       // the size of the file decoded
+    long long BlockScans = 0;      // blocks of every scan so far, added up
+    bool FirstScanRefused = false; // the first scan is empty or asks too much
     const std::atomic<bool>* Cancel = nullptr; // the owner's stop flag, if any
     bool Cancelled = false;                    // the decode ended because it was set
     int ScanChecked = 0;                       // the last scan whose data was looked at
-    char Message[JMSG_LENGTH_MAX] = {}; // the text of the fatal error
+    char Message[JMSG_LENGTH_MAX] = {};        // the text of the fatal error
 };
 
 // Installs the error hooks; call before jpeg_create_decompress or jpeg_create_compress.

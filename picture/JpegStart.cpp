@@ -80,8 +80,7 @@ JpegFacts ReadJpegFacts(const jpeg_decompress_struct& cinfo, long long fileBytes
     facts.StoredHeight = static_cast<int>(cinfo.image_height);
     facts.Orientation = JpegOrientation(cinfo);
     facts.CoefficientBytes =
-        jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo)) ? CoefficientBytes(cinfo)
-                                                                      : 0;
+        jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo)) ? CoefficientBytes(cinfo) : 0;
     facts.TooShort = LeastDataBytes(cinfo) > fileBytes ||
                      reinterpret_cast<const JpegErrors*>(cinfo.err)->FirstScanRefused;
     return facts;

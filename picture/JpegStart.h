@@ -13,8 +13,8 @@ struct JpegErrors;
 
 // Creates the decoder and reads the header of `file`. Call after UseJpegErrors and under the
 // caller's setjmp: a damaged header ends there; a first scan without data or with more blocks
-// than the file's `fileBytes` can hold is noted for ReadJpegFacts. `progress` must live until the decoder is
-// destroyed; `cancel`, when given, stops the decode once it is set.
+// than the file's `fileBytes` can hold is noted for ReadJpegFacts. `progress` must live until the
+// decoder is destroyed; `cancel`, when given, stops the decode once it is set.
 void StartJpegDecode(jpeg_decompress_struct& cinfo, jpeg_progress_mgr& progress, std::FILE* file,
                      long long fileBytes, const PictureCancel* cancel = nullptr);
 

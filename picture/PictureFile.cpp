@@ -81,8 +81,7 @@ QImage DecodePicture(const std::string& winPath, PictureFormat format, int jpegS
     return image;
 }
 
-QImage LoadPictureFile(platform::PlainFile& file, PictureFormat format,
-                       const PictureCancel* cancel)
+QImage LoadPictureFile(platform::PlainFile& file, PictureFormat format, const PictureCancel* cancel)
 {
     // Held whole at full size: each decoder checks that on the header of what it decodes.
     const QImage image = format == PictureFormat::Jpeg ? DecodeJpegFile(file, 1, false, cancel)
