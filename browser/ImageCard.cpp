@@ -460,7 +460,7 @@ void TImageCard::LayoutTitle()
     const QFontMetrics metrics(titleLabel_->font());
     const int extra = 2 * titleLabel_->frameWidth() + 2 * titleLabel_->margin();
     auto widthOf = [&](const QString& text) { return metrics.horizontalAdvance(text) + extra; };
-    QString text = QString::fromStdString(Title());
+    QString text = QString::fromStdString(platform::ShownName(Title()));
     if (widthOf(text) > inner) {
         text += QStringLiteral("...");
         while (widthOf(text) > inner && text.size() > 3)
