@@ -65,9 +65,11 @@ inline bool JpegDataMissing(const JpegErrors& errors)
 
 // The decoding every file may ask for, and how much more each byte of it allows: blocks
 // covered by scans, added up. A 43-megapixel progressive photo with the usual ten scans asks
-// for about ten million; a flat 20,000 x 20,000 picture a sixth of this in any coding.
+// for about ten million, and photos ask for a few blocks a byte; a flat 20,000 x 20,000
+// picture asks for a third of the free part in any coding. What remains costs a decode about
+// a third of a microsecond a byte at most.
 constexpr long long kFreeBlockScans = 1LL << 24;
-constexpr long long kBlockScansPerByte = 1024;
+constexpr long long kBlockScansPerByte = 64;
 
 // True when every decoded row came from the file's own data. A file that lacks only its end
 // marker passes: libjpeg stands in a marker of its own once all the picture data is read. A

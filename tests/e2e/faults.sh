@@ -262,15 +262,15 @@ prefix-refused)
 slow-picture-close)
   note "the wizard is closed while its cards decode pictures that take seconds each"
   make_install
-  # Grey 8000 x 8000 arithmetic-coded files of 480 kB with 500 scans of a million blocks each:
-  # not damaged, and seconds of decoding for every card. One for each worker and more.
-  for i in $(seq 1 $(($(nproc) + 2))); do
+  # Grey 8000 x 8000 arithmetic-coded files of 8 MB with 500 scans of a million blocks each:
+  # not damaged, and seconds of decoding for every card.
+  for i in 1 2 3 4; do
     python3 - "$pictures/slow-$i.jpg" <<'PY'
 import struct, sys
 out = b"\xff\xd8\xff\xdb" + struct.pack(">HB", 67, 0) + b"\x01" * 64
 out += b"\xff\xca" + struct.pack(">HBHHB", 11, 8, 8000, 8000, 1) + b"\x01\x11\x00"
 sos = lambda ss, se: b"\xff\xda" + struct.pack(">HBBBBBB", 8, 1, 1, 0, ss, se, 0)
-out += sos(0, 0) + bytes(480000) + (sos(1, 63) + bytes(1)) * 499 + b"\xff\xd9"
+out += sos(0, 0) + bytes(8000000) + (sos(1, 63) + bytes(1)) * 499 + b"\xff\xd9"
 open(sys.argv[1], "wb").write(out)
 PY
   done

@@ -70,7 +70,7 @@ inline std::string EmptyScansProgressive()
 // a million blocks each, and bytes enough for that much decoding.
 inline std::string SlowProgressive()
 {
-    std::vector<HandScan> scans = {{0, 0, 0, 0, 480000}};
+    std::vector<HandScan> scans = {{0, 0, 0, 0, 8000000}};
     scans.insert(scans.end(), 499, HandScan{1, 63, 0, 0, 1});
     return ArithmeticJpeg(8000, 8000, true, scans);
 }
