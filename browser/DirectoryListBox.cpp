@@ -135,13 +135,15 @@ void TDirectoryListBox::BuildList()
     }
     int level = 0;
     for (const auto& [name, full] : chain) {
-        auto* item = new QListWidgetItem(open, QString::fromStdString(name), this);
+        auto* item =
+            new QListWidgetItem(open, QString::fromStdString(platform::ShownName(name)), this);
         item->setData(kPathRole, QString::fromStdString(full));
         item->setData(kLevelRole, level++);
     }
     setCurrentRow(count() - 1);
     for (const std::string& name : SubFolders(directory_)) {
-        auto* item = new QListWidgetItem(closed, QString::fromStdString(name), this);
+        auto* item =
+            new QListWidgetItem(closed, QString::fromStdString(platform::ShownName(name)), this);
         item->setData(kPathRole, QString::fromStdString(
                                      platform::IncludeTrailingBackslash(directory_) + name));
         item->setData(kLevelRole, level);

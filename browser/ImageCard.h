@@ -1,6 +1,8 @@
 #pragma once
 // The thumbnail card: one picture file shown small inside a coloured ring, with its name on a
 // white strip. The card reads its file only at its first paint.
+#include "PictureCancel.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -126,6 +128,7 @@ private:
     bool keyboardCurrent_ = false;
     QPointer<CardDecodePool> decodePool_;
     std::uint64_t decodeTicket_ = 0;
+    PictureCancel decodeCancel_; // told to stop when the decode is no longer wanted
 };
 
 // The card that the system creates: a client card with its title label.

@@ -32,6 +32,7 @@ TProgressDialog::TProgressDialog()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(24, 16, 241, 31);
     Label1->setWordWrap(true);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Panel1 = new QFrame(this);

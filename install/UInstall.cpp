@@ -133,7 +133,14 @@ void TForm1::Image5Click()
     request.File = installFolder_ + "Trovik.exe";
     request.Directory = installFolder_;
     request.Show = platform::SW_SHOWNORMAL;
-    platform::ShellExecute(request);
+    std::string why;
+    if (!platform::ShellExecute(request, why)) {
+        // The installer stays, so that the user knows and may try again or leave by Exit.
+        platform::MessageDlg("Trovik could not be started from \"" + request.File + "\": " + why +
+                                 ".",
+                             platform::MsgDlgType::Error, platform::mbOK);
+        return;
+    }
     close();
 }
 

@@ -56,6 +56,7 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
             QStringLiteral("The page cannot be shown: the web browser could not be loaded (") +
                 whyNot + QStringLiteral(")."),
             this);
+        note->setTextFormat(Qt::PlainText); // the loader's reason may name any path
         note->setWordWrap(true);
         note->setAlignment(Qt::AlignCenter);
         note->setMargin(12);

@@ -7,6 +7,7 @@
 
 #include "ExportFiles.h"
 #include "Files.h"
+#include "PictureErrors.h"
 #include "PictureFile.h"
 #include "WallpaperRender.h"
 #include "WinString.h"
@@ -87,13 +88,15 @@ void WallpaperRenderer::Deliver()
         emit Idle();
 }
 
-WallpaperMade WallpaperRenderer::Make(const WallpaperJob& job, std::uint64_t number)
+WallpaperMade WallpaperRenderer::Make(const WallpaperJob& job, std::uint64_t number,
+                                      const PictureCancel& cancel)
 {
     WallpaperMade made;
     made.Number = number;
     std::string bmp;
     try {
-        QImage canvas = RenderWallpaper(job.PictureFile, job.Width, job.Height, job.Fit, job.View);
+        QImage canvas =
+            RenderWallpaper(job.PictureFile, job.Width, job.Height, job.Fit, job.View, &cancel);
         if (!Current(number))
             return made; // a newer wallpaper is wanted: nothing is written for this one
         {
@@ -128,6 +131,9 @@ WallpaperMade WallpaperRenderer::Make(const WallpaperJob& job, std::uint64_t num
             made.PictureSize =
                 made.Canvas.size(); // the picture changed since; the canvas stands in
         }
+    } catch (const PictureCancelled&) {
+        RemovePair(bmp);
+        return made; // a newer wallpaper is wanted, or none: nothing to say
     } catch (const std::exception& e) {
         // Nothing half-made stays behind.
         RemovePair(bmp);
@@ -142,18 +148,24 @@ WallpaperMade WallpaperRenderer::MakeNow(const WallpaperJob& job)
 {
     Cancel();
     WaitUntilIdle();
-    return Make(job, latest_.load());
+    return Make(job, latest_.load(), PictureCancel());
 }
 
 std::uint64_t WallpaperRenderer::Start(const WallpaperJob& job)
 {
     const std::uint64_t number = ++latest_;
     ++pending_;
-    Post([this, job, number] {
+    PictureCancel cancel;
+    {
+        std::lock_guard lock(mutex_);
+        current_.Cancel(); // the make before is not wanted any more
+        current_ = cancel;
+    }
+    Post([this, job, number, cancel] {
         WallpaperMade made;
         made.Number = number;
         if (Current(number))
-            made = Make(job, number);
+            made = Make(job, number, cancel);
         std::lock_guard lock(mutex_);
         made_.push_back(std::move(made));
     });
@@ -162,10 +174,15 @@ std::uint64_t WallpaperRenderer::Start(const WallpaperJob& job)
 
 void WallpaperRenderer::StartDraft(const std::string& pictureFile, int needWidth, int needHeight)
 {
-    Post([this, pictureFile, needWidth, needHeight] {
+    PictureCancel cancel;
+    {
+        std::lock_guard lock(mutex_);
+        cancel = draftsCancel_;
+    }
+    Post([this, pictureFile, needWidth, needHeight, cancel] {
         QImage draft;
         try {
-            draft = DecodePreviewPicture(pictureFile, needWidth, needHeight);
+            draft = DecodePreviewPicture(pictureFile, needWidth, needHeight, &cancel);
         } catch (const std::exception&) {
             return; // the full render reports what is wrong with the picture
         }
@@ -177,6 +194,10 @@ void WallpaperRenderer::StartDraft(const std::string& pictureFile, int needWidth
 void WallpaperRenderer::Cancel()
 {
     ++latest_;
+    std::lock_guard lock(mutex_);
+    current_.Cancel();
+    draftsCancel_.Cancel();
+    draftsCancel_ = PictureCancel();
 }
 
 void WallpaperRenderer::WaitUntilIdle()

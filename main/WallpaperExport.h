@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FillGeometry.h"
+#include "PictureCancel.h"
 #include "WallpaperFit.h"
 
 // What to make: the picture, the phone's screen size, the fit and the part shown.
@@ -72,7 +73,7 @@ signals:
     void Idle();
 
 private:
-    WallpaperMade Make(const WallpaperJob& job, std::uint64_t number);
+    WallpaperMade Make(const WallpaperJob& job, std::uint64_t number, const PictureCancel& cancel);
     bool Current(std::uint64_t number) const { return number == latest_.load(); }
 
     // Runs `work` on the worker, after the work asked before it.
@@ -89,6 +90,8 @@ private:
     std::deque<std::function<void()>> work_;
     bool stopping_ = false;
     std::string exported_;
+    PictureCancel current_;      // of the make last asked for: a later one, or Cancel, stops it
+    PictureCancel draftsCancel_; // of the small copies asked for: Cancel stops them
     std::vector<WallpaperMade> made_;                    // for Deliver
     std::vector<std::pair<QImage, std::string>> drafts_; // for Deliver
     std::thread worker_;

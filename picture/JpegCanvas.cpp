@@ -1,5 +1,6 @@
 #include "JpegCanvas.h"
 
+#include "CanvasRender.h"
 #include "ExifOrientation.h"
 #include "JpegDecode.h"
 #include "JpegErrors.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,10 @@ std::vector<int> CentreSamples(int count, int source)
 struct Job {
     std::FILE* File = nullptr;
     const CanvasPlanner* Planner = nullptr;
+    long long FileBytes = 0;
+    const PictureCancel* Cancel = nullptr;
+    JpegFacts Facts;
+    bool Refused = false; // the header does not allow the decode
     QImage* Canvas = nullptr;
     int CanvasWidth = 0, CanvasHeight = 0;
     bool Cmyk = false;
@@ -44,7 +50,7 @@ struct Job {
     std::vector<std::uint32_t>* Row = nullptr; // one decoded row
     std::vector<int>* Across = nullptr;        // per canvas column or row: stored column
     std::vector<int>* Along = nullptr;         // per canvas row or column: stored row
-    char Message[JMSG_LENGTH_MAX] = {};
+    JpegErrors Errors;
 };
 
 // For orientations 1 to 4 a stored row is an upright row; for 5 to 8 it is an upright column.
@@ -91,22 +97,29 @@ public:
     }
 };
 
-// Decodes the file and draws the sampled pixels. Returns false with Message set on a fatal
-// libjpeg error.
+// Decodes the file and draws the sampled pixels. Returns false, with Errors telling why, when
+// the decode ended through the error manager.
 bool Decode(Job& job)
 {
     jpeg_decompress_struct cinfo;
-    JpegErrors errors;
+    JpegErrors& errors = job.Errors;
     UseJpegErrors(cinfo, errors);
     jpeg_progress_mgr progress;
     if (setjmp(errors.Jump)) {
-        std::memcpy(job.Message, errors.Message, sizeof job.Message);
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    StartJpegDecode(cinfo, progress, job.File);
+    StartJpegDecode(cinfo, progress, job.File, job.FileBytes, job.Cancel);
+    // The limit of the card, checked on the header of the bytes decoded here: this decode keeps
+    // a row and, for a multi-scan file, the coefficients, as the card's decode at one eighth.
+    job.Facts = ReadJpegFacts(cinfo, job.FileBytes);
+    if (!JpegDecodeAllowed(job.Facts, 8)) {
+        job.Refused = true;
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
 
-    const int orientation = JpegOrientation(cinfo);
+    const int orientation = job.Facts.Orientation;
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
         job.Cmyk = true;
         jpeg_destroy_decompress(&cinfo);
@@ -162,8 +175,6 @@ bool Decode(Job& job)
         const int y = int(cinfo.output_scanline);
         JSAMPROW row = reinterpret_cast<JSAMPROW>(job.Row->data());
         jpeg_read_scanlines(&cinfo, &row, 1);
-        if (errors.MadeUpData)
-            break; // the rest would be grey filler
         const std::uint32_t* in = job.Row->data() - firstColumn;
         for (; next < along.size(); ++next) {
             const std::size_t line = backwards ? along.size() - 1 - next : next;
@@ -185,9 +196,9 @@ bool Decode(Job& job)
     // The rows below the last one drawn are not wanted, but their data is read all the same, so
     // that a file cut there is damaged here as it is on its card. Skipped rows are still read
     // from the file; only their pixels are never made.
-    if (!errors.MadeUpData && cinfo.output_scanline + 1 < cinfo.output_height)
+    if (cinfo.output_scanline + 1 < cinfo.output_height)
         jpeg_skip_scanlines(&cinfo, cinfo.output_height - 1 - cinfo.output_scanline);
-    while (!errors.MadeUpData && cinfo.output_scanline < cinfo.output_height) {
+    while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(job.Row->data());
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
@@ -199,20 +210,22 @@ bool Decode(Job& job)
 
 } // namespace
 
-std::optional<QImage> RenderJpegCanvasWith(const std::string& winPath, int canvasWidth,
-                                           int canvasHeight, const CanvasPlanner& planner)
+std::optional<QImage> RenderJpegCanvasWith(platform::PlainFile& file, int canvasWidth,
+                                           int canvasHeight, const CanvasPlanner& planner,
+                                           const PictureCancel* cancel, QSize* upright)
 {
     QImage canvas(std::max(canvasWidth, 1), std::max(canvasHeight, 1), QImage::Format_RGB32);
     if (canvasWidth > 0 && canvasHeight > 0 && canvas.isNull())
         throw PictureError(CanvasTooLargeText(canvasWidth, canvasHeight));
     canvas.fill(Qt::white);
 
-    std::optional<platform::PlainFile> file;
-    OpenPictureFile(file, winPath);
     std::vector<std::uint32_t> row;
     std::vector<int> across, along;
     Job job;
-    job.File = file->Stream();
+    job.File = file.Stream();
+    std::rewind(job.File);
+    job.FileBytes = file.Size();
+    job.Cancel = cancel;
     job.Planner = &planner;
     job.Canvas = &canvas;
     job.CanvasWidth = canvasWidth;
@@ -220,20 +233,41 @@ std::optional<QImage> RenderJpegCanvasWith(const std::string& winPath, int canva
     job.Row = &row;
     job.Across = &across;
     job.Along = &along;
+    const std::string& winPath = file.WinPath();
     if (!Decode(job))
-        throw PictureDamaged(CannotReadPicture(winPath, job.Message));
-    if (job.Cmyk)
-        return std::nullopt;
+        RaiseJpegEnd(winPath, job.Errors, job.Errors.Message);
+    if (job.Refused)
+        RefuseJpeg(winPath, job.Facts, 8);
+    if (upright)
+        *upright = UprightSize(QSize(job.Facts.StoredWidth, job.Facts.StoredHeight),
+                               job.Facts.Orientation);
     if (job.NoFit)
         throw PictureError(NoScreenSizeText(canvasWidth, canvasHeight));
     if (job.Incomplete)
-        throw PictureDamaged(
-            CannotReadPicture(winPath, "the file ends before its picture is complete"));
+        throw PictureDamaged(JpegCutText(winPath));
+    if (job.Cmyk)
+        return std::nullopt;
     return canvas;
 }
 
-std::optional<QImage> RenderJpegCanvas(const std::string& winPath, int canvasWidth,
-                                       int canvasHeight)
+QImage RenderJpegCanvas(platform::PlainFile& file, int canvasWidth, int canvasHeight,
+                        const PictureCancel* cancel)
 {
-    return RenderJpegCanvasWith(winPath, canvasWidth, canvasHeight, WhitePlanner());
+    QSize upright;
+    if (auto canvas =
+            RenderJpegCanvasWith(file, canvasWidth, canvasHeight, WhitePlanner(), cancel, &upright))
+        return *canvas;
+    // A CMYK photo is decoded whole from the same open file, at the same reduction.
+    const auto fit =
+        FitPictureToCanvas(canvasWidth, canvasHeight, upright.width(), upright.height());
+    if (!fit)
+        throw PictureError(NoScreenSizeText(canvasWidth, canvasHeight));
+    const int denom = CoveringJpegScaleDenom(upright.width(), upright.height(), fit->Rect.Width,
+                                             fit->Rect.Height);
+    QImage canvas(canvasWidth, canvasHeight, QImage::Format_RGB32);
+    if (canvas.isNull())
+        throw PictureError(CanvasTooLargeText(canvasWidth, canvasHeight));
+    canvas.fill(Qt::white);
+    StretchNearest(DecodeJpegFile(file, denom, false, cancel), canvas, fit->Rect);
+    return canvas;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace
@@ -164,46 +165,52 @@ QImage BlurBehind(QImage whiteCanvas, const BlurredPlacement& place)
 }
 
 QImage RenderWallpaper(const std::string& winPath, int canvasWidth, int canvasHeight,
-                       WallpaperFit fit, const FillView& view)
+                       WallpaperFit fit, const FillView& view, const PictureCancel* cancel)
 {
     if (fit == WallpaperFit::OnWhite)
-        return RenderPictureCanvas(winPath, canvasWidth, canvasHeight);
-    const PictureHeader header = ReadPictureHeader(winPath);
-    CheckPictureSize(winPath, header);
+        return RenderPictureCanvas(winPath, canvasWidth, canvasHeight, cancel);
     if (fit == WallpaperFit::BlurredBackground) {
-        QImage white = RenderPictureCanvas(winPath, canvasWidth, canvasHeight);
+        QImage white = RenderPictureCanvas(winPath, canvasWidth, canvasHeight, cancel);
+        const PictureHeader header = ReadPictureHeader(winPath);
         const auto place = PlaceBlurred(canvasWidth, canvasHeight, header.Width, header.Height);
         if (!place)
             throw PictureError(NoScreenSizeText(canvasWidth, canvasHeight));
         return BlurBehind(std::move(white), *place);
     }
-    if (header.Format == PictureFormat::Jpeg) {
-        NewCanvas(canvasWidth, canvasHeight); // the size refused before any decode
-        if (auto canvas =
-                RenderJpegCanvasWith(winPath, canvasWidth, canvasHeight, FillPlanner(view)))
-            return *canvas;
-        // A CMYK photo is decoded whole, at the reduction that still covers the part shown.
-        const SourceRect crop =
-            FillCrop(view, canvasWidth, canvasHeight, header.Width, header.Height);
-        const double scale = canvasWidth / crop.Width;
-        const int denom = CoveringJpegScaleDenom(header.Width, header.Height,
-                                                 int(std::ceil(header.Width * scale)),
-                                                 int(std::ceil(header.Height * scale)));
-        return RenderFillCanvas(DecodeJpegScaled(winPath, denom, false), header.Width,
-                                header.Height, canvasWidth, canvasHeight, view);
+    NewCanvas(canvasWidth, canvasHeight); // the size refused before any decode
+    // One open of the file, whose header is checked in the same pass that decodes it.
+    const PictureFormat format = PictureFormatForReading(winPath);
+    std::optional<platform::PlainFile> file;
+    OpenPictureFile(file, winPath);
+    if (format != PictureFormat::Jpeg) {
+        const QImage picture = LoadPictureFile(*file, format, cancel);
+        return RenderFillCanvas(picture, picture.width(), picture.height(), canvasWidth,
+                                canvasHeight, view);
     }
-    return RenderFillCanvas(LoadPicture(winPath), header.Width, header.Height, canvasWidth,
-                            canvasHeight, view);
+    QSize upright;
+    if (auto canvas = RenderJpegCanvasWith(*file, canvasWidth, canvasHeight, FillPlanner(view),
+                                           cancel, &upright))
+        return *canvas;
+    // A CMYK photo is decoded whole, at the reduction that still covers the part shown.
+    const SourceRect crop =
+        FillCrop(view, canvasWidth, canvasHeight, upright.width(), upright.height());
+    const double scale = canvasWidth / crop.Width;
+    const int denom = CoveringJpegScaleDenom(upright.width(), upright.height(),
+                                             int(std::ceil(upright.width() * scale)),
+                                             int(std::ceil(upright.height() * scale)));
+    return RenderFillCanvas(DecodeJpegFile(*file, denom, false, cancel), upright.width(),
+                            upright.height(), canvasWidth, canvasHeight, view);
 }
 
-QImage DecodePreviewPicture(const std::string& winPath, int needWidth, int needHeight)
+QImage DecodePreviewPicture(const std::string& winPath, int needWidth, int needHeight,
+                            const PictureCancel* cancel)
 {
     const PictureHeader header = ReadPictureHeader(winPath);
     CheckPictureSize(winPath, header);
     if (header.Format == PictureFormat::Jpeg) {
         const int denom =
             CoveringJpegScaleDenom(header.Width, header.Height, needWidth, needHeight);
-        return DecodeJpegScaled(winPath, denom, true).convertToFormat(QImage::Format_RGB32);
+        return DecodeJpegScaled(winPath, denom, true, cancel).convertToFormat(QImage::Format_RGB32);
     }
     QImage picture = LoadPicture(winPath);
     if (picture.width() > 2 * needWidth && picture.height() > 2 * needHeight)

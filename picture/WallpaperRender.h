@@ -4,6 +4,7 @@
 // chose, and "Blurred background" lays the picture of "Fit on white" over a blurred copy of
 // itself that covers the canvas.
 #include "FillGeometry.h"
+#include "PictureCancel.h"
 #include "WallpaperFit.h"
 
 #include <QImage>
@@ -12,9 +13,10 @@
 
 // The canvas of canvasWidth x canvasHeight (Format_RGB32) for the picture file at a Windows
 // path, in `fit`; `view` is the part shown in "Fill the screen" and unused otherwise. Raises as
-// RenderPictureCanvas does.
+// RenderPictureCanvas does; once `cancel` is set, a JPEG's decode ends with PictureCancelled.
 QImage RenderWallpaper(const std::string& winPath, int canvasWidth, int canvasHeight,
-                       WallpaperFit fit, const FillView& view = {});
+                       WallpaperFit fit, const FillView& view = {},
+                       const PictureCancel* cancel = nullptr);
 
 // "Fill the screen" from a picture already decoded: the part `view` shows of a picture whose
 // full upright size is pictureWidth x pictureHeight, decoded as `picture` (the same picture at
@@ -29,4 +31,5 @@ QImage BlurBehind(QImage whiteCanvas, const BlurredPlacement& place);
 // The picture decoded small for the preview: at least needWidth x needHeight where the picture is
 // that large (a JPEG at the smallest DCT scale that covers it, another format scaled down),
 // upright, on white. Raises as LoadPicture does.
-QImage DecodePreviewPicture(const std::string& winPath, int needWidth, int needHeight);
+QImage DecodePreviewPicture(const std::string& winPath, int needWidth, int needHeight,
+                            const PictureCancel* cancel = nullptr);

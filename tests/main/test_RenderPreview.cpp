@@ -217,6 +217,23 @@ INSTANTIATE_TEST_SUITE_P(
             "too large",
             [](const std::string& p) { return Fixture(p, "claims-huge-progressive.jpg", "h.jpg"); },
             176, 208, "20000 x 20000"},
+        // Arithmetic-coded: 106 bytes that claim 46,000 x 46,000, and 5 KB that claim
+        // 8,000 x 8,000 in 500 scans, 499 of them without data.
+        FailureCase{
+            "arithmetic file claiming a huge picture",
+            [](const std::string& p) {
+                WriteWinFile(p + "a.jpg", ArithmeticJpeg(46000, 46000, false, {{0, 63, 0, 0, 10}}));
+                return p + "a.jpg";
+            },
+            176, 208, "a.jpg"},
+        FailureCase{"scans without data",
+                    [](const std::string& p) {
+                        std::vector<HandScan> scans = {{0, 0, 0, 0, 40}};
+                        scans.insert(scans.end(), 499, HandScan{1, 63, 0, 0, 0});
+                        WriteWinFile(p + "e.jpg", ArithmeticJpeg(8000, 8000, true, scans));
+                        return p + "e.jpg";
+                    },
+                    176, 208, "e.jpg"},
         FailureCase{"pipe",
                     [](const std::string& p) {
                         ::mkfifo(Host(p + "x.bmp").c_str(), 0600);
