@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Files.h"
+#include "FolderCards.h"
 #include "WinPath.h"
 #include "WinString.h"
 
@@ -139,7 +140,10 @@ void TDirectoryListBox::BuildList()
         item->setData(kLevelRole, level++);
     }
     setCurrentRow(count() - 1);
-    for (const std::string& name : SubFolders(directory_)) {
+    // A folder of 100,000 photos takes longer to list than a frame lasts.
+    std::vector<std::string> subFolders;
+    RunBesideGuiThread([&] { subFolders = SubFolders(directory_); });
+    for (const std::string& name : subFolders) {
         auto* item = new QListWidgetItem(closed, QString::fromStdString(name), this);
         item->setData(kPathRole, QString::fromStdString(
                                      platform::IncludeTrailingBackslash(directory_) + name));

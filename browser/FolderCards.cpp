@@ -23,6 +23,42 @@ std::vector<TCardEntry> ReadFolderCards(const std::string& pattern)
     return cards;
 }
 
+FolderCardsReader::FolderCardsReader(std::string pattern)
+{
+    thread_ = std::thread([this, pattern = std::move(pattern)] {
+        std::vector<TCardEntry> cards = ReadFolderCards(pattern);
+        std::lock_guard lock(mutex_);
+        cards_ = std::move(cards);
+        done_ = true;
+        if (waiting_)
+            QMetaObject::invokeMethod(waiting_, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+}
+
+FolderCardsReader::~FolderCardsReader()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::vector<TCardEntry> FolderCardsReader::Take()
+{
+    QEventLoop loop;
+    {
+        std::unique_lock lock(mutex_);
+        if (!done_) {
+            waiting_ = &loop;
+            lock.unlock();
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+            waiting_ = nullptr;
+        }
+    }
+    if (thread_.joinable())
+        thread_.join();
+    return std::move(cards_);
+}
+
 void RunBesideGuiThread(const std::function<void()>& work)
 {
     QEventLoop loop;

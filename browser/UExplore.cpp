@@ -252,6 +252,13 @@ void TFExplore::OpenFolder(const std::string& path)
     currentFolder_ = path.empty() || path.back() == '\\' ? path : path + '\\';
     if (!CheckFolder(currentFolder_))
         return;
+    // The cards are read beside the GUI thread while the drive selector and the tree move.
+    FolderCardsReader reader(platform::NormalizeWinPath(currentFolder_ + "*.*"));
+    struct ReaderScope {
+        FolderCardsReader*& slot;
+        ~ReaderScope() { slot = nullptr; }
+    } readerScope{reader_};
+    reader_ = &reader;
     if (path.size() >= 2 && path[1] == ':')
         DriveComboBox1->SetDrive(path[0]);
     DirectoryListBox1->SetDirectory(currentFolder_);
@@ -313,11 +320,16 @@ void TFExplore::DirectoryListBox1Change()
 
 void TFExplore::FillCards()
 {
-    // Listing, looking at and sorting a camera roll runs beside the GUI thread; the pattern is
-    // made whole here, where the current folder is known.
-    const std::string pattern = platform::NormalizeWinPath(currentFolder_ + "*.*");
+    // Listing, looking at and sorting a camera roll runs beside the GUI thread: the reader
+    // that the navigation started, or one of its own. The pattern is made whole here, where
+    // the current folder is known.
     std::vector<TCardEntry> cards;
-    RunBesideGuiThread([&] { cards = ReadFolderCards(pattern); });
+    if (reader_) {
+        cards = reader_->Take();
+        reader_ = nullptr;
+    } else {
+        cards = FolderCardsReader(platform::NormalizeWinPath(currentFolder_ + "*.*")).Take();
+    }
     cardsFolder_ = currentFolder_;
     CardList->Fill(std::move(cards),
                    [this](int index, const std::string& name) { return MakeCard(index, name); });

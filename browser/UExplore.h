@@ -9,6 +9,7 @@ class QLabel;
 class QScrollArea;
 class TDirectoryListBox;
 class TDriveComboBox;
+class FolderCardsReader;
 class TImageCard;
 class TImageCardList;
 
@@ -94,6 +95,7 @@ private:
     QMetaObject::Connection treeChange_;
     int columns_ = 1;
     bool trimPosted_ = false;
+    FolderCardsReader* reader_ = nullptr; // the cards of the folder being opened, being read
     std::string currentFolder_;
     std::string cardsFolder_; // the folder that the cards were read from
     std::string titleBase_;
