@@ -104,11 +104,11 @@ void TImageCardList::ClearCards()
 {
     FlagScope clearing(clearing_);
     current_ = anchor_ = -1;
+    maker_ = nullptr; // no widget is made while the others go
     DestroyWidgets();
     // The entries hold no widget any more: letting them go calls nothing of the window system.
     entries_.clear();
     entries_.shrink_to_fit();
-    maker_ = nullptr;
     selLow_ = 0;
     selHigh_ = -1;
     selectedPrefix_ = 0;
