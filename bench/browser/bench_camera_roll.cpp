@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include "CameraPhoto.h"
 #include "CardDecodePool.h"
+#include "CardGeometry.h"
 #include "CardParts.h"
 #include "CardPicture.h"
 #include "ImageCard.h"
@@ -49,12 +50,17 @@ bool InView(const QWidget* w, const TFExplore& pane)
 }
 
 // True when every card in view has painted, and every picture in view is decoded (or its card
-// shows its error).
+// shows its error). Only the rows in view are looked at, by the grid's arithmetic.
 bool FirstScreenShown(TFExplore& pane)
 {
+    const int columns = CardColumns(pane.sbImageView->width());
+    const int top = pane.sbImageView->verticalScrollBar()->value();
+    const int height = pane.sbImageView->viewport()->height();
+    const int begin = std::max(0, (top - kCardMargin) / kCardPitch) * columns;
+    const int end = std::min(pane.CardList->Count(), ((top + height) / kCardPitch + 1) * columns);
     int inView = 0;
-    for (const int i : pane.CardList->MadeIndexes()) {
-        TImageCard* card = pane.CardList->MadeCard(i);
+    for (int i = begin; i < end; ++i) {
+        TImageCard* card = pane.CardList->Cards(i);
         if (!InView(card, pane))
             continue;
         ++inView;
@@ -146,11 +152,13 @@ Figures Measure(TFExplore& pane, const std::string& folder, const std::string& e
     std::vector<double> pages;
     const int page = pane.sbImageView->viewport()->height();
     for (int y = page; bar->value() < bar->maximum(); y += page) {
+        // The GUI thread's own time: the scroll, the paints, the cards made and let go, the
+        // pictures taken from the pool; waiting for the workers costs it nothing.
         const double cpu = CpuMs();
         bar->setValue(y);
         QApplication::processEvents();
-        pages.push_back(CpuMs() - cpu);
         RunUntil([&] { return FirstScreenShown(pane); }, "a page");
+        pages.push_back(CpuMs() - cpu);
     }
     RunUntil([&] { return pool.Unfinished() == 0; }, "the decodes");
     f.RssGrowthMb = ResidentMiB() - firstScreenMb;
