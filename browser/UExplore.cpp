@@ -345,7 +345,7 @@ TImageCard* TFExplore::MakeCard(int index, const std::string& name)
     card->ShowHint = true;
     card->setGeometry(CardBounds(index, columns_));
     // A card asked for from outside the view is let go again once the event loop runs.
-    if (!trimPosted_) {
+    if (!trimPosted_ && !showingNearView_) {
         trimPosted_ = true;
         QMetaObject::invokeMethod(
             this,
@@ -396,6 +396,11 @@ void TFExplore::ShowCardsNearView()
     for (const int i : CardList->MadeIndexes())
         if ((i < begin || i >= end) && !CardList->MadeCard(i)->isHidden())
             CardList->MadeCard(i)->setVisible(false);
+    showingNearView_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{showingNearView_};
     for (int i = begin; i < end; ++i)
         if (TImageCard* card = CardList->Cards(i); card->isHidden())
             card->setVisible(true);

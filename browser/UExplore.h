@@ -95,6 +95,7 @@ private:
     QMetaObject::Connection treeChange_;
     int columns_ = 1;
     bool trimPosted_ = false;
+    bool showingNearView_ = false;        // ShowCardsNearView runs: the cards it makes are near
     FolderCardsReader* reader_ = nullptr; // the cards of the folder being opened, being read
     std::string currentFolder_;
     std::string cardsFolder_; // the folder that the cards were read from
