@@ -89,12 +89,6 @@ std::optional<CardMove> CardMoveOf(int key)
     }
 }
 
-// Closes a find-first search on every way out.
-struct SearchScope {
-    platform::TSearchRec rec;
-    ~SearchScope() { platform::FindClose(rec); }
-};
-
 } // namespace
 
 TFExplore::TFExplore(QWidget* owner) : QWidget(owner)
