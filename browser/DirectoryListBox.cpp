@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Files.h"
 #include "FocusMark.h"
+#include "FolderCards.h"
 #include "WinPath.h"
 #include "WinString.h"
 
@@ -141,7 +142,10 @@ void TDirectoryListBox::BuildList()
         item->setData(kLevelRole, level++);
     }
     setCurrentRow(count() - 1);
-    for (const std::string& name : SubFolders(directory_)) {
+    // A folder of 100,000 photos takes longer to list than a frame lasts.
+    std::vector<std::string> subFolders;
+    RunBesideGuiThread([&] { subFolders = SubFolders(directory_); });
+    for (const std::string& name : subFolders) {
         auto* item =
             new QListWidgetItem(closed, QString::fromStdString(platform::ShownName(name)), this);
         item->setData(kPathRole, QString::fromStdString(

@@ -6,6 +6,7 @@
 #include "CardParts.h"
 #include "CardPicture.h"
 #include "Files.h"
+#include "ImageCardList.h"
 #include "PictureErrors.h"
 #include "SYS_KORVEL.h"
 #include "WinPath.h"
@@ -122,12 +123,48 @@ void TClientImageCard::SetParentColor(bool value)
 void TClientImageCard::SetSelected(bool value)
 {
     selected_ = value;
+    ReportState();
     if (!PartsExist())
         return; // CreateParts shows the selection at the first paint
     if (value)
         SetColor(SelectedColor);
     else
         SetParentColor(true);
+}
+
+void TClientImageCard::SetFailed(bool value)
+{
+    failed_ = value;
+    ReportState();
+}
+
+TCardFailure TClientImageCard::FailureKind() const
+{
+    if (!failed_)
+        return TCardFailure::None;
+    if (!errorShown_)
+        return TCardFailure::Failed;
+    return tooLarge_ ? TCardFailure::TooLarge : TCardFailure::CannotOpen;
+}
+
+void TClientImageCard::ReportState()
+{
+    if (ownerList_)
+        ownerList_->CardStateChanged(this);
+}
+
+void TClientImageCard::RestoreState(bool selected, TCardFailure failure)
+{
+    selected_ = selected;
+    if (failure == TCardFailure::None)
+        return;
+    CreateParts();
+    if (failure == TCardFailure::Failed) {
+        DestroyPictureView();
+        failed_ = true;
+    } else {
+        ShowLoadError(failure == TCardFailure::TooLarge);
+    }
 }
 
 bool TClientImageCard::CanFocus() const
@@ -213,7 +250,10 @@ void TClientImageCard::LoadPicture()
 void TClientImageCard::ShowLoadError(bool tooLarge)
 {
     failed_ = true;
+    errorShown_ = true;
+    tooLarge_ = tooLarge;
     DestroyPictureView();
+    ReportState();
     if (!inner_)
         return;
     const QString name = QString::fromStdString(
@@ -302,7 +342,7 @@ void TClientImageCard::paintEvent(QPaintEvent*)
             LoadPicture();
         } catch (...) {
             DestroyPictureView();
-            failed_ = true;
+            SetFailed(true);
         }
     }
     FitPicture();
