@@ -6,7 +6,7 @@
 // screen", drawn from the small copy the wizard keeps, as the wizard draws it.
 //
 //   bench_fits [runs]   (the photos are made once under ~/.cache/trovik-bench)
-#include "CameraPhoto.h"
+#include "ExportBenchPhotos.h"
 #include "ExportFiles.h"
 #include "FillGeometry.h"
 #include "PeakMemory.h"
@@ -31,18 +31,11 @@ namespace fs = std::filesystem;
 namespace
 {
 
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 template <class Work> double CpuOf(Work work)
 {
-    const double start = CpuMs();
+    const double start = export_bench::CpuMs();
     work();
-    return CpuMs() - start;
+    return export_bench::CpuMs() - start;
 }
 
 double Median(std::vector<double> v)
@@ -129,28 +122,18 @@ int main(int argc, char** argv)
         return 0;
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const fs::path dir = fs::temp_directory_path() / ("trovik-fits-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string winDir = platform::WinPathFromHost(dir);
+    const export_bench::ScratchFolder scratch = export_bench::MakeScratchFolder("trovik-fits-");
+    const fs::path& dir = scratch.Host;
+    const std::string& winDir = scratch.Win;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
 
-    struct Photo {
-        const char* key;
-        int w, h;
-    };
-    struct Screen {
-        int w, h;
-    };
     double white200 = 0, fill200 = 0, blur200 = 0, peak200 = 0, drag200 = 0;
     std::printf("%-6s %-10s %-20s %9s %9s %9s\n", "photo", "screen", "fit", "cpu ms", "vs white",
                 "peak MB");
-    for (const Photo p :
-         {Photo{"12mp", 4000, 3000}, Photo{"48mp", 8000, 6000}, Photo{"200mp", 16320, 12240}}) {
-        const std::string size = std::to_string(p.w) + "x" + std::to_string(p.h);
-        const fs::path photo =
-            camera_photo::CachedFolder("camera-" + size + "-q90", 1, p.w, p.h) / "IMG_0001.JPG";
+    for (const export_bench::Photo& p : export_bench::kPhotos) {
+        const fs::path photo = export_bench::CameraPhotoFile(p);
         const std::string winPhoto = platform::WinPathFromHost(photo);
-        for (const Screen s : {Screen{1080, 2400}, Screen{1440, 3120}}) {
+        for (const export_bench::Screen& s : export_bench::kScreens) {
             const std::string geometry = std::to_string(s.w) + "x" + std::to_string(s.h);
             double white = 0;
             for (WallpaperFit fit : kAllWallpaperFits) {

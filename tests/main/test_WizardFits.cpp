@@ -109,6 +109,15 @@ protected:
         Xdo({"click", "1"});
     }
     void Press(const char* key) { Xdo({"key", key}); }
+    // A real drag to the right from a place of the window, in six steps of `step` pixels.
+    void DragRight(QPoint from, int step)
+    {
+        MouseTo(from);
+        Xdo({"mousedown", "1"});
+        for (int i = 1; i <= 6; ++i)
+            MouseTo(from + QPoint(step * i, 0));
+        Xdo({"mouseup", "1"});
+    }
 
     // Waits until the wallpaper of what is shown has been made: a new export beside the
     // program, in `fit`.
@@ -218,11 +227,7 @@ TEST_F(WizardFits, ADragToTheRightShowsThePicturesLeftPartAndTheWheelZooms)
     const QPoint middle(place.Left + place.Width / 2, place.Top + place.Height / 2);
     const QPoint windowAt = form->pos();
     before = Shown();
-    MouseTo(middle);
-    Xdo({"mousedown", "1"});
-    for (int step = 1; step <= 6; ++step)
-        MouseTo(middle + QPoint(10 * step, 0));
-    Xdo({"mouseup", "1"});
+    DragRight(middle, 10);
     ASSERT_TRUE(MadeAgain(before, WallpaperFit::FillScreen));
     EXPECT_EQ(form->pos(), windowAt); // the picture moved, not the window
     const SourceRect crop = FillCrop(form->FFillView, kPhoneW, kPhoneH, 1600, 1200);
@@ -241,11 +246,7 @@ TEST_F(WizardFits, ADragToTheRightShowsThePicturesLeftPartAndTheWheelZooms)
 
     // Dragged far right, only the blue left half shows.
     before = Shown();
-    MouseTo(middle);
-    Xdo({"mousedown", "1"});
-    for (int step = 1; step <= 6; ++step)
-        MouseTo(middle + QPoint(30 * step, 0));
-    Xdo({"mouseup", "1"});
+    DragRight(middle, 30);
     ASSERT_TRUE(MadeAgain(before, WallpaperFit::FillScreen));
     const QImage left = ReadJpeg(Jpeg());
     EXPECT_LT(qRed(left.pixel(kPhoneW - 3, kPhoneH / 2)), 60);
