@@ -55,12 +55,15 @@ private:
 // repaints often (every expose, and all through a send, which keeps the window painting), and a
 // smooth scale of a phone-sized canvas costs tens of milliseconds; the canvas's cache key changes
 // with every new render, so a new wallpaper is never shown with an old preview.
-const QImage& ScaledPreview(const QImage& canvas, const QSize& size)
+// On a screen of more pixels per point it is made at the screen's pixels, so that it stays sharp.
+const QImage& ScaledPreview(const QImage& canvas, const QSize& size, qreal pixelRatio)
 {
     static qint64 key = 0;
     static QImage scaled;
-    if (key != canvas.cacheKey() || scaled.size() != size) {
-        scaled = canvas.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize pixels = (QSizeF(size) * pixelRatio).toSize().boundedTo(canvas.size());
+    if (key != canvas.cacheKey() || scaled.size() != pixels) {
+        scaled = canvas.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(qreal(pixels.width()) / size.width());
         key = canvas.cacheKey();
     }
     return scaled;
@@ -133,7 +136,8 @@ void TForm1::PaintBox1Paint(QPainter& painter)
         painter.drawImage(QPoint(place.Left, place.Top), FPreview);
     else
         painter.drawImage(QPoint(place.Left, place.Top),
-                          ScaledPreview(FPreview, QSize(place.Width, place.Height)));
+                          ScaledPreview(FPreview, QSize(place.Width, place.Height),
+                                        PaintBox1->devicePixelRatioF()));
 }
 
 void TForm1::RenderPreview()
