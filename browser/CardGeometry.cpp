@@ -40,3 +40,25 @@ int CardAfterMove(int current, CardMove move, int count, int columns)
     }
     return current;
 }
+
+QRect CardBounds(int index, int columns)
+{
+    return QRect(CardPlace(index, columns, 0, 0), QSize(kCardSize, kCardSize));
+}
+
+QSize CardSurfaceSize(int count, int columns)
+{
+    if (count <= 0)
+        return QSize(1, 1);
+    columns = std::max(1, columns);
+    const int used = std::min(count, columns);
+    const int rows = (count + columns - 1) / columns;
+    return QSize(kCardMargin + kCardPitch * (used - 1) + kCardSize,
+                 kCardMargin + kCardPitch * (rows - 1) + kCardSize);
+}
+
+int CardCacheCards(int nearCards)
+{
+    constexpr long long kInner = kCardSize - 4;
+    return std::max(nearCards, int(kCardCacheBytes / (kInner * kInner * 4)));
+}

@@ -4,11 +4,25 @@
 #include "CardFit.h"
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 // Cards are 100 x 100 on a 105-pixel grid with a 10-pixel margin.
 constexpr int kCardSize = 100;
 constexpr int kCardPitch = 105;
 constexpr int kCardMargin = 10;
+
+// The place and bounds of card `index` on the card area's scrolled surface.
+QRect CardBounds(int index, int columns);
+// The surface that holds `count` cards in `columns` columns: as far as the farthest card
+// reaches, and at least 1 x 1.
+QSize CardSurfaceSize(int count, int columns);
+
+// The cards that keep a widget, and with it their decoded picture, when `nearCards` are in and
+// near the view: those, and as many more of the last seen as kCardCacheBytes of pictures
+// hold. A card keeps no more pixels than its inner panel (96 x 96) shows.
+constexpr long long kCardCacheBytes = 8LL * 1024 * 1024;
+int CardCacheCards(int nearCards);
 
 // Columns that fit in a card area of the given outer width; at least one.
 int CardColumns(int areaWidth);

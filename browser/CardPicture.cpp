@@ -38,9 +38,11 @@ std::unique_ptr<TCardPicture> TCardPicture::Open(const std::string& winPath)
         winPath, header.Format, QSize(header.Width, header.Height), PictureSizeAllowed(header)));
 }
 
-std::function<TCardPixels()> TCardPicture::DecodeJob(QSize target, bool transparent) const
+std::function<TCardPixels()> TCardPicture::DecodeJob(QSize target, bool transparent,
+                                                     PictureCancel cancel) const
 {
-    return [file = file_, format = format_, size = size_, fast = fastJpeg_, target, transparent] {
+    return [file = file_, format = format_, size = size_, fast = fastJpeg_, target, transparent,
+            cancel = std::move(cancel)] {
         TCardPixels pixels;
         try {
             // Quality mode: the smallest reduction that still covers its place.
@@ -48,7 +50,7 @@ std::function<TCardPixels()> TCardPicture::DecodeJob(QSize target, bool transpar
                                   ? CoveringJpegScaleDenom(size.width(), size.height(),
                                                            target.width(), target.height())
                                   : 8;
-            QImage full = DecodePicture(file, format, denom, fast);
+            QImage full = DecodePicture(file, format, denom, fast, &cancel);
             pixels.DecodedSize = full.size();
             if (transparent && format == Format::Bmp)
                 full = WithBottomLeftTransparent(full);

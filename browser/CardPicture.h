@@ -45,8 +45,10 @@ public:
     // The decode of this picture for a place of `target`: it reads the file again, decodes it (a
     // JPEG in fast mode at one eighth, upright), makes a bitmap's bottom-left colour transparent
     // when asked, and shrinks the result to `target`. The job holds copies only, so it can run
-    // on any thread while the picture lives on or goes; it never throws.
-    std::function<TCardPixels()> DecodeJob(QSize target, bool transparent) const;
+    // on any thread while the picture lives on or goes; it never throws. Once `cancel` is set,
+    // a JPEG's decode ends at its next row group and the job gives Failed pixels.
+    std::function<TCardPixels()> DecodeJob(QSize target, bool transparent,
+                                           PictureCancel cancel = {}) const;
     // Takes the pixels of a finished decode.
     void Accept(TCardPixels pixels);
     // Draws the kept pixels stretched to `target`; nothing before a decode was accepted.

@@ -3,6 +3,8 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Files.h"
+#include "FocusMark.h"
+#include "FolderCards.h"
 #include "WinPath.h"
 #include "WinString.h"
 
@@ -134,13 +136,18 @@ void TDirectoryListBox::BuildList()
     }
     int level = 0;
     for (const auto& [name, full] : chain) {
-        auto* item = new QListWidgetItem(open, QString::fromStdString(name), this);
+        auto* item =
+            new QListWidgetItem(open, QString::fromStdString(platform::ShownName(name)), this);
         item->setData(kPathRole, QString::fromStdString(full));
         item->setData(kLevelRole, level++);
     }
     setCurrentRow(count() - 1);
-    for (const std::string& name : SubFolders(directory_)) {
-        auto* item = new QListWidgetItem(closed, QString::fromStdString(name), this);
+    // A folder of 100,000 photos takes longer to list than a frame lasts.
+    std::vector<std::string> subFolders;
+    RunBesideGuiThread([&] { subFolders = SubFolders(directory_); });
+    for (const std::string& name : subFolders) {
+        auto* item =
+            new QListWidgetItem(closed, QString::fromStdString(platform::ShownName(name)), this);
         item->setData(kPathRole, QString::fromStdString(
                                      platform::IncludeTrailingBackslash(directory_) + name));
         item->setData(kLevelRole, level);
@@ -166,4 +173,22 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void TDirectoryListBox::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    PaintViewportFocusMark(this);
+}
+
+void TDirectoryListBox::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void TDirectoryListBox::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }

@@ -28,6 +28,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The rows, then the focus mark round them while a keyboard user's focus is on the tree.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void BuildList();

@@ -1,8 +1,10 @@
 #include "DriveComboBox.h"
 
 #include "Files.h"
+#include "FocusMark.h"
 #include "WinPath.h"
 
+#include <QPainter>
 #include <QStyle>
 #include <cctype>
 
@@ -70,4 +72,13 @@ void TDriveComboBox::UserPicked(int index)
         return;
     drive_ = drive;
     emit OnChange();
+}
+
+void TDriveComboBox::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    if (!FocusMarkShown(this))
+        return;
+    QPainter painter(this);
+    DrawFocusMark(painter, rect());
 }

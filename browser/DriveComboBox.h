@@ -19,6 +19,8 @@ signals:
 
 protected:
     void showPopup() override;
+    // The selector, then the focus mark round it while a keyboard user's focus is on it.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void SelectDriveItem();

@@ -6,8 +6,10 @@
 #include "CardParts.h"
 #include "CardPicture.h"
 #include "Files.h"
+#include "ImageCardList.h"
 #include "PictureErrors.h"
 #include "SYS_KORVEL.h"
+#include "WinPath.h"
 #include "WinString.h"
 
 #include <QApplication>
@@ -58,6 +60,8 @@ TClientImageCard::~TClientImageCard()
 
 void TClientImageCard::SetFilename(const std::string& value)
 {
+    // A quote in a file's own name reaches the card as its stand-in (WinNameOfHost), so only
+    // the quotes around or inside a path given as on a command line go.
     std::string name;
     name.reserve(value.size());
     for (char c : value)
@@ -119,12 +123,48 @@ void TClientImageCard::SetParentColor(bool value)
 void TClientImageCard::SetSelected(bool value)
 {
     selected_ = value;
+    ReportState();
     if (!PartsExist())
         return; // CreateParts shows the selection at the first paint
     if (value)
         SetColor(SelectedColor);
     else
         SetParentColor(true);
+}
+
+void TClientImageCard::SetFailed(bool value)
+{
+    failed_ = value;
+    ReportState();
+}
+
+TCardFailure TClientImageCard::FailureKind() const
+{
+    if (!failed_)
+        return TCardFailure::None;
+    if (!errorShown_)
+        return TCardFailure::Failed;
+    return tooLarge_ ? TCardFailure::TooLarge : TCardFailure::CannotOpen;
+}
+
+void TClientImageCard::ReportState()
+{
+    if (ownerList_)
+        ownerList_->CardStateChanged(this);
+}
+
+void TClientImageCard::RestoreState(bool selected, TCardFailure failure)
+{
+    selected_ = selected;
+    if (failure == TCardFailure::None)
+        return;
+    CreateParts();
+    if (failure == TCardFailure::Failed) {
+        DestroyPictureView();
+        failed_ = true;
+    } else {
+        ShowLoadError(failure == TCardFailure::TooLarge);
+    }
 }
 
 bool TClientImageCard::CanFocus() const
@@ -189,7 +229,8 @@ void TClientImageCard::LoadPicture()
                 FitPicture();
                 picture->SetFastJpeg(!highQuality_);
                 const std::string hint =
-                    Hint.empty() ? platform::UpperCase(NameFromPath(filename_)) : Hint;
+                    Hint.empty() ? platform::ShownName(platform::UpperCase(NameFromPath(filename_)))
+                                 : Hint;
                 inner_->SetHint(QString::fromStdString(hint), ShowHint);
             } catch (const PictureTooLarge&) {
                 ShowLoadError(true);
@@ -209,11 +250,14 @@ void TClientImageCard::LoadPicture()
 void TClientImageCard::ShowLoadError(bool tooLarge)
 {
     failed_ = true;
+    errorShown_ = true;
+    tooLarge_ = tooLarge;
     DestroyPictureView();
+    ReportState();
     if (!inner_)
         return;
-    const QString name =
-        QString::fromStdString(platform::UpperCase(platform::ExtractFileName(filename_)));
+    const QString name = QString::fromStdString(
+        platform::ShownName(platform::UpperCase(platform::ExtractFileName(filename_))));
     if (tooLarge) {
         inner_->SetCaption(QStringLiteral("Too large"));
         inner_->SetHint(name + QStringLiteral(" too large to edit"), true);
@@ -237,7 +281,8 @@ void TClientImageCard::StartDecode(QSize target)
     if (!picture || failed_)
         return;
     CancelDecode();
-    auto job = picture->DecodeJob(target, view_->Transparent);
+    decodeCancel_ = PictureCancel();
+    auto job = picture->DecodeJob(target, view_->Transparent, decodeCancel_);
     auto pixels = std::make_shared<TCardPixels>();
     decodePool_ = &CardDecodePool::Shared();
     decodeTicket_ = decodePool_->Submit(
@@ -264,6 +309,9 @@ void TClientImageCard::DecodeEnded(const TCardPicture* picture, TCardPixels pixe
 
 void TClientImageCard::CancelDecode()
 {
+    // A decode that runs now ends at its next row group, so that a worker is free at once and
+    // a closing program does not wait for it.
+    decodeCancel_.Cancel();
     if (decodeTicket_ && decodePool_)
         decodePool_->Cancel(decodeTicket_);
     decodeTicket_ = 0;
@@ -294,7 +342,7 @@ void TClientImageCard::paintEvent(QPaintEvent*)
             LoadPicture();
         } catch (...) {
             DestroyPictureView();
-            failed_ = true;
+            SetFailed(true);
         }
     }
     FitPicture();
@@ -429,6 +477,7 @@ void TImageCard::LayoutTitle()
     if (!titleLabel_) {
         titleLabel_ = new QLabel(inner_);
         titleLabel_->setObjectName(QStringLiteral("TitleLabel"));
+        titleLabel_->setTextFormat(Qt::PlainText); // a name, never HTML
         titleLabel_->hide();
         titleLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
         titleLabel_->setLineWidth(1);
@@ -451,7 +500,7 @@ void TImageCard::LayoutTitle()
     const QFontMetrics metrics(titleLabel_->font());
     const int extra = 2 * titleLabel_->frameWidth() + 2 * titleLabel_->margin();
     auto widthOf = [&](const QString& text) { return metrics.horizontalAdvance(text) + extra; };
-    QString text = QString::fromStdString(Title());
+    QString text = QString::fromStdString(platform::ShownName(Title()));
     if (widthOf(text) > inner) {
         text += QStringLiteral("...");
         while (widthOf(text) > inner && text.size() > 3)

@@ -1,6 +1,8 @@
 #pragma once
 // The thumbnail card: one picture file shown small inside a coloured ring, with its name on a
 // white strip. The card reads its file only at its first paint.
+#include "PictureCancel.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -13,6 +15,7 @@ class TCardPicture;
 struct TCardPixels;
 class TImageCardList;
 class TInnerPanel;
+enum class TCardFailure : std::uint8_t;
 class TPictureView;
 
 // The focus mark of the current card lies this far outside it, in the gap between the cards.
@@ -48,7 +51,9 @@ public:
     bool Selected() const { return selected_; }
     virtual void SetSelected(bool value);
     bool Failed() const { return failed_; }
-    void SetFailed(bool value) { failed_ = value; }
+    void SetFailed(bool value);
+    // Why the card failed: the error word it shows, or none.
+    TCardFailure FailureKind() const;
     bool Loading() const { return loading_; }
 
     // The panel's colour; ParentColor makes the card take its container's colour.
@@ -62,6 +67,12 @@ public:
 
     TImageCardList* OwnerList() const { return ownerList_; }
     void SetOwnerList(TImageCardList* list) { ownerList_ = list; }
+    // The card's place in its owning list.
+    int ListIndex() const { return listIndex_; }
+    void SetListIndex(int index) { listIndex_ = index; }
+    // A new widget of a card that the list had before: its selection, and a failure as the
+    // card showed it, without loading the picture again.
+    void RestoreState(bool selected, TCardFailure failure);
 
     TInnerPanel* InnerPanel() const { return inner_; }
     TPictureView* PictureView() const { return view_; }
@@ -107,6 +118,8 @@ protected:
     void StartDecode(QSize target);
     void DecodeEnded(const TCardPicture* picture, TCardPixels pixels);
     void CancelDecode();
+    // Tells the owning list that the selection or the failure changed.
+    void ReportState();
 
     TInnerPanel* inner_ = nullptr;
     TPictureView* view_ = nullptr;
@@ -123,9 +136,13 @@ private:
     bool parentColor_ = true;
     TColor color_ = 0;
     TImageCardList* ownerList_ = nullptr;
+    int listIndex_ = -1;
+    bool tooLarge_ = false; // the error shown is "Too large"
+    bool errorShown_ = false;
     bool keyboardCurrent_ = false;
     QPointer<CardDecodePool> decodePool_;
     std::uint64_t decodeTicket_ = 0;
+    PictureCancel decodeCancel_; // told to stop when the decode is no longer wanted
 };
 
 // The card that the system creates: a client card with its title label.

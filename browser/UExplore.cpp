@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "Files.h"
 #include "FocusMark.h"
+#include "FolderCards.h"
 #include "HandlerGuard.h"
 #include "HouseStyle.h"
 #include "ImageCard.h"
@@ -87,12 +88,6 @@ std::optional<CardMove> CardMoveOf(int key)
         return std::nullopt;
     }
 }
-
-// Closes a find-first search on every way out.
-struct SearchScope {
-    platform::TSearchRec rec;
-    ~SearchScope() { platform::FindClose(rec); }
-};
 
 } // namespace
 
@@ -251,6 +246,13 @@ void TFExplore::OpenFolder(const std::string& path)
     currentFolder_ = path.empty() || path.back() == '\\' ? path : path + '\\';
     if (!CheckFolder(currentFolder_))
         return;
+    // The cards are read beside the GUI thread while the drive selector and the tree move.
+    FolderCardsReader reader(platform::NormalizeWinPath(currentFolder_ + "*.*"));
+    struct ReaderScope {
+        FolderCardsReader*& slot;
+        ~ReaderScope() { slot = nullptr; }
+    } readerScope{reader_};
+    reader_ = &reader;
     if (path.size() >= 2 && path[1] == ':')
         DriveComboBox1->SetDrive(path[0]);
     DirectoryListBox1->SetDirectory(currentFolder_);
@@ -262,7 +264,6 @@ void TFExplore::OpenFolder(const std::string& path)
         ~ShowCardArea() { area->show(); }
     } showAtEnd{cardArea_};
     CardList->ClearCards();
-    shownBegin_ = shownEnd_ = 0;
     // Every folder opens at its top, whatever the last one was scrolled to.
     sbImageView->verticalScrollBar()->setValue(0);
     sbImageView->horizontalScrollBar()->setValue(0);
@@ -313,28 +314,42 @@ void TFExplore::DirectoryListBox1Change()
 
 void TFExplore::FillCards()
 {
-    SearchScope search;
-    if (platform::FindFirst(currentFolder_ + "*.*", platform::faAnyFile, search.rec) != 0)
-        return;
-    do {
-        if (IsPictureFile(search.rec.Name))
-            AddPictureCard(search.rec.Name);
-    } while (platform::FindNext(search.rec) == 0);
+    // Listing, looking at and sorting a camera roll runs beside the GUI thread: the reader
+    // that the navigation started, or one of its own. The pattern is made whole here, where
+    // the current folder is known.
+    std::vector<TCardEntry> cards;
+    if (reader_) {
+        cards = reader_->Take();
+        reader_ = nullptr;
+    } else {
+        cards = FolderCardsReader(platform::NormalizeWinPath(currentFolder_ + "*.*")).Take();
+    }
+    cardsFolder_ = currentFolder_;
+    CardList->Fill(std::move(cards),
+                   [this](int index, const std::string& name) { return MakeCard(index, name); });
 }
 
-void TFExplore::AddPictureCard(const std::string& name)
+TImageCard* TFExplore::MakeCard(int index, const std::string& name)
 {
     auto* card = new TImageCard(cardArea_);
     card->setVisible(false);
-    card->SetFilename(currentFolder_ + name);
+    card->SetFilename(cardsFolder_ + name);
     card->SetTitle(name);
     card->SetHighQuality(false);
     card->ShowHint = true;
-    try {
-        CardList->AddCard(card);
-    } catch (...) {
-        delete card; // a card that cannot be added is dropped without a word
+    card->setGeometry(CardBounds(index, columns_));
+    // A card asked for from outside the view is let go again once the event loop runs.
+    if (!trimPosted_ && !showingNearView_) {
+        trimPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                trimPosted_ = false;
+                ShowCardsNearView();
+            },
+            Qt::QueuedConnection);
     }
+    return card;
 }
 
 void TFExplore::LayoutCards()
@@ -343,30 +358,24 @@ void TFExplore::LayoutCards()
     cardArea_->hide();
     sbImageView->verticalScrollBar()->setSingleStep(100);
     columns_ = CardColumns(sbImageView->width());
-    const QPoint scroll(sbImageView->horizontalScrollBar()->value(),
-                        sbImageView->verticalScrollBar()->value());
     // Every card keeps its grid place, a failed one too, so that a new layout after a failure
-    // leaves no card behind; none while the list is being emptied.
+    // leaves no card behind; none while the list is being emptied. Only the cards that have a
+    // widget are moved; the others get their place when they are made.
     const int n = CardList->Clearing() ? 0 : CardList->Count();
-    QRect extent;
-    for (int i = 0; i < n; ++i) {
-        // The card area's surface is scrolled as a whole: a place in view plus the scroll
-        // position is the place on the surface.
-        const QPoint place = CardPlace(i, columns_, scroll.x(), scroll.y()) + scroll;
-        const QRect bounds(place, QSize(kCardSize, kCardSize));
-        CardList->Cards(i)->setGeometry(bounds);
-        extent |= bounds;
-    }
+    if (n > 0)
+        for (const int i : CardList->MadeIndexes())
+            CardList->MadeCard(i)->setGeometry(CardBounds(i, columns_));
     // The scrolled surface reaches to the farthest card, as far as the scroll bars go; the
     // view around it has the same colour.
-    cardArea_->resize(std::max(1, extent.right() + 1), std::max(1, extent.bottom() + 1));
+    cardArea_->resize(CardSurfaceSize(n, columns_));
     ShowCardsNearView();
     cardArea_->show();
 }
 
 // Only the cards in view, and a screen's height of them above and below, are shown; the
-// others wait hidden until the view comes near them. A folder of thousands of pictures thus
-// opens and scrolls as fast as one of a few, and a card still loads at its first paint.
+// others have no widget, or keep theirs hidden while the cache holds it. A folder of 100,000
+// pictures thus opens and scrolls as fast as one of a few, and a card still loads at its first
+// paint.
 void TFExplore::ShowCardsNearView()
 {
     if (!CardList)
@@ -378,14 +387,18 @@ void TFExplore::ShowCardsNearView()
     const int lastRow = std::max(0, (top + 2 * height) / kCardPitch);
     const int begin = std::min(n, firstRow * columns_);
     const int end = std::min(n, (lastRow + 1) * columns_);
-    for (int i = shownBegin_; i < std::min(shownEnd_, n); ++i)
-        if (i < begin || i >= end)
-            CardList->Cards(i)->setVisible(false);
+    for (const int i : CardList->MadeIndexes())
+        if ((i < begin || i >= end) && !CardList->MadeCard(i)->isHidden())
+            CardList->MadeCard(i)->setVisible(false);
+    showingNearView_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{showingNearView_};
     for (int i = begin; i < end; ++i)
-        if (CardList->Cards(i)->isHidden())
-            CardList->Cards(i)->setVisible(true);
-    shownBegin_ = begin;
-    shownEnd_ = end;
+        if (TImageCard* card = CardList->Cards(i); card->isHidden())
+            card->setVisible(true);
+    CardList->KeepCardsNear(begin, end, CardCacheCards(end - begin));
 }
 
 void TFExplore::sbImageViewResize()
@@ -460,11 +473,7 @@ void TFExplore::LandOnCards()
     // The keyboard lands on the selected card, or the first.
     if (CardList->CurrentIndex() >= 0 || CardList->Count() == 0)
         return;
-    const TImageCard* selected = CardList->SelectedCard();
-    int index = 0;
-    while (selected && CardList->Cards(index) != selected)
-        ++index;
-    CardList->SetCurrentIndex(index);
+    CardList->SetCurrentIndex(std::max(0, CardList->SelectedIndex()));
 }
 
 void TFExplore::CurrentCardChanged(int, int current)
@@ -478,10 +487,9 @@ void TFExplore::CurrentCardChanged(int, int current)
 void TFExplore::ScrollToCurrentCard()
 {
     // The card comes into view with its mark's room; the scroll shows the cards near it.
-    const TImageCard* card = CardList->CurrentCard();
-    if (!card)
+    if (CardList->CurrentIndex() < 0)
         return;
-    const QRect place = card->geometry();
+    const QRect place = CardBounds(CardList->CurrentIndex(), columns_);
     const int margin = kCardPitch - kCardSize + kFocusMarkGap;
     sbImageView->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + margin,
                                place.height() / 2 + margin);
@@ -489,12 +497,13 @@ void TFExplore::ScrollToCurrentCard()
 
 void TFExplore::PaintCardFocusMark()
 {
-    const TImageCard* card = CardList->CurrentCard();
-    if (!card || !KeyboardInUse() || !sbImageView->hasFocus())
+    const int current = CardList->CurrentIndex();
+    if (current < 0 || !KeyboardInUse() || !sbImageView->hasFocus())
         return;
     QPainter painter(cardArea_);
-    DrawFocusMark(painter, card->geometry().adjusted(-kFocusMarkGap, -kFocusMarkGap, kFocusMarkGap,
-                                                     kFocusMarkGap));
+    DrawFocusMark(painter,
+                  CardBounds(current, columns_)
+                      .adjusted(-kFocusMarkGap, -kFocusMarkGap, kFocusMarkGap, kFocusMarkGap));
 }
 
 bool TFExplore::FocusInCardArea() const
@@ -509,11 +518,14 @@ void TFExplore::FormKeyDown(QKeyEvent* event)
     CardList->SetShiftState(ShiftOf(event));
     if (CardKey(event))
         return;
-    // Enter among the cards goes on with the selected card, as a double click on it does; in
-    // the folder tree it keeps opening the folder.
+    // Enter among the cards goes on with the selected card, as a double click on it does; with
+    // none selected it goes on all the same, so that the wizard asks for a picture as Next does.
+    // In the folder tree it keeps opening the folder.
     if (IsEnterKey(event) && FocusInCardArea()) {
         if (TImageCard* card = CardList->SelectedCard())
             CardList->CardDblClicked(card);
+        else
+            emit OnDblClick(this);
         return;
     }
     if (event->key() == Qt::Key_A && event->modifiers().testFlag(Qt::ControlModifier))

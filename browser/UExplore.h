@@ -9,6 +9,8 @@ class QLabel;
 class QScrollArea;
 class TDirectoryListBox;
 class TDriveComboBox;
+class FolderCardsReader;
+class TImageCard;
 class TImageCardList;
 
 // The picture browser: opens a folder and shows its pictures as a grid of cards.
@@ -51,7 +53,7 @@ public:
     QWidget* CardArea() const { return cardArea_; } // the scrolled surface holding the cards
 
 signals:
-    // A card was double-clicked; the sender is the pane.
+    // A card was double-clicked, or Enter pressed among the cards; the sender is the pane.
     void OnDblClick(QObject* sender);
 
 protected:
@@ -83,7 +85,8 @@ private:
     void DirectoryListBox1Change();
     void sbImageViewResize();
     void CardDblClick(QObject* card);
-    void AddPictureCard(const std::string& name);
+    // The widget of card `index`, hidden, in its grid place.
+    TImageCard* MakeCard(int index, const std::string& name);
     void AttachTreeChange();
     void DetachTreeChange();
     void ShowCardsNearView();
@@ -91,8 +94,10 @@ private:
     QWidget* cardArea_ = nullptr;
     QMetaObject::Connection treeChange_;
     int columns_ = 1;
-    int shownBegin_ = 0; // the cards [shownBegin_, shownEnd_) are shown
-    int shownEnd_ = 0;
+    bool trimPosted_ = false;
+    bool showingNearView_ = false;        // ShowCardsNearView runs: the cards it makes are near
+    FolderCardsReader* reader_ = nullptr; // the cards of the folder being opened, being read
     std::string currentFolder_;
+    std::string cardsFolder_; // the folder that the cards were read from
     std::string titleBase_;
 };

@@ -32,6 +32,7 @@ TProgressDialog::TProgressDialog()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(24, 16, 241, 31);
     Label1->setWordWrap(true);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Panel1 = new QFrame(this);
@@ -92,24 +93,32 @@ void TProgressDialog::SetText(const std::string& text)
 
 void TProgressDialog::ShowProgress()
 {
+    progress_ = 0;
     Gauge1->setValue(0);
     show();
     repaint();
+    pumped_ = false;
 }
 
+// The gauge counts every step, but the window system hears of it at most once a frame: the
+// first time at the second step, then once a frame has passed. Events are handled then, and
+// the gauge is repainted, so that a selection of 100,000 cards costs the cards' time alone.
 void TProgressDialog::Step()
 {
-    Gauge1->setValue(std::min(Gauge1->value() + 1, Gauge1->maximum()));
-    if (++stepsSincePump_ >= 2) {
-        QCoreApplication::processEvents();
-        stepsSincePump_ = 0;
-    }
+    progress_ = std::min(progress_ + 1, Gauge1->maximum());
+    if (++stepsSincePump_ < 2 || (pumped_ && !sincePump_.hasExpired(kFrameMs)))
+        return;
+    Gauge1->setValue(progress_);
+    QCoreApplication::processEvents();
+    stepsSincePump_ = 0;
+    pumped_ = true;
+    sincePump_.start();
     Gauge1->repaint();
 }
 
 int TProgressDialog::Progress() const
 {
-    return Gauge1->value();
+    return progress_;
 }
 int TProgressDialog::Max() const
 {

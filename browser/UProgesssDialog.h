@@ -1,5 +1,6 @@
 #pragma once
 // The small "Progress" window of selecting all cards: a line of text and a gauge.
+#include <QElapsedTimer>
 #include <QWidget>
 #include <string>
 
@@ -32,4 +33,8 @@ private:
     QProgressBar* Gauge1 = nullptr;
     std::string text_;
     int stepsSincePump_ = 0;
+    int progress_ = 0;
+    bool pumped_ = false; // events were handled since the dialog was shown
+    QElapsedTimer sincePump_;
+    static constexpr qint64 kFrameMs = 16;
 };

@@ -39,6 +39,13 @@ body.received #state { color: #17803a; font-size: 26px; }
 #after { display: none; font-size: 12px; }
 body.received #after { display: block; }
 body.expired #state { color: #a01010; font-size: 14px; }
+html.others, html.others body { overflow-y: auto; }
+#others { margin-top: 6px; font-size: 12px; text-align: center; }
+#others summary { cursor: pointer; color: #1f4e9c; }
+#others figure { margin: 6px 0 0; }
+#others img { image-rendering: pixelated; }
+#others figcaption { font-family: "DejaVu Sans Mono", monospace; font-size: 10px;
+  color: #555555; word-break: break-all; user-select: text; }
 )";
 
 const char* const kScript = R"(
@@ -61,7 +68,9 @@ std::string HandOffPageHtml(const HandOffPageContent& content)
                              ? QImage()
                              : content.Wallpaper.scaled(kWallpaperBox, Qt::KeepAspectRatio,
                                                         Qt::SmoothTransformation);
-    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>";
+    std::string html = content.Others.empty() ? "<!DOCTYPE html><html><head>"
+                                              : "<!DOCTYPE html><html class=\"others\"><head>";
+    html += "<meta charset=\"utf-8\"><title>";
     html += kWaitingTitle;
     html += "</title><style>";
     html += kStyle;
@@ -82,6 +91,19 @@ std::string HandOffPageHtml(const HandOffPageContent& content)
     if (!content.PhoneCanReach)
         html += "<p id=\"note\">This computer has no network address a phone can reach. "
                 "Connect it to the phone's network and press Send it! again.</p>";
+    if (!content.Others.empty()) {
+        // Closed at first, so that the page still fits the window; each address as text too.
+        html += "<details id=\"others\"><summary>Other addresses of this computer</summary>"
+                "<p>If your phone is on another of this computer's networks, scan its code.</p>";
+        for (const auto& other : content.Others) {
+            const std::string address = Escaped(other.Url);
+            html += "<figure><img alt=\"QR code of " + address + "\" width=\"" +
+                    std::to_string(other.QrCode.width()) + "\" height=\"" +
+                    std::to_string(other.QrCode.height()) + "\" src=\"" + PngDataUri(other.QrCode) +
+                    "\"><figcaption>" + address + "</figcaption></figure>";
+        }
+        html += "</details>";
+    }
     html += "</main><script>";
     html += kScript;
     html += "</script></body></html>";

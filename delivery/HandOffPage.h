@@ -5,16 +5,26 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 struct HandOffPageContent {
     std::string Url;           // the address of the phone's page
     QImage QrCode;             // shown pixel for pixel
     QImage Wallpaper;          // any size: the page shows it small
     bool PhoneCanReach = true; // false: the page says that no phone reaches this address
+    // The same page at this machine's other addresses a phone may reach, each with its code:
+    // offered behind "Other addresses of this computer", for a phone on another of its networks.
+    struct Other {
+        std::string Url;
+        QImage QrCode;
+    };
+    std::vector<Other> Others = {};
 };
 
 // The largest side the QR code may take on the page, so that the page fits the window.
 inline constexpr int kHandOffQrMaxSide = 250;
+// And each code of the other addresses, which need not fit beside it.
+inline constexpr int kHandOffOtherQrMaxSide = 200;
 
 std::string HandOffPageHtml(const HandOffPageContent& content);
 

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class HandOffDeadlines;
+class HandOffDeliveries;
 
 struct MHD_Daemon;
 struct MHD_Response;
@@ -45,18 +47,27 @@ public:
     // the cause, when it cannot.
     void Start(const std::string& host, int port, std::string fileName, std::string bytes,
                const HandOffLimits& limits = {});
-    // Closes the port and ends every connection; waits for the server's thread.
+    // Listens on another address of this machine too, at the same port when it is free there,
+    // else at one the system chooses; the same page and file under the same token. False, and
+    // nothing changes, when it cannot. Only once started.
+    bool AlsoListenOn(const std::string& host);
+    // Closes the ports and ends every connection; waits for the server's threads.
     void Stop();
 
     bool Running() const { return daemon_ != nullptr; }
     int Port() const { return port_; }
     // The phone's page: what the QR code says.
     std::string Url() const;
+    // The phone's page at every address listened on, Url() first.
+    std::vector<std::string> Urls() const;
     // The wallpaper's own address, which the page shows and links to.
     std::string PictureUrl() const;
 
-    // Downloads of the whole wallpaper (GET, every byte sent), from the page or its own address.
-    int CompletedDownloads() const { return completed_.load(); }
+    // Downloads of the whole wallpaper (GET, every byte acknowledged by the phone), from the page
+    // or its own address. A download the phone stops taking never counts.
+    int CompletedDownloads() const;
+    // Downloads the server has written whole into the system's send queue, taken or not.
+    int WrittenDownloads() const;
     // True once ServeIdleSeconds passed since the start or the last request with the token.
     bool IdleTooLong() const;
     // Connections shut for not finishing their headers within HeaderMs.
@@ -66,13 +77,23 @@ private:
     friend struct HandOffCallbacks; // the server's answers, on its own thread
     void Touch();
     std::int64_t NowMs() const;
+    MHD_Daemon* StartDaemon(int listening); // serves on that listening socket
 
-    MHD_Daemon* daemon_ = nullptr;
+    struct Listener {
+        std::string Host;
+        int Port = 0;
+        MHD_Daemon* Daemon = nullptr;
+    };
+
+    MHD_Daemon* daemon_ = nullptr; // on host_
+    std::vector<Listener> others_; // the other addresses
     MHD_Response* file_ = nullptr;
     MHD_Response* pages_[3] = {}; // one for each kind of phone
     MHD_Response* notFound_ = nullptr;
     MHD_Response* notAllowed_ = nullptr;
+    MHD_Response* tooLarge_ = nullptr;
     std::unique_ptr<HandOffDeadlines> deadlines_;
+    std::unique_ptr<HandOffDeliveries> deliveries_;
     std::string host_;
     int port_ = 0;
     std::string token_;
@@ -82,7 +103,8 @@ private:
     std::string pageHtml_[3];
     std::string bytes_;
     HandOffLimits limits_;
-    std::atomic<int> completed_{0};
+    std::atomic<int> completed_{0};            // once stopped
+    std::atomic<int> written_{0};              // once stopped
     std::atomic<std::int64_t> lastRequest_{0}; // steady clock, in milliseconds
 };
 

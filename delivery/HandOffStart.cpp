@@ -2,8 +2,10 @@
 
 #include "Errors.h"
 #include "HandOffAddress.h"
+#include "HandOffCandidates.h"
 #include "HandOffPage.h"
 #include "HandOffQrCode.h"
+#include "NetworkInterfaces.h"
 #include "PlainFile.h"
 #include "WinString.h"
 
@@ -15,14 +17,29 @@ HandOffStarted StartHandOff(const std::string& jpegWinPath, const InstallationSe
     std::string bytes = platform::ReadPlainFile(jpegWinPath);
     const QImage wallpaper = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                               static_cast<int>(bytes.size()));
+    // The setting decides alone; else every address a phone may reach, the best one first.
+    const std::vector<std::string> candidates = settings.HandOffHost.empty()
+                                                    ? HandOffCandidates(ReadNetworkInterfaces())
+                                                    : std::vector<std::string>{};
     const HandOffHost host = ChooseHandOffHost(
-        settings.HandOffHost, settings.HandOffHost.empty() ? LocalNetworkAddress() : std::nullopt);
+        settings.HandOffHost,
+        candidates.empty() ? std::nullopt : std::optional<std::string>(candidates.front()));
     HandOffServer& server = *started.Server;
     server.Start(host.Address, settings.HandOffPort, platform::ExtractFileName(jpegWinPath),
                  std::move(bytes));
-    const QImage code = HandOffQrCode(server.Url(), kHandOffQrMaxSide);
-    if (code.isNull())
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        server.AlsoListenOn(candidates[i]);
+    const std::vector<std::string> urls = server.Urls();
+    HandOffPageContent page{urls.front(),
+                            HandOffQrCode(urls.front(), kHandOffQrMaxSide),
+                            wallpaper,
+                            host.PhoneCanReach,
+                            {}};
+    if (page.QrCode.isNull())
         throw platform::Error("The download address is too long for a QR code.");
-    started.PageHtml = HandOffPageHtml({server.Url(), code, wallpaper, host.PhoneCanReach});
+    for (std::size_t i = 1; i < urls.size(); ++i)
+        if (QImage code = HandOffQrCode(urls[i], kHandOffOtherQrMaxSide); !code.isNull())
+            page.Others.push_back({urls[i], code});
+    started.PageHtml = HandOffPageHtml(page);
     return started;
 }

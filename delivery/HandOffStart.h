@@ -12,7 +12,8 @@ struct HandOffStarted {
     std::string PageHtml;                  // the wallpaper, the QR code of its address, the steps
 };
 
-// Reads the JPEG at jpegWinPath, listens on the address of the settings (else the local network's,
-// else loopback) and makes the page. Raises an error when the wallpaper cannot leave: no port, an
+// Reads the JPEG at jpegWinPath, listens on the address of the settings (else on every address a
+// phone may reach, the best one in the QR code and the others offered beside it; else loopback)
+// and makes the page. Raises an error when the wallpaper cannot leave: no port, an
 // address that is not this machine's, an address too long for a QR code.
 HandOffStarted StartHandOff(const std::string& jpegWinPath, const InstallationSettings& settings);

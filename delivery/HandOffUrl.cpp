@@ -2,10 +2,20 @@
 
 #include "PushPageAddress.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace
 {
+
+// Overlong forms, surrogates and bytes beyond U+10FFFF are not UTF-8 either.
+bool IsValidUtf8(std::string_view text)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    (void)QString(decoder(QByteArrayView(text.data(), qsizetype(text.size()))));
+    return !decoder.hasError();
+}
 
 bool IsPlainAscii(std::string_view text)
 {
@@ -63,7 +73,8 @@ std::string InlineDisposition(std::string_view fileName)
     std::string value = "inline; filename=\"";
     value += plain;
     value += '"';
-    if (!IsPlainAscii(fileName)) {
+    // The name itself only when it is one a browser can read: filename* declares UTF-8.
+    if (!IsPlainAscii(fileName) && IsValidUtf8(fileName)) {
         value += "; filename*=UTF-8''";
         value += PercentEncodeQueryValue(fileName);
     }

@@ -122,7 +122,7 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons)
 {
     auto& seam = Seam();
     if (seam.enabled) {
-        seam.shown.push_back(text);
+        seam.shown.push_back(ShownName(text));
         if (seam.answers.empty())
             return mrNone;
         const int answer = seam.answers.front();
@@ -135,8 +135,10 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons)
     }
 
     QMessageBox box(IconOf(type), QString::fromLatin1(CaptionOf(type)),
-                    QString::fromStdString(text), QMessageBox::NoButton,
+                    QString::fromStdString(ShownName(text)), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // The text names files and folders, which may hold '<' or '&': it is never read as HTML.
+    box.setTextFormat(Qt::PlainText);
     for (const auto& b : kButtons)
         if (buttons & b.flag)
             box.addButton(b.button);
@@ -153,7 +155,7 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons)
 void ShowException(const std::exception& e)
 {
     auto& seam = Seam();
-    const std::string text = e.what();
+    const std::string text = ShownName(e.what());
     if (seam.enabled) {
         seam.shown.push_back(text);
         return;
@@ -164,6 +166,7 @@ void ShowException(const std::exception& e)
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                     QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -1,5 +1,7 @@
 #include "InstallPictures.h"
 
+#include "ScreenPicture.h"
+
 #include <QString>
 
 // The resources live in this static library; naming them here keeps the linker from
@@ -9,17 +11,17 @@ static void LoadInstallResources()
     Q_INIT_RESOURCE(install);
 }
 
-QPixmap InstallPicture(TInstallPicture which)
+QPixmap InstallPicture(TInstallPicture which, qreal devicePixelRatio)
 {
     static const bool loaded = (LoadInstallResources(), true);
     (void)loaded;
     switch (which) {
     case TInstallPicture::Start:
-        return QPixmap(QStringLiteral(":/install/start.png"));
+        return LoadScreenPicture(QStringLiteral(":/install/start.png"), devicePixelRatio);
     case TInstallPicture::Installing:
-        return QPixmap(QStringLiteral(":/install/installing.png"));
+        return LoadScreenPicture(QStringLiteral(":/install/installing.png"), devicePixelRatio);
     case TInstallPicture::Done:
-        return QPixmap(QStringLiteral(":/install/done.png"));
+        return LoadScreenPicture(QStringLiteral(":/install/done.png"), devicePixelRatio);
     }
     return {};
 }

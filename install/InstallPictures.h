@@ -5,4 +5,5 @@
 
 enum class TInstallPicture { Start, Installing, Done };
 
-QPixmap InstallPicture(TInstallPicture which);
+// At the density that suits a screen of the device pixel ratio.
+QPixmap InstallPicture(TInstallPicture which, qreal devicePixelRatio = 1.0);

@@ -77,12 +77,13 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent)
     connect(Image5, &ClickArea::clicked, this, [this] { RunHandler([this] { Image5Click(); }); });
     connect(Image6, &ClickArea::clicked, this, [this] { RunHandler([this] { Image6Click(); }); });
 
-    ShowPicture(InstallPicture(TInstallPicture::Start));
+    ShowPicture(InstallPicture(TInstallPicture::Start, devicePixelRatioF()));
     FormCreate();
 }
 
 void TForm1::NameControls()
 {
+    Image1->setAccessibleName(QStringLiteral("Trovik INSTALL")); // the picture's heading
     Edit1->setAccessibleName(QStringLiteral("The installation directory is:"));
     Image2->SetSpoken(QStringLiteral("Change directory"));
     Image3->SetSpoken(QStringLiteral("GO!"));
@@ -132,7 +133,14 @@ void TForm1::Image5Click()
     request.File = installFolder_ + "Trovik.exe";
     request.Directory = installFolder_;
     request.Show = platform::SW_SHOWNORMAL;
-    platform::ShellExecute(request);
+    std::string why;
+    if (!platform::ShellExecute(request, why)) {
+        // The installer stays, so that the user knows and may try again or leave by Exit.
+        platform::MessageDlg("Trovik could not be started from \"" + request.File + "\": " + why +
+                                 ".",
+                             platform::MsgDlgType::Error, platform::mbOK);
+        return;
+    }
     close();
 }
 

@@ -25,6 +25,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form2"));
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    Image2 = AddPicturePage(PageControl1, "Image2", InstallPicture(TInstallPicture::Installing));
-    Image3 = AddPicturePage(PageControl1, "Image3", InstallPicture(TInstallPicture::Done));
+    Image2 = AddPicturePage(PageControl1, "Image2",
+                            InstallPicture(TInstallPicture::Installing, devicePixelRatioF()));
+    Image3 = AddPicturePage(PageControl1, "Image3",
+                            InstallPicture(TInstallPicture::Done, devicePixelRatioF()));
 }

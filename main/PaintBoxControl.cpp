@@ -3,7 +3,10 @@
 #include "FocusMark.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace
 {
@@ -36,4 +39,34 @@ void PaintBoxControl::paintEvent(QPaintEvent*)
     OnPaint(painter);
     if (!FocusMarkPlace.isNull() && FocusMarkShown(this))
         DrawFocusMark(painter, FocusMarkPlace);
+}
+
+void PaintBoxControl::mousePressEvent(QMouseEvent* event)
+{
+    if (!OnMouse || !OnMouse(*event))
+        QWidget::mousePressEvent(event);
+}
+
+void PaintBoxControl::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!OnMouse || !OnMouse(*event))
+        QWidget::mouseMoveEvent(event);
+}
+
+void PaintBoxControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!OnMouse || !OnMouse(*event))
+        QWidget::mouseReleaseEvent(event);
+}
+
+void PaintBoxControl::wheelEvent(QWheelEvent* event)
+{
+    if (!OnWheel || !OnWheel(*event))
+        QWidget::wheelEvent(event);
+}
+
+void PaintBoxControl::keyPressEvent(QKeyEvent* event)
+{
+    if (!OnKey || !OnKey(*event))
+        QWidget::keyPressEvent(event);
 }

@@ -5,7 +5,10 @@
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
+class QMouseEvent;
 class QPainter;
+class QWheelEvent;
 
 class PaintBoxControl : public QWidget
 {
@@ -14,8 +17,17 @@ public:
     PaintBoxControl(const QString& name, const QRect& place, QWidget* parent);
 
     std::function<void(QPainter&)> OnPaint;
+    // The owner's handlers of the pointer, the wheel and the keys; true when one took the event.
+    std::function<bool(QMouseEvent&)> OnMouse;
+    std::function<bool(QWheelEvent&)> OnWheel;
+    std::function<bool(QKeyEvent&)> OnKey;
     QRect FocusMarkPlace; // none: no mark
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -4,6 +4,7 @@
 
 #include "ClickArea.h"
 #include "PictureControl.h"
+#include "ScreenPicture.h"
 #include "ShapedForm.h"
 #include "UDialogImageBuffer.h"
 
@@ -29,6 +30,12 @@ QString MessageText(int number)
     default:
         return QString();
     }
+}
+// The file of message picture 1 .. 4, for a screen of another density than the store's.
+QString MessagePicturePath(int number)
+{
+    static const char* const names[] = {"brand", "model", "image", "internet"};
+    return QStringLiteral(":/wizard/message_%1.png").arg(QLatin1String(names[number - 1]));
 }
 } // namespace
 
@@ -68,6 +75,8 @@ void TForm4::ShowMessagePicture(int number)
         const PictureControl* store[] = {Form3->Image2, Form3->Image1, Form3->Image3,
                                          Form3->Image4};
         Image1->SetPicture(store[number - 1]->Picture());
+        Image1->SetPictureSource(
+            [number](qreal ratio) { return LoadScreenPicture(MessagePicturePath(number), ratio); });
         ShapeFormToPicture(this, Image1->Picture());
         // The message is read out as the window's text, and OK! has the focus.
         Image1->SetSpoken(MessageText(number), QAccessible::StaticText);

@@ -1,6 +1,7 @@
 #include "UDialogImageBuffer.h"
 
 #include "PictureControl.h"
+#include "ScreenPicture.h"
 
 TForm3* Form3 = nullptr;
 
@@ -20,6 +21,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent)
     for (const auto& p : pictures) {
         *p.image =
             new PictureControl(QStringLiteral("Image%1").arg(n++), QRect(0, 0, 240, 240), this);
-        (*p.image)->SetPicture(QPixmap(QString::fromLatin1(p.resource)));
+        (*p.image)->SetPicture(
+            LoadScreenPicture(QString::fromLatin1(p.resource), devicePixelRatioF()));
     }
 }

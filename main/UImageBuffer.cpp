@@ -1,6 +1,7 @@
 #include "UImageBuffer.h"
 
 #include "PictureControl.h"
+#include "ScreenPicture.h"
 
 TForm2* Form2 = nullptr;
 
@@ -17,13 +18,15 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     GetStepPicture(1);
 }
 
-QPixmap TForm2::GetStepPicture(int step) const
+QPixmap TForm2::GetStepPicture(int step, qreal devicePixelRatio) const
 {
     PictureControl* images[] = {Image1, Image2, Image3, Image4, Image5, Image6};
     if (step < 1 || step > 6)
         return {};
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : devicePixelRatioF();
     PictureControl* image = images[step - 1];
-    if (image->Picture().isNull())
-        image->SetPicture(QPixmap(QStringLiteral(":/wizard/step%1.png").arg(step)));
+    if (image->Picture().isNull() || image->Picture().devicePixelRatio() != PictureRatioAt(ratio))
+        image->SetPicture(
+            LoadScreenPicture(QStringLiteral(":/wizard/step%1.png").arg(step), ratio));
     return image->Picture();
 }

@@ -18,9 +18,10 @@ public:
     PictureControl* Image5 = nullptr;
     PictureControl* Image6 = nullptr;
 
-    // The picture of step 1 .. 6, decoded the first time it is asked for; no picture for any
-    // other number.
-    QPixmap GetStepPicture(int step) const;
+    // The picture of step 1 .. 6 for a screen of the device pixel ratio (by default this
+    // store's), decoded the first time it is asked for at that ratio; no picture for any other
+    // number.
+    QPixmap GetStepPicture(int step, qreal devicePixelRatio = 0) const;
 };
 
 extern TForm2* Form2;

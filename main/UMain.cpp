@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <utility>
 
 #include "ClickArea.h"
 #include "Files.h"
@@ -9,7 +10,10 @@
 #include "PaintBoxControl.h"
 #include "PictureControl.h"
 #include "ProgramFolder.h"
+#include "ScreenPicture.h"
 #include "ShapedForm.h"
+#include "UImageBuffer.h"
+#include "WallpaperExport.h"
 #include "WinString.h"
 #include "WizardListBox.h"
 
@@ -44,14 +48,22 @@ void TForm1::CreateControls()
     pbExit = new ClickArea(QStringLiteral("pbExit"), QRect(492, 504, 45, 42), this);
     PaintBox2 = new ClickArea(QStringLiteral("PaintBox2"), QRect(224, 448, 161, 129), this);
     PaintBox2->hide();
+    Image5->SetPictureSource(
+        [this](qreal ratio) { return Form2 ? Form2->GetStepPicture(FStep, ratio) : QPixmap(); });
     imgSoundOn = new PictureControl(QStringLiteral("imgSoundOn"), QRect(35, 288, 17, 33), this);
-    imgSoundOn->SetPicture(QPixmap(QStringLiteral(":/wizard/sound_on.png")));
-    imgSoundOn->hide();
     imgSoundOff = new PictureControl(QStringLiteral("imgSoundOff"), QRect(35, 288, 17, 33), this);
-    imgSoundOff->SetPicture(QPixmap(QStringLiteral(":/wizard/sound_off.png")));
-    imgSoundOff->hide();
+    const std::pair<PictureControl*, QString> icons[] = {
+        {imgSoundOn, QStringLiteral(":/wizard/sound_on.png")},
+        {imgSoundOff, QStringLiteral(":/wizard/sound_off.png")}};
+    for (const auto& [icon, path] : icons) {
+        icon->SetPicture(LoadScreenPicture(path, devicePixelRatioF()));
+        icon->SetPictureSource(
+            [path = path](qreal ratio) { return LoadScreenPicture(path, ratio); });
+        icon->hide();
+    }
     DoItAgain = new ClickArea(QStringLiteral("DoItAgain"), QRect(64, 248, 521, 177), this);
     DoItAgain->hide();
+    CreateFitChoices();
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(105, 206, 440, 289);
@@ -84,9 +96,14 @@ void TForm1::ConnectHandlers()
     auto* drag = new WindowDrag(this);
     drag->Watch(Image5);
     drag->Watch(PaintBox1);
+    // In "Fill the screen" a drag inside the preview moves the picture, not the window.
+    drag->LeavePresses([this](const QObject* control, QPoint at) {
+        return control == PaintBox1 && FStep == 5 && FFit == WallpaperFit::FillScreen &&
+               PreviewPlace().contains(at);
+    });
+    ConnectFitHandlers();
 
     PaintBox1->OnPaint = [this](QPainter& painter) {
-        const bool rendering = FRenderPending;
         try {
             PaintBox1Paint(painter);
         } catch (const std::exception& e) {
@@ -96,12 +113,6 @@ void TForm1::ConnectHandlers()
                 this, [message] { platform::ShowException(std::runtime_error(message)); },
                 Qt::QueuedConnection);
         }
-        // A picture that could not be rendered leaves nothing to send. Its report comes after
-        // the paint; this comes after the report.
-        if (rendering && FPreview.isNull())
-            QMetaObject::invokeMethod(
-                this, [this] { RunHandler([this] { BackAfterRenderFailure(); }); },
-                Qt::QueuedConnection);
     };
 }
 
@@ -128,6 +139,8 @@ void TForm1::FormClose()
 
 void TForm1::DeleteExportFiles()
 {
+    // A wallpaper still being made is not wanted either.
+    FRenderer->RemoveExport();
     if (FExportBmp.empty())
         return;
     platform::DeleteFile(FExportBmp);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "FillGeometry.h"
 #include "UMobilePhoneList.h"
+#include "WallpaperFit.h"
 
 class TunePlayer;
 class QPainter;
@@ -15,6 +17,12 @@ class PaintBoxControl;
 class PictureControl;
 class WizardListBox;
 class TFExplore;
+class QKeyEvent;
+class QMouseEvent;
+class QTimer;
+class QWheelEvent;
+class WallpaperRenderer;
+struct WallpaperMade;
 struct InstallationSettings;
 
 class TForm1 : public QWidget
@@ -34,6 +42,10 @@ public:
     PictureControl* imgSoundOn = nullptr;
     PictureControl* imgSoundOff = nullptr;
     ClickArea* DoItAgain = nullptr;
+    // Step 5's three fits, beside the preview.
+    PictureControl* FitOnWhite = nullptr;
+    PictureControl* FitFillScreen = nullptr;
+    PictureControl* FitBlurred = nullptr;
     QWidget* Panel1 = nullptr;
     WizardListBox* ListBox1 = nullptr;
     WizardListBox* ListBox2 = nullptr;
@@ -53,6 +65,15 @@ public:
     QImage FPreview;
     std::string FExportBmp;
     bool FRenderPending = false;
+    // The fit of the wallpaper (remembered) and, in "Fill the screen", the part of the picture
+    // shown (the picture's own, never remembered).
+    WallpaperFit FFit = WallpaperFit::OnWhite;
+    FillView FFillView;
+    // The picture's upright size, and a copy of it small enough to follow a drag at the
+    // screen's frame rate; the preview draws from it until the full-size render is there.
+    QSize FPictureSize;
+    QImage FDraftPicture;
+    bool FShowDraft = false;
     bool FSoundOn = false;
     // The tune waits for the window: nothing of the player is loaded before it is on screen.
     bool FWindowShown = false;
@@ -98,6 +119,17 @@ public:
     // Sends the JPEG and shows the push page, or hands it off on the local network when no FTP
     // server is set up; true when the send succeeded.
     bool UploadAndShowPushPage();
+    // Waits until the wallpaper of what the preview shows has been made and written.
+    void FinishWallpaperExport();
+    // True while a wallpaper is being made beside the GUI thread.
+    bool WallpaperBeingMade() const;
+
+    // ---- The fit and the part shown ----
+    void FitChoiceClick(WallpaperFit fit);
+    void SetFit(WallpaperFit fit);
+    bool PreviewMouse(QMouseEvent& event);
+    bool PreviewWheel(QWheelEvent& event);
+    bool PreviewKey(QKeyEvent& event);
     bool HandOffWallpaper(const std::string& jpeg, const InstallationSettings& settings);
     void PaintBox2Click();
 
@@ -110,7 +142,7 @@ private:
     void ConnectHandlers();
     // The keyboard and the screen reader (UMain_Keyboard).
     void NameControls();
-    void PlaceExplorePaneInTabOrder();
+    void IntroduceExplorePane(); // its place in the Tab order, its name to the screen reader
     void SpeakStep(int step);
     void FocusStep(int step);
     void EnterStep(int step);
@@ -122,6 +154,18 @@ private:
     bool SelectedCardExists() const;
     bool SelectedModelCanMakeWallpaper() const;
     void DeleteExportFiles();
+    void CreateFitChoices();
+    void ConnectFitHandlers();
+    void ShowFitChoices(bool shown);
+    void RemakeWallpaper();
+    void WallpaperArrived(const WallpaperMade& made);
+    void LoadDraftPicture();
+    void MoveFillView(const FillView& view);
+    QRect PreviewPlace() const;
+    WallpaperRenderer* FRenderer = nullptr;
+    QTimer* FRemakeSoon = nullptr;
+    bool FDragging = false;
+    QPoint FDragFrom;
     void PlayTune();
     void StopTune();
     void StartTuneAfterShow();

@@ -18,13 +18,16 @@
 #include "Files.h"
 #include "FitToScreen.h"
 #include "HandOffStart.h"
+#include "HandlerGuard.h"
 #include "InstallationSettings.h"
 #include "PaintBoxControl.h"
+#include "PictureFile.h"
 #include "SYS_KORVEL.h"
 #include "SendFlow.h"
 #include "UDialog.h"
 #include "UMain.h"
 #include "UShareWireIE.h"
+#include "WallpaperExport.h"
 #include "WinString.h"
 
 namespace
@@ -52,12 +55,15 @@ private:
 // repaints often (every expose, and all through a send, which keeps the window painting), and a
 // smooth scale of a phone-sized canvas costs tens of milliseconds; the canvas's cache key changes
 // with every new render, so a new wallpaper is never shown with an old preview.
-const QImage& ScaledPreview(const QImage& canvas, const QSize& size)
+// On a screen of more pixels per point it is made at the screen's pixels, so that it stays sharp.
+const QImage& ScaledPreview(const QImage& canvas, const QSize& size, qreal pixelRatio)
 {
     static qint64 key = 0;
     static QImage scaled;
-    if (key != canvas.cacheKey() || scaled.size() != size) {
-        scaled = canvas.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize pixels = (QSizeF(size) * pixelRatio).toSize().boundedTo(canvas.size());
+    if (key != canvas.cacheKey() || scaled.size() != pixels) {
+        scaled = canvas.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(qreal(pixels.width()) / size.width());
         key = canvas.cacheKey();
     }
     return scaled;
@@ -114,58 +120,75 @@ void TForm1::PaintBox1Paint(QPainter& painter)
                                              PaintBox1->width(), PaintBox1->height());
     PaintBox1->FocusMarkPlace =
         QRect(place.Left, place.Top, place.Width, place.Height).adjusted(-5, -5, 5, 5);
+    if (FShowDraft && FFit == WallpaperFit::FillScreen && !FDraftPicture.isNull()) {
+        // While the picture moves, and until its wallpaper is made, the part shown comes from
+        // the small copy: a frame costs a small smooth scale, whatever the photo's size.
+        const SourceRect crop = FillCrop(FFillView, FPreview.width(), FPreview.height(),
+                                         FPictureSize.width(), FPictureSize.height());
+        const double kx = double(FDraftPicture.width()) / FPictureSize.width();
+        const double ky = double(FDraftPicture.height()) / FPictureSize.height();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(place.Left, place.Top, place.Width, place.Height), FDraftPicture,
+                          QRectF(crop.Left * kx, crop.Top * ky, crop.Width * kx, crop.Height * ky));
+        return;
+    }
     if (place.Width == FPreview.width() && place.Height == FPreview.height())
         painter.drawImage(QPoint(place.Left, place.Top), FPreview);
     else
         painter.drawImage(QPoint(place.Left, place.Top),
-                          ScaledPreview(FPreview, QSize(place.Width, place.Height)));
+                          ScaledPreview(FPreview, QSize(place.Width, place.Height),
+                                        PaintBox1->devicePixelRatioF()));
 }
 
 void TForm1::RenderPreview()
 {
-    // Rendered once per visit of step 4: a failure is reported once, not at every paint.
+    // Made once per visit of step 4, in the fit chosen, beside the GUI thread: the window goes
+    // on painting and answering while a large photo decodes. A failure is reported once, when
+    // it comes back (WallpaperArrived), never from inside a paint.
     FRenderPending = false;
     FPreview = QImage();
-    std::string bmp;
-    try {
-        if (!FSelectedPhone)
-            throw platform::Error("No phone model is chosen.");
-        QImage canvas =
-            RenderPictureCanvas(FPictureFile, FSelectedPhone->Width, FSelectedPhone->Height);
-        bmp = ExportBmpPath(ProgramFolder(), FPictureFile, QDateTime::currentDateTime());
-        FExportBmp = bmp;
-        SaveBmp(canvas, bmp);
-        // The JPEG straight from the canvas still in memory: the same bytes as the JPEG of the
-        // bitmap just written, without reading it back.
-        ConvertBmpToJpeg(bmp, canvas);
-        FPreview = std::move(canvas);
-    } catch (const std::exception& e) {
-        // Nothing half-made stays behind, and Send it! finds no JPEG to send.
-        if (!bmp.empty()) {
-            platform::DeleteFile(bmp);
-            platform::DeleteFile(platform::ChangeFileExt(bmp, ".jpg"));
-        }
-        FExportBmp.clear();
-        // Reported after the paint that found it, never from inside it.
-        const std::string message = e.what();
+    FShowDraft = false;
+    if (!FSelectedPhone) {
         QMetaObject::invokeMethod(
             this,
-            [message] {
-                platform::MessageDlg(message, platform::MsgDlgType::Error, platform::mbOK);
+            [this] {
+                platform::MessageDlg("No phone model is chosen.", platform::MsgDlgType::Error,
+                                     platform::mbOK);
+                RunHandler([this] { BackAfterRenderFailure(); });
             },
             Qt::QueuedConnection);
+        return;
     }
+    RemakeWallpaper();
 }
 
 // Send it! is the leave action of step 5: the wizard moves on to step 6 only when the server
 // holds the whole wallpaper, so a failed send keeps the preview and the user can try again.
 bool TForm1::UploadAndShowPushPage()
 {
+    // What the preview shows is what is sent: a wallpaper still being made is waited for.
+    {
+        BusyCursor busy;
+        FinishWallpaperExport();
+    }
     if (FExportBmp.empty())
         return false;
+    // The files beside the program can go while the preview stands (the uninstaller, another
+    // wizard, a hand): the wallpaper shown is made again, or the user hears why it cannot be.
+    if (!platform::FileExists(platform::ChangeFileExt(FExportBmp, ".jpg"))) {
+        BusyCursor busy;
+        RemakeWallpaper();
+        FRenderer->WaitUntilIdle();
+        busy.Restore();
+        if (FExportBmp.empty() ||
+            !platform::FileExists(platform::ChangeFileExt(FExportBmp, ".jpg"))) {
+            platform::MessageDlg("The wallpaper could not be made again: its file is gone from " +
+                                     ProgramFolder() + ".",
+                                 platform::MsgDlgType::Error, platform::mbOK);
+            return false;
+        }
+    }
     const std::string jpeg = platform::ChangeFileExt(FExportBmp, ".jpg");
-    if (!platform::FileExists(jpeg))
-        return false;
 
     const InstallationSettings settings = InstallationSettings::Load();
     // With no FTP server set up, the wallpaper goes to the phone straight from here.

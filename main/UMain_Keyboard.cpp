@@ -45,20 +45,26 @@ void TForm1::NameControls()
     ListBox1->setAccessibleName(QStringLiteral("Brand"));
     ListBox2->setAccessibleName(QStringLiteral("Model"));
     PaintBox1->setAccessibleName(QStringLiteral("Your wallpaper"));
+    FitOnWhite->SetSpoken(QStringLiteral("Fit on white"), QAccessible::RadioButton);
+    FitFillScreen->SetSpoken(QStringLiteral("Fill the screen"), QAccessible::RadioButton);
+    FitBlurred->SetSpoken(QStringLiteral("Blurred background"), QAccessible::RadioButton);
     // The start picture is marked by a ring inside its round outline.
     Image5->SetFocusMarkPlace(Image5->rect().adjusted(31, 31, -31, -31), true);
 
     // The step's content first, then the buttons from left to right, then the sound switch.
-    QWidget* const order[] = {Image5, ListBox1, ListBox2,  Panel1,    PaintBox1,  Back,
-                              S2Next, pbExit,   DoItAgain, PaintBox2, imgSoundOn, imgSoundOff};
+    QWidget* const order[] = {Image5,     ListBox1,      ListBox2,   Panel1,     PaintBox1,
+                              FitOnWhite, FitFillScreen, FitBlurred, Back,       S2Next,
+                              pbExit,     DoItAgain,     PaintBox2,  imgSoundOn, imgSoundOff};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-void TForm1::PlaceExplorePaneInTabOrder()
+void TForm1::IntroduceExplorePane()
 {
     // The pane's controls come after the model list, where the pane lies among the steps.
     setTabOrder(ListBox2, FExplore);
+    // The pane takes the focus itself, to see its keys: the screen reader calls it by the step.
+    FExplore->setAccessibleName(StepInstruction(4));
 }
 
 void TForm1::SpeakStep(int step)

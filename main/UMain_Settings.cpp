@@ -17,11 +17,15 @@ void TForm1::AccessSettings(char mode)
         SetBrandIndex(ini.ReadInteger("mobile", "brand", -1));
         SetPhoneIndex(ini.ReadInteger("mobile", "phone", -1));
         SetPictureFolder(ini.ReadString("image", "path", "C:\\"));
+        const std::string fit =
+            ini.ReadString("image", "fit", std::string(WallpaperFitKey(WallpaperFit::OnWhite)));
+        SetFit(WallpaperFitFromKey(fit).value_or(WallpaperFit::OnWhite));
     } else if (mode == 'W') {
         ini.WriteBool("sound", "volume", FSoundOn);
         ini.WriteInteger("mobile", "brand", FBrandIndex);
         ini.WriteInteger("mobile", "phone", FPhoneIndex);
         ini.WriteString("image", "path", FPictureFolder);
+        ini.WriteString("image", "fit", std::string(WallpaperFitKey(FFit)));
     }
 }
 

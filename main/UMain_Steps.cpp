@@ -7,10 +7,12 @@
 #include "HandlerGuard.h"
 #include "PaintBoxControl.h"
 #include "PictureControl.h"
+#include "ScreenPicture.h"
 #include "ShapedForm.h"
 #include "UDialog.h"
 #include "UImageBuffer.h"
 #include "UMain.h"
+#include "WallpaperExport.h"
 #include "WebEngineStart.h"
 #include "WinString.h"
 #include "WizardListBox.h"
@@ -39,11 +41,12 @@ void TForm1::GoToStep(int step)
             return;
     }
     FStep = step;
-    const QPixmap picture = Form2 ? Form2->GetStepPicture(step) : QPixmap();
+    const QPixmap picture = Form2 ? Form2->GetStepPicture(step, devicePixelRatioF()) : QPixmap();
     Image5->SetPicture(picture);
     ShapeToStepPicture(picture);
     DoItAgain->hide();
     PaintBox2->hide();
+    ShowFitChoices(step == 5);
     SpeakStep(step);
     EnterStep(step);
     FocusStep(step);
@@ -54,7 +57,7 @@ void TForm1::ShapeToStepPicture(const QPixmap& picture)
     // The step pictures share their round outline: the window is reshaped only when it changes.
     if (picture.isNull())
         return;
-    const QRegion outline = RegionFromAlpha(picture.toImage());
+    const QRegion outline = PictureOutline(picture);
     if (outline != mask())
         setMask(outline);
 }
@@ -100,6 +103,10 @@ void TForm1::EnterStep(int step)
         // The picture made at the last visit of step 5 is not wanted any more.
         DeleteExportFiles();
         FRenderPending = true;
+        // The part shown in "Fill the screen" belongs to the picture: a new one starts centred.
+        FFillView = FillView();
+        FDraftPicture = QImage();
+        FShowDraft = false;
         break;
     case 5:
         Panel1->hide();
@@ -128,7 +135,7 @@ void TForm1::CreateExplorePane()
     layout->addWidget(FExplore);
     connect(FExplore, &TFExplore::OnDblClick, this,
             [this](QObject*) { RunHandler([this] { ExploreDblClick(); }); });
-    PlaceExplorePaneInTabOrder();
+    IntroduceExplorePane();
     FExplore->show();
     FExplore->StartOnFolder(FPictureFolder);
 }
@@ -153,7 +160,7 @@ void TForm1::BackAfterRenderFailure()
     }
     // Back to step 4, where the card is still selected and another one can be chosen; Send it!
     // is never offered for a picture that gave no wallpaper.
-    if (FStep == 5 && !FRenderPending && FPreview.isNull())
+    if (FStep == 5 && !FRenderPending && !FRenderer->Busy() && FPreview.isNull())
         GoToStep(4);
 }
 
@@ -187,8 +194,7 @@ void TForm1::S2NextClick()
     case 5:
         // Send it! before the preview was first drawn renders it now; with nothing rendered
         // there is nothing to send, and the failure's report takes the wizard back to step 4.
-        if (FRenderPending)
-            PaintBox1->repaint();
+        FinishWallpaperExport();
         if (!FPreview.isNull())
             GoToStep(6);
         break;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -43,7 +44,6 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
     setWindowTitle(QStringLiteral("Get my mobile wallpaper"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
     setModal(true);
 
     PrepareWebEngine();
@@ -56,6 +56,7 @@ TfrmShareWireIE::TfrmShareWireIE(std::string pushPageHost, std::string productId
             QStringLiteral("The page cannot be shown: the web browser could not be loaded (") +
                 whyNot + QStringLiteral(")."),
             this);
+        note->setTextFormat(Qt::PlainText); // the loader's reason may name any path
         note->setWordWrap(true);
         note->setAlignment(Qt::AlignCenter);
         note->setMargin(12);
@@ -88,6 +89,9 @@ void TfrmShareWireIE::ShowPushPage(const std::string& fileName)
 
 void TfrmShareWireIE::ShowPage(const std::string& address)
 {
+    // The window tells the screen reader what it is; the page's own text is read inside it.
+    setAccessibleDescription(QStringLiteral("The page that sends your wallpaper to your mobile: ") +
+                             QString::fromStdString(address));
     if (ShowHandler()) {
         ShowHandler()(address);
         return;
@@ -108,8 +112,14 @@ void TfrmShareWireIE::ShowHandOff(const std::string& html, HandOffServer& server
     if (!browser_) {
         // No page and so no QR code: the address is given as text, for the phone's browser.
         if (auto* note = qobject_cast<QLabel*>(WebBrowser1)) {
-            note->setText(note->text() + QStringLiteral("\n\nOpen this address on your phone:\n") +
-                          QString::fromStdString(server.Url()));
+            QString text = note->text() + QStringLiteral("\n\nOpen this address on your phone:\n") +
+                           QString::fromStdString(server.Url());
+            const std::vector<std::string> urls = server.Urls();
+            if (urls.size() > 1)
+                text += QStringLiteral("\n\nOr, on another of this computer's networks:");
+            for (std::size_t i = 1; i < urls.size(); ++i)
+                text += QStringLiteral("\n") + QString::fromStdString(urls[i]);
+            note->setText(text);
             note->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         }
         exec();
@@ -117,7 +127,12 @@ void TfrmShareWireIE::ShowHandOff(const std::string& html, HandOffServer& server
     }
     browser_->SetHtml(QString::fromStdString(html), QUrl(QStringLiteral("about:blank")));
     // The page's own text does not reach the screen reader: the window says it instead.
-    const QString address = QString::fromStdString(server.Url());
+    QString address = QString::fromStdString(server.Url());
+    const std::vector<std::string> urls = server.Urls();
+    for (std::size_t i = 1; i < urls.size(); ++i)
+        address += (i == 1 ? QStringLiteral("; other addresses of this computer: ")
+                           : QStringLiteral(", ")) +
+                   QString::fromStdString(urls[i]);
     const auto speak = [this, &address](const QString& state) {
         setAccessibleDescription(state + QStringLiteral(": ") + address);
         WebBrowser1->setAccessibleName(state);

@@ -43,6 +43,10 @@ public:
 
 extern "C" Q_DECL_EXPORT PushPageBrowser* trovik_make_push_page_browser(QWidget* parent)
 {
+    // On Linux the web engine hands its pages to the screen reader only when asked to, before
+    // its first view; it then does so while a screen reader is running, and costs nothing else.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     return new WebEnginePushPageBrowser(parent);
 }
 

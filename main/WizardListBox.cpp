@@ -1,5 +1,6 @@
 #include "WizardListBox.h"
 
+#include "FocusMark.h"
 #include "HouseStyle.h"
 
 #include <QCollator>
@@ -142,4 +143,22 @@ void WizardListBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void WizardListBox::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    PaintViewportFocusMark(this);
+}
+
+void WizardListBox::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update(); // the mark goes round the whole list, not only the current entry
+}
+
+void WizardListBox::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }

@@ -80,22 +80,15 @@ QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight)
     return CanvasWith(picture, canvasWidth, canvasHeight, fit->Rect);
 }
 
-QImage RenderPictureCanvas(const std::string& winPath, int canvasWidth, int canvasHeight)
+QImage RenderPictureCanvas(const std::string& winPath, int canvasWidth, int canvasHeight,
+                           const PictureCancel* cancel)
 {
-    // The header first: the decoder by the extension, and the size refused before any pixel
-    // memory is taken.
-    const PictureHeader header = ReadPictureHeader(winPath);
-    CheckPictureSize(winPath, header);
-    if (header.Format != PictureFormat::Jpeg)
-        return RenderCanvas(LoadPicture(winPath), canvasWidth, canvasHeight);
-    if (auto canvas = RenderJpegCanvas(winPath, canvasWidth, canvasHeight))
-        return *canvas;
-    // A CMYK photo is decoded whole, at the same reduction as the row-by-row decode.
-    const auto fit = FitPictureToCanvas(canvasWidth, canvasHeight, header.Width, header.Height);
-    if (!fit)
-        throw PictureError(NoScreenSizeText(canvasWidth, canvasHeight));
-    const int denom =
-        CoveringJpegScaleDenom(header.Width, header.Height, fit->Rect.Width, fit->Rect.Height);
-    return CanvasWith(DecodeJpegScaled(winPath, denom, false), canvasWidth, canvasHeight,
-                      fit->Rect);
+    // The decoder by the extension; then one open of the file, whose header is checked in the
+    // same pass that decodes it, before any pixel memory is taken.
+    const PictureFormat format = PictureFormatForReading(winPath);
+    std::optional<platform::PlainFile> file;
+    OpenPictureFile(file, winPath);
+    if (format == PictureFormat::Jpeg)
+        return RenderJpegCanvas(*file, canvasWidth, canvasHeight, cancel);
+    return RenderCanvas(LoadPictureFile(*file, format, cancel), canvasWidth, canvasHeight);
 }

@@ -2,6 +2,7 @@
 // Builds the phone's canvas: a white picture of the screen's size with the chosen picture
 // shrunk onto its middle.
 #include "FitToScreen.h"
+#include "PictureCancel.h"
 
 #include <QImage>
 
@@ -22,5 +23,8 @@ QImage RenderCanvas(const QImage& picture, int canvasWidth, int canvasHeight);
 // be used whole: PictureTooLarge above the one size limit, the card's (checked before any
 // pixel memory is taken), PictureDamaged for broken or
 // short data, PictureError for an extension without a decoder, a file that cannot be opened
-// (a pipe or device included) or a canvas that cannot be made. Each names the file.
-QImage RenderPictureCanvas(const std::string& winPath, int canvasWidth, int canvasHeight);
+// (a pipe or device included) or a canvas that cannot be made. Each names the file. The file is
+// opened once: the header that is checked is the header of the bytes decoded. Once `cancel` is
+// set, a JPEG's decode ends at its next row group with PictureCancelled.
+QImage RenderPictureCanvas(const std::string& winPath, int canvasWidth, int canvasHeight,
+                           const PictureCancel* cancel = nullptr);

@@ -46,8 +46,13 @@ std::string ExportBmpPath(const std::string& programFolder, const std::string& p
                           const QDateTime& when)
 {
     const std::string stamp = when.toString(QStringLiteral("yyMMddHHmmss")).toStdString();
-    const std::string stem =
+    std::string stem =
         platform::ChangeFileExt(platform::ExtractFileName(pictureFile), std::string());
+    // A line break or other control character in a picture's name cannot go into an FTP
+    // command, nor through every other road: in the export's name it becomes '_'.
+    for (char& c : stem)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '_';
     const std::string shortStem =
         Utf8Prefix(stem, kMaxExportNameBytes - kStampBytes - kExportExtensionBytes);
     std::string path = platform::IncludeTrailingBackslash(programFolder);

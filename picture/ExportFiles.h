@@ -14,6 +14,8 @@ constexpr std::size_t kMaxExportNameBytes = 248;
 // clock), then the picture's file name with its last extension replaced by ".bmp". A name too
 // long for the file system is shortened before its extension, on a UTF-8 character boundary,
 // so that the name with its time stamp and either extension (".bmp", ".jpg") always fits.
+// Control characters (a line break, a tab) become '_', so that every road can send the export;
+// every other byte of the name stays.
 std::string ExportBmpPath(const std::string& programFolder, const std::string& pictureFile,
                           const QDateTime& when);
 

@@ -22,19 +22,17 @@ namespace
 // setjmp and the decoder's error exit, so it keeps no objects with destructors of its own.
 struct Job {
     std::FILE* file = nullptr;
+    long long fileBytes = 0;
     bool decode = false;
     int scaleDenom = 8;
     bool fast = true;
-    int storedWidth = 0;
-    int storedHeight = 0;
-    int orientation = 1;
-    long long fileBytes = 0;
-    long long coefficientBytes = 0; // kept by the decoder for a multi-scan file
-    bool tooShort = false;          // fewer bytes than the declared blocks need
+    const PictureCancel* cancel = nullptr;
+    JpegFacts facts;
+    bool refused = false; // the header does not allow the decode
     QImage* out = nullptr;
     bool incomplete = false;
     JSAMPLE* cmykRow = nullptr; // freed on every way out of Run
-    char message[JMSG_LENGTH_MAX] = {};
+    JpegErrors errors;
 };
 
 // Inverted CMYK as Adobe writes it; libjpeg gives CMYK and YCCK pictures only as CMYK.
@@ -52,59 +50,23 @@ void CmykRowToRgb32(const JSAMPLE* in, QRgb* out, JDIMENSION width, bool inverte
     }
 }
 
-// The coefficients of the whole picture, which libjpeg keeps for a progressive or multi-scan
-// file: one 128-byte block per 8 x 8 pixels of each component, padded to its sampling factors.
-long long CoefficientBytes(const jpeg_decompress_struct& cinfo)
-{
-    long long bytes = 0;
-    for (int c = 0; c < cinfo.num_components; ++c) {
-        const jpeg_component_info& comp = cinfo.comp_info[c];
-        const long long across = (comp.width_in_blocks + comp.h_samp_factor - 1) /
-                                 comp.h_samp_factor * comp.h_samp_factor;
-        const long long down = (comp.height_in_blocks + comp.v_samp_factor - 1) /
-                               comp.v_samp_factor * comp.v_samp_factor;
-        bytes += across * down * static_cast<long long>(sizeof(JBLOCK));
-    }
-    return bytes;
-}
-
-// The fewest bytes of coded data that the declared blocks need: a Huffman-coded block takes at
-// least one bit for its DC difference and, in a sequential file, one more for its end of
-// block; a progressive file's first DC scan alone takes a bit a block. Arithmetic coding has no
-// such floor.
-long long LeastDataBytes(const jpeg_decompress_struct& cinfo)
-{
-    if (cinfo.arith_code)
-        return 0;
-    long long blocks = 0;
-    for (int c = 0; c < cinfo.num_components; ++c)
-        blocks += static_cast<long long>(cinfo.comp_info[c].width_in_blocks) *
-                  cinfo.comp_info[c].height_in_blocks;
-    const int bitsPerBlock = cinfo.progressive_mode ? 1 : 2;
-    return blocks * bitsPerBlock / 8;
-}
-
 bool Run(Job& job)
 {
     jpeg_decompress_struct cinfo;
-    JpegErrors err;
+    JpegErrors& err = job.errors;
     UseJpegErrors(cinfo, err);
     jpeg_progress_mgr progress;
 
     if (setjmp(err.Jump)) {
-        std::memcpy(job.message, err.Message, sizeof job.message);
         std::free(job.cmykRow);
         job.cmykRow = nullptr;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    StartJpegDecode(cinfo, progress, job.file);
-    job.storedWidth = static_cast<int>(cinfo.image_width);
-    job.storedHeight = static_cast<int>(cinfo.image_height);
-    job.orientation = JpegOrientation(cinfo);
-    if (!job.decode) {
-        job.coefficientBytes = jpeg_has_multiple_scans(&cinfo) ? CoefficientBytes(cinfo) : 0;
-        job.tooShort = LeastDataBytes(cinfo) > job.fileBytes;
+    StartJpegDecode(cinfo, progress, job.file, job.fileBytes, job.cancel);
+    job.facts = ReadJpegFacts(cinfo, job.fileBytes);
+    if (!job.decode || !JpegDecodeAllowed(job.facts, job.scaleDenom)) {
+        job.refused = job.decode;
         jpeg_destroy_decompress(&cinfo);
         return true;
     }
@@ -135,8 +97,6 @@ bool Run(Job& job)
             JSAMPROW row = line;
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
-        if (err.MadeUpData)
-            break; // the rest would be grey filler
     }
     job.incomplete = !JpegDataComplete(cinfo, err);
     if (!job.incomplete)
@@ -147,46 +107,56 @@ bool Run(Job& job)
     return true;
 }
 
-void RunOnFile(const std::string& winPath, Job& job)
+void RunOnFile(platform::PlainFile& file, Job& job)
 {
-    std::optional<platform::PlainFile> file;
-    OpenPictureFile(file, winPath);
-    job.file = file->Stream();
-    job.fileBytes = file->Size();
-    const bool ok = Run(job);
-    if (!ok)
-        throw PictureDamaged(CannotReadPicture(winPath, job.message));
+    job.file = file.Stream();
+    std::rewind(job.file);
+    job.fileBytes = file.Size();
+    if (!Run(job))
+        RaiseJpegEnd(file.WinPath(), job.errors, job.errors.Message);
+    if (job.refused)
+        RefuseJpeg(file.WinPath(), job.facts, job.scaleDenom);
     if (job.incomplete)
-        throw PictureDamaged(
-            CannotReadPicture(winPath, "the file ends before its picture is complete"));
+        throw PictureDamaged(JpegCutText(file.WinPath()));
 }
 
 } // namespace
 
 JpegHeaderInfo ReadJpegHeader(const std::string& winPath)
 {
+    std::optional<platform::PlainFile> file;
+    OpenPictureFile(file, winPath);
     Job job;
-    RunOnFile(winPath, job);
-    const QSize upright = UprightSize(QSize(job.storedWidth, job.storedHeight), job.orientation);
-    const long long bytes =
-        JpegEighthBytes(job.storedWidth, job.storedHeight, job.coefficientBytes);
+    RunOnFile(*file, job);
+    const JpegFacts& f = job.facts;
+    const QSize upright = UprightSize(QSize(f.StoredWidth, f.StoredHeight), f.Orientation);
+    const long long bytes = JpegDecodeBytes(f, 8);
     // A picture above the size limit is too large before it is short.
-    if (job.tooShort && DecodeBytesAllowed(bytes))
-        throw PictureDamaged(CannotReadPicture(
-            winPath, "the file is too short for the picture its header declares"));
-    return JpegHeaderInfo{upright.width(), upright.height(), job.orientation, bytes};
+    if (f.TooShort && DecodeBytesAllowed(bytes))
+        RefuseJpeg(winPath, f, 8);
+    return JpegHeaderInfo{upright.width(), upright.height(), f.Orientation, bytes};
 }
 
-QImage DecodeJpegScaled(const std::string& winPath, int scaleDenom, bool fast)
+QImage DecodeJpegFile(platform::PlainFile& file, int scaleDenom, bool fast,
+                      const PictureCancel* cancel)
 {
     QImage image;
     Job job;
     job.decode = true;
     job.scaleDenom = scaleDenom;
     job.fast = fast;
+    job.cancel = cancel;
     job.out = &image;
-    RunOnFile(winPath, job);
-    return ApplyExifOrientation(image, job.orientation);
+    RunOnFile(file, job);
+    return ApplyExifOrientation(image, job.facts.Orientation);
+}
+
+QImage DecodeJpegScaled(const std::string& winPath, int scaleDenom, bool fast,
+                        const PictureCancel* cancel)
+{
+    std::optional<platform::PlainFile> file;
+    OpenPictureFile(file, winPath);
+    return DecodeJpegFile(*file, scaleDenom, fast, cancel);
 }
 
 int CoveringJpegScaleDenom(int width, int height, int placeWidth, int placeHeight)

@@ -17,6 +17,13 @@ public:
     using PictureError::PictureError;
 };
 
+// The decode was told to stop (PictureCancel.h) before it ended: nothing of it is kept.
+class PictureCancelled : public PictureError
+{
+public:
+    using PictureError::PictureError;
+};
+
 // The file is the right kind but its data is broken, or does not cover the size its header
 // declares: no part of it is shown or exported.
 class PictureDamaged : public PictureError

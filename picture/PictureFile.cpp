@@ -47,7 +47,7 @@ void CheckPictureSize(const std::string& winPath, const PictureHeader& header)
     CheckDecodeBytes(winPath, header.Width, header.Height, header.DecodeBytes);
 }
 
-PictureHeader ReadPictureHeader(const std::string& winPath)
+PictureFormat PictureFormatForReading(const std::string& winPath)
 {
     const auto format = PictureFormatOf(winPath);
     if (!format) {
@@ -55,32 +55,45 @@ PictureHeader ReadPictureHeader(const std::string& winPath)
         cause.append(platform::ExtractFileExt(winPath)).append(")");
         throw PictureError(CannotReadPicture(winPath, cause));
     }
-    if (*format == PictureFormat::Jpeg) {
+    return *format;
+}
+
+PictureHeader ReadPictureHeader(const std::string& winPath)
+{
+    const PictureFormat format = PictureFormatForReading(winPath);
+    if (format == PictureFormat::Jpeg) {
         const JpegHeaderInfo info = ReadJpegHeader(winPath);
-        return PictureHeader{*format, info.Width, info.Height, info.DecodeBytes};
+        return PictureHeader{format, info.Width, info.Height, info.DecodeBytes};
     }
-    const QSize size = ReadQtPictureSize(winPath, *format);
-    return PictureHeader{*format, size.width(), size.height(),
+    const QSize size = ReadQtPictureSize(winPath, format);
+    return PictureHeader{format, size.width(), size.height(),
                          WholePictureBytes(size.width(), size.height())};
 }
 
 QImage DecodePicture(const std::string& winPath, PictureFormat format, int jpegScaleDenom,
-                     bool fastJpeg)
+                     bool fastJpeg, const PictureCancel* cancel)
 {
+    StopIfCancelled(cancel);
     if (format == PictureFormat::Jpeg)
-        return DecodeJpegScaled(winPath, jpegScaleDenom, fastJpeg);
-    return DecodeQtPicture(winPath, format);
+        return DecodeJpegScaled(winPath, jpegScaleDenom, fastJpeg, cancel);
+    QImage image = DecodeQtPicture(winPath, format);
+    StopIfCancelled(cancel);
+    return image;
+}
+
+QImage LoadPictureFile(platform::PlainFile& file, PictureFormat format, const PictureCancel* cancel)
+{
+    // Held whole at full size: each decoder checks that on the header of what it decodes.
+    const QImage image = format == PictureFormat::Jpeg ? DecodeJpegFile(file, 1, false, cancel)
+                                                       : DecodeQtFile(file, format);
+    StopIfCancelled(cancel);
+    return OnWhite(image);
 }
 
 QImage LoadPicture(const std::string& winPath)
 {
-    const PictureHeader header = ReadPictureHeader(winPath);
-    CheckPictureSize(winPath, header);
-    const long long whole = WholePictureBytes(header.Width, header.Height);
-    CheckDecodeBytes(winPath, header.Width, header.Height, whole);
-    const QImage image = DecodePicture(winPath, header.Format, 1, false);
-    // A reader that gives more than its header promised is held to the same limit.
-    CheckDecodeBytes(winPath, image.width(), image.height(),
-                     WholePictureBytes(image.width(), image.height()));
-    return OnWhite(image);
+    const PictureFormat format = PictureFormatForReading(winPath);
+    std::optional<platform::PlainFile> file;
+    OpenPictureFile(file, winPath);
+    return LoadPictureFile(*file, format, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "PictureErrors.h"
 #include "PictureInput.h"
+#include "PictureLimits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -162,13 +163,12 @@ bool GifDataComplete(const QByteArray& file)
     return MaxLzwPixels(frame->DataBytes * 8 / bitsPerCode) >= frame->Pixels;
 }
 
-QSize ReadQtPictureSize(const std::string& winPath, PictureFormat format)
+namespace
 {
-    std::optional<platform::PlainFile> file;
-    OpenPictureFile(file, winPath);
-    QFile device;
-    if (!device.open(file->Descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        throw PictureError(CannotReadPicture(winPath, device.errorString().toStdString()));
+
+// The picture's size as the reader of its extension gives it from the header on `device`.
+QSize QtPictureSize(QIODevice& device, PictureFormat format, const std::string& winPath)
+{
     const QByteArray head = device.peek(54);
     QImageReader reader(&device, QtReaderName(format));
     OnlyByExtension(reader);
@@ -187,28 +187,54 @@ QSize ReadQtPictureSize(const std::string& winPath, PictureFormat format)
     return size;
 }
 
-QImage DecodeQtPicture(const std::string& winPath, PictureFormat format)
+} // namespace
+
+QSize ReadQtPictureSize(const std::string& winPath, PictureFormat format)
 {
     std::optional<platform::PlainFile> file;
     OpenPictureFile(file, winPath);
+    QFile device;
+    if (!device.open(file->Descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw PictureError(CannotReadPicture(winPath, device.errorString().toStdString()));
+    return QtPictureSize(device, format, winPath);
+}
+
+QImage DecodeQtFile(platform::PlainFile& file, PictureFormat format)
+{
+    const std::string& winPath = file.WinPath();
     QByteArray bytes;
     try {
-        bytes = QByteArray::fromStdString(file->ReadAll());
+        bytes = QByteArray::fromStdString(file.ReadAll());
     } catch (const platform::Error& e) {
         throw PictureError(e.what());
     }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The size limit on the very bytes that are decoded.
+    const QSize size = QtPictureSize(buffer, format, winPath);
+    CheckDecodeBytes(winPath, size.width(), size.height(),
+                     WholePictureBytes(size.width(), size.height()));
     const bool complete = format == PictureFormat::Bmp   ? BitmapDataComplete(bytes)
                           : format == PictureFormat::Gif ? GifDataComplete(bytes)
                                                          : true;
     if (!complete)
         throw PictureDamaged(
             CannotReadPicture(winPath, "the file ends before its picture is complete"));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(0);
     QImageReader reader(&buffer, QtReaderName(format));
     OnlyByExtension(reader);
     QImage image = reader.read();
     if (image.isNull())
         throw PictureDamaged(CannotReadPicture(winPath, reader.errorString().toStdString()));
+    // A reader that gives more than its header promised is held to the same limit.
+    CheckDecodeBytes(winPath, image.width(), image.height(),
+                     WholePictureBytes(image.width(), image.height()));
     return image;
+}
+
+QImage DecodeQtPicture(const std::string& winPath, PictureFormat format)
+{
+    std::optional<platform::PlainFile> file;
+    OpenPictureFile(file, winPath);
+    return DecodeQtFile(*file, format);
 }

@@ -4,6 +4,7 @@
 // accept a file that stops in the middle of its pixels and show the missing rows as whatever is
 // in memory (bitmaps) or blank (GIF), and such a file is damaged.
 #include "PictureFormat.h"
+#include "PlainFile.h"
 
 #include <QImage>
 #include <QSize>
@@ -14,9 +15,13 @@
 // the file cannot be opened, PictureDamaged when the reader does not take its header.
 QSize ReadQtPictureSize(const std::string& winPath, PictureFormat format);
 
-// The whole picture, as Qt's reader gives it. Raises PictureError when the file cannot be
-// opened, PictureDamaged when the data is broken or does not cover the declared picture.
+// The whole picture, as Qt's reader gives it, from one read of the file: its size is held to
+// the one limit (PictureTooLarge) on the bytes that are then decoded. Raises PictureError when
+// the file cannot be opened or read, PictureDamaged when the data is broken or does not cover
+// the declared picture.
 QImage DecodeQtPicture(const std::string& winPath, PictureFormat format);
+// The same on a file already open, read from its current position (its start).
+QImage DecodeQtFile(platform::PlainFile& file, PictureFormat format);
 
 // The completeness rules, on a file's bytes: a bitmap's pixel data covers all its rows (either
 // row order); a GIF ends in its trailer and its first frame has data enough for its pixels.

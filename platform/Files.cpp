@@ -289,9 +289,11 @@ bool IsEntryName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// `name` is the entry's Windows name (WinNameOfHost).
 std::optional<TSearchRec> Describe(int dirFd, const std::string& name)
 {
-    const char* entry = name == "." ? "." : name.c_str();
+    const std::string hostName = HostNameOfWin(name);
+    const char* entry = name == "." ? "." : hostName.c_str();
     struct stat st {
     };
     if (::fstatat(dirFd, entry, &st, 0) != 0 &&
@@ -380,7 +382,7 @@ int FindFirst(const std::string& pattern, int attr, TSearchRec& rec)
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
-            state->names.push_back(name);
+            state->names.push_back(WinNameOfHost(name));
     }
     ::closedir(dir);
     std::sort(state->names.begin(), state->names.end(), NameOrderLess);
@@ -411,13 +413,14 @@ bool DeleteFoundFile(const TSearchRec& rec)
     if (!rec.State || !IsEntryName(rec.Name))
         return false;
     const int dirFd = rec.State->dirFd;
+    const std::string hostName = HostNameOfWin(rec.Name);
     struct stat st {
     };
-    if (::fstatat(dirFd, rec.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dirFd, hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (S_ISDIR(st.st_mode) || IsReadOnly(st))
         return false;
-    return ::unlinkat(dirFd, rec.Name.c_str(), 0) == 0;
+    return ::unlinkat(dirFd, hostName.c_str(), 0) == 0;
 }
 
 } // namespace platform

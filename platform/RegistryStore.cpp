@@ -55,6 +55,7 @@ struct RegistryStore::Source {
     };
     std::vector<Line> lines;
     bool hasHeader = false;
+    bool marked = false; // the text began with a UTF-8 byte order mark, kept out of lines[0]
 };
 
 namespace
@@ -65,6 +66,7 @@ using Key = RegistryStore::Key;
 constexpr const char* kRootNames[] = {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
                                       "HKEY_CLASSES_ROOT"};
 constexpr const char* kRootShortNames[] = {"HKCU", "HKLM", "HKCR"};
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF"; // UTF-8
 constexpr std::size_t kMaxKeyNameLength = 255;
 constexpr std::size_t kMaxKeyDepth = 512; // as Windows allows; keeps the key walks shallow
 
@@ -324,14 +326,10 @@ Key* RegistryStore::RootFor(RootKey root)
 namespace
 {
 
-// The line as the registry reads it: trimmed, without its line end, and the first line without
-// a UTF-8 byte order mark.
-std::string LogicalLine(std::string_view physical, bool first)
+// The line as the registry reads it: trimmed, without its line end.
+std::string LogicalLine(std::string_view physical)
 {
-    std::string_view content = Content(physical);
-    if (first && content.starts_with("\xEF\xBB\xBF"))
-        content.remove_prefix(3);
-    return Trim(content);
+    return Trim(Content(physical));
 }
 
 // The key a section header "[ROOT\path]" names, when its root is one the registry uses;
@@ -446,7 +444,12 @@ RegistryStore RegistryStore::Parse(std::string_view text)
     for (std::size_t i = 0; i < physical.size(); ++i) {
         Source::Line record;
         record.text = std::string(physical[i]);
-        const std::string line = LogicalLine(physical[i], i == 0);
+        if (i == 0 && record.text.starts_with(kByteOrderMark)) {
+            // Kept apart, so that it still leads the text when a header goes in front of it.
+            source->marked = true;
+            record.text.erase(0, kByteOrderMark.size());
+        }
+        const std::string line = LogicalLine(record.text);
         if (i == 0)
             source->hasHeader = line == kRegistryHeader || line == "REGEDIT4";
 
@@ -601,8 +604,10 @@ std::string RegistryStore::Serialize() const
     const auto& lines = source.lines;
 
     Writer writer;
+    if (source.marked)
+        writer.out = std::string(kByteOrderMark);
     if (!source.hasHeader)
-        writer.out = std::string(kRegistryHeader) + "\r\n\r\n";
+        writer.out += std::string(kRegistryHeader) + "\r\n\r\n";
     const std::vector<bool> newValuesHere = NewValuePlaces(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& line = lines[i];

@@ -86,7 +86,7 @@ std::vector<std::string> SplitParameters(std::string_view text)
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& args,
-                   const fs::path& folder)
+                   const fs::path& folder, std::string& why)
 {
     QStringList list;
     for (const auto& arg : args)
@@ -100,7 +100,10 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
+    if (process.startDetached())
+        return true;
+    why = process.errorString().toStdString();
+    return false;
 }
 
 bool IsProgram(const fs::path& file)
@@ -114,29 +117,45 @@ bool IsProgram(const fs::path& file)
 
 bool ShellExecute(const ShellRequest& request)
 {
-    if (auto& handler = TestHandler())
-        return handler(request);
-    if (!request.Verb.empty() && !SameText(request.Verb, "open"))
+    std::string why;
+    return ShellExecute(request, why);
+}
+
+bool ShellExecute(const ShellRequest& request, std::string& why)
+{
+    if (auto& handler = TestHandler()) {
+        if (handler(request))
+            return true;
+        why = "the test's shell refused it";
         return false;
+    }
+    if (!request.Verb.empty() && !SameText(request.Verb, "open")) {
+        why = "the verb \"" + request.Verb + "\" is not known";
+        return false;
+    }
 
     fs::path folder; // empty: the current folder
     if (!request.Directory.empty()) {
         const auto host = HostPath(request.Directory);
         std::error_code ec;
-        if (!host || !fs::is_directory(*host, ec))
+        if (!host || !fs::is_directory(*host, ec)) {
+            why = "its folder \"" + request.Directory + "\" does not exist";
             return false;
+        }
         folder = *host;
     }
     if (IsWebAddress(request.File))
-        return StartDetached("xdg-open", {request.File}, folder);
+        return StartDetached("xdg-open", {request.File}, folder, why);
 
     const auto file = HostPath(request.File);
     std::error_code ec;
-    if (!file || !fs::exists(*file, ec))
+    if (!file || !fs::exists(*file, ec)) {
+        why = "the file does not exist";
         return false;
+    }
     if (IsProgram(*file))
-        return StartDetached(file->string(), SplitParameters(request.Parameters), folder);
-    return StartDetached("xdg-open", {file->string()}, folder);
+        return StartDetached(file->string(), SplitParameters(request.Parameters), folder, why);
+    return StartDetached("xdg-open", {file->string()}, folder, why);
 }
 
 void SetShellHandlerForTests(std::function<bool(const ShellRequest&)> handler)

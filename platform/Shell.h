@@ -20,6 +20,9 @@ struct ShellRequest {
 // through a shell command string. An executable file (run bit set) is started itself in the
 // given working folder (else the current folder); anything else is handed to xdg-open.
 bool ShellExecute(const ShellRequest& request);
+// The same, with the reason when nothing was started: the folder or file that is missing, or
+// the system's reason the program could not be run (such as "Exec format error").
+bool ShellExecute(const ShellRequest& request, std::string& why);
 
 // Test seam: while set, requests go to the handler instead of being carried out.
 void SetShellHandlerForTests(std::function<bool(const ShellRequest&)> handler);

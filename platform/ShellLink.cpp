@@ -5,6 +5,7 @@
 #include "WinPath.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <array>
 #include <cstdint>
@@ -47,9 +48,16 @@ void PutU32(std::string& out, std::uint32_t v)
     PutU16(out, v >> 16);
 }
 
+// UTF-8 as it is, a leading U+FEFF included (QString::fromUtf8 drops it as a byte order mark).
+QString FromUtf8(std::string_view text)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
 std::u16string Utf16(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size())).toStdU16String();
+    return FromUtf8(text).toStdU16String();
 }
 
 void PutUtf16(std::string& out, const std::u16string& text)
@@ -158,16 +166,15 @@ public:
     }
 
 private:
+    // Taken as it is: QString::fromUtf16 would drop a leading U+FEFF as a byte order mark.
     static std::string FromUtf16(const std::u16string& text)
     {
-        return QString::fromStdU16String(text).toStdString();
+        return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()))
+            .toStdString();
     }
     // The system's 8-bit text is UTF-8; bytes that are not become replacement characters, so
     // that what is read writes back the same.
-    static std::string FromAnsi(std::string_view text)
-    {
-        return QString::fromUtf8(text.data(), qsizetype(text.size())).toStdString();
-    }
+    static std::string FromAnsi(std::string_view text) { return FromUtf8(text).toStdString(); }
     unsigned char Byte(std::size_t i) const { return static_cast<unsigned char>(bytes_[i]); }
     std::string_view bytes_;
     const char* part_;

@@ -151,7 +151,54 @@ DriveMatch BestDrive(const fs::path& p)
     return best;
 }
 
+// The characters a host name may hold and a Windows name may not (the slash cannot be in a
+// host name), and the first two bytes of their stand-ins' UTF-8 form: U+F000 to U+F07F are
+// EF 80 80 to EF 81 BF.
+constexpr std::string_view kReservedInWinNames = "\\:*?\"<>|";
+
 } // namespace
+
+std::string WinNameOfHost(std::string_view hostName)
+{
+    std::string out;
+    out.reserve(hostName.size());
+    for (const char c : hostName) {
+        if (kReservedInWinNames.find(c) == std::string_view::npos) {
+            out += c;
+            continue;
+        }
+        const unsigned code = 0xF000u + static_cast<unsigned char>(c);
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+std::string HostNameOfWin(std::string_view winName)
+{
+    std::string out;
+    out.reserve(winName.size());
+    for (std::size_t i = 0; i < winName.size(); ++i) {
+        const auto b = [&](std::size_t at) { return static_cast<unsigned char>(winName[at]); };
+        if (i + 2 < winName.size() && b(i) == 0xEF && (b(i + 1) & 0xFE) == 0x80 &&
+            (b(i + 2) & 0xC0) == 0x80) {
+            const char c = static_cast<char>(((b(i + 1) & 0x01) << 6) | (b(i + 2) & 0x3F));
+            if (kReservedInWinNames.find(c) != std::string_view::npos) {
+                out += c;
+                i += 2;
+                continue;
+            }
+        }
+        out += winName[i];
+    }
+    return out;
+}
+
+std::string ShownName(std::string_view winText)
+{
+    return HostNameOfWin(winText);
+}
 
 std::string NormalizeWinPath(std::string_view winPath)
 {
@@ -205,7 +252,8 @@ std::optional<fs::path> HostPath(std::string_view winPath)
     AppendComponents(parts, std::string_view(normal).substr(3));
     bool lookUp = true; // stops at the first component that does not exist
     std::error_code ec;
-    for (const auto& part : parts) {
+    for (const auto& winPart : parts) {
+        const std::string part = HostNameOfWin(winPart);
         if (lookUp && !fs::exists(fs::symlink_status(*host / part, ec))) {
             if (auto match = FindIgnoringCase(*host, part)) {
                 *host /= *match;
@@ -240,7 +288,7 @@ std::string WinPathFromHost(const fs::path& hostPath)
             continue;
         if (!first)
             out += '\\';
-        out += name;
+        out += WinNameOfHost(name);
         first = false;
     }
     return out;
@@ -279,7 +327,7 @@ std::string GetCurrentDir()
                         continue;
                     if (!first)
                         out += '\\';
-                    out += part.string();
+                    out += WinNameOfHost(part.string());
                     first = false;
                 }
                 return out;

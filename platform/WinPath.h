@@ -9,6 +9,16 @@
 namespace platform
 {
 
+// A host file name may hold characters that a Windows name cannot: `\ : * ? " < > |`. In the
+// Windows name of such a file each of them stands as a private-use character, U+F000 plus its
+// code (a backslash as U+F05C), so that it is never taken for a separator, a drive, a wildcard
+// or a quote; the host path of that name has the character back. Every other byte, non-UTF-8
+// bytes and control characters included, is the same in both names.
+std::string WinNameOfHost(std::string_view hostName);
+std::string HostNameOfWin(std::string_view winName);
+// A Windows name or path as the user knows it: the stand-ins shown as the characters they are.
+std::string ShownName(std::string_view winText);
+
 // "." and ".." resolved as Windows does, never above the drive's root; empty components
 // (double backslashes) dropped; a relative path is taken against the current folder.
 // Gives "" for a path without a drive (UNC paths included). The result keeps the caller's

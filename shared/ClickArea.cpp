@@ -21,6 +21,20 @@ public:
 
     QAccessible::Role role() const override { return Area()->SpokenRole(); }
 
+    // A picture with no words, such as the Next area of the last step, is not read at all; a
+    // choice says whether it is the one chosen.
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (!Area()->IsButton() && Area()->accessibleName().isEmpty())
+            s.invisible = true;
+        if (role() == QAccessible::RadioButton) {
+            s.checkable = true;
+            s.checked = Area()->Checked();
+        }
+        return s;
+    }
+
     QStringList actionNames() const override
     {
         if (!Area()->IsButton())
@@ -61,8 +75,19 @@ ClickArea::ClickArea(const QString& name, const QRect& place, QWidget* parent) :
 void ClickArea::SetSpoken(const QString& words, QAccessible::Role role)
 {
     role_ = role;
-    setFocusPolicy(role == QAccessible::Button ? Qt::TabFocus : Qt::NoFocus);
+    setFocusPolicy(IsButton() ? Qt::TabFocus : Qt::NoFocus);
     setAccessibleName(words);
+}
+
+void ClickArea::SetChecked(bool checked)
+{
+    if (checked_ == checked)
+        return;
+    checked_ = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ClickArea::SetFocusMarkPlace(const QRect& place, bool round)

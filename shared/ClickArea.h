@@ -14,10 +14,19 @@ public:
     ClickArea(const QString& name, const QRect& place, QWidget* parent);
 
     // The words drawn on the button, and what the screen reader calls it: a button takes the
-    // focus; anything else (a plain picture) neither takes it nor acts.
+    // focus; anything else (a plain picture) neither takes it nor acts, and without words the
+    // screen reader passes it by.
     void SetSpoken(const QString& words, QAccessible::Role role = QAccessible::Button);
     QAccessible::Role SpokenRole() const { return role_; }
-    bool IsButton() const { return role_ == QAccessible::Button; }
+    // A button or one choice of several (a radio button): Tab reaches it and it acts.
+    bool IsButton() const
+    {
+        return role_ == QAccessible::Button || role_ == QAccessible::RadioButton;
+    }
+
+    // A choice's state, for the screen reader: checked when it is the one chosen.
+    void SetChecked(bool checked);
+    bool Checked() const { return checked_; }
 
     // Where the focus mark goes, when not around the whole area: a round picture is marked by
     // a ring inside its outline.
@@ -44,4 +53,5 @@ private:
     QAccessible::Role role_ = QAccessible::Button;
     QRect markPlace_;
     bool markRound_ = false;
+    bool checked_ = false;
 };

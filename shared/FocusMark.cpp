@@ -2,6 +2,7 @@
 
 #include "HouseStyle.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -34,8 +35,12 @@ private:
         if (inUse == value)
             return;
         inUse = value;
-        if (QWidget* focus = QApplication::focusWidget())
+        if (QWidget* focus = QApplication::focusWidget()) {
             focus->update();
+            // A list or another scrolled control paints its mark on its viewport.
+            if (auto* scrolled = qobject_cast<QAbstractScrollArea*>(focus))
+                scrolled->viewport()->update();
+        }
     }
 };
 
@@ -81,4 +86,12 @@ void DrawFocusMark(QPainter& painter, const QRect& place, bool round)
     painter.setPen(QPen(QColor(HouseFocus), 2));
     draw(outer.adjusted(1.5, 1.5, -1.5, -1.5), 4);
     painter.restore();
+}
+
+void PaintViewportFocusMark(QAbstractScrollArea* control)
+{
+    if (!FocusMarkShown(control))
+        return;
+    QPainter painter(control->viewport());
+    DrawFocusMark(painter, control->viewport()->rect());
 }

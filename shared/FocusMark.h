@@ -3,6 +3,7 @@
 // the keyboard. A mouse user never sees it: a mouse press hides it until the next key.
 #include <QRect>
 
+class QAbstractScrollArea;
 class QPainter;
 class QWidget;
 
@@ -16,3 +17,8 @@ bool FocusMarkShown(const QWidget* control);
 // edged in the house blue so that it also shows on white. A round mark is the ellipse inside
 // `place`.
 void DrawFocusMark(QPainter& painter, const QRect& place, bool round = false);
+
+// The mark round the whole viewport of a list, or of another scrolled control, when it is due,
+// whether or not an entry is current: its paintEvent calls it last, and its focus changes
+// repaint the viewport.
+void PaintViewportFocusMark(QAbstractScrollArea* control);

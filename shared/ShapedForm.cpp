@@ -1,7 +1,10 @@
 #include "ShapedForm.h"
 
+#include "ScreenPicture.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFrame>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
@@ -36,6 +39,10 @@ QAccessibleInterface* PictureWindowFactory(const QString&, QObject* object)
     auto* form = qobject_cast<QWidget*>(object);
     if (form && form->isWindow() && form->metaObject()->superClass() == &QWidget::staticMetaObject)
         return new QAccessibleWidget(form, QAccessible::Window);
+    // A plain frame inside a window (a panel holding controls) is a panel to the screen reader;
+    // Qt's own calls it a border, which a reader announces as a frame, the role of windows.
+    if (form && !form->isWindow() && form->metaObject() == &QFrame::staticMetaObject)
+        return new QAccessibleWidget(form, QAccessible::Pane);
     return nullptr;
 }
 } // namespace
@@ -62,7 +69,7 @@ void ShapeFormToPicture(QWidget* form, const QPixmap& picture, QPoint offset)
 {
     if (picture.isNull())
         return;
-    form->setMask(RegionFromAlpha(picture.toImage(), 128, offset));
+    form->setMask(PictureOutline(picture, offset));
 }
 
 WindowDrag::WindowDrag(QWidget* window) : QObject(window), window_(window) {}
@@ -77,7 +84,8 @@ bool WindowDrag::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        pressed_ = mouse->button() == Qt::LeftButton;
+        pressed_ = mouse->button() == Qt::LeftButton &&
+                   !(keeps_ && keeps_(watched, mouse->position().toPoint()));
         moving_ = false;
         pressAt_ = mouse->globalPosition().toPoint();
         windowAtPress_ = window_->pos();

@@ -1,6 +1,7 @@
 # A private X server for one test run, sourced by tests/run-isolated.sh and tests/e2e/lib.sh.
 #
-#   start_private_x FOLDER   starts Xvfb, exports DISPLAY; its log goes to FOLDER/xvfb.log
+#   start_private_x FOLDER [WxH]  starts Xvfb (1280x1024 unless told), exports DISPLAY; its log
+#                                 goes to FOLDER/xvfb.log
 #   stop_private_x           stops it and waits for it to end
 #
 # The server picks a free display number itself (-displayfd). It never resets (-noreset): an X
@@ -11,8 +12,8 @@
 private_x_pid=
 
 start_private_x() {
-  local folder=$1 tries
-  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" \
+  local folder=$1 size=${2:-1280x1024} tries
+  Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$folder/display" \
     >"$folder/xvfb.log" 2>&1 &
   private_x_pid=$!
   for tries in $(seq 300); do

@@ -38,6 +38,7 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent) : QWidget(parent), buffer_(buffe
     Image3 = new ClickArea(QStringLiteral("Image3"), QRect(232, 216, 57, 33), this);
     Image4 = new ClickArea(QStringLiteral("Image4"), QRect(136, 260, 49, 33), this);
     Image4->hide();
+    Image1->setAccessibleName(QStringLiteral("Trovik UNINSTALL")); // the picture's heading
     Image2->SetSpoken(QStringLiteral("Uhm..NO!, I've changed my mind!"));
     Image3->SetSpoken(QStringLiteral("Yes"));
     Image4->SetSpoken(QStringLiteral("Exit"));
@@ -49,7 +50,7 @@ TForm1::TForm1(TForm2* buffer, QWidget* parent) : QWidget(parent), buffer_(buffe
     connect(Image3, &ClickArea::clicked, this, [this] { RunHandler([this] { Image3Click(); }); });
     connect(Image4, &ClickArea::clicked, this, [this] { RunHandler([this] { Image4Click(); }); });
 
-    ShowPicture(UninstallPicture(TUninstallPicture::Question));
+    ShowPicture(UninstallPicture(TUninstallPicture::Question, devicePixelRatioF()));
 }
 
 void TForm1::Image2Click()

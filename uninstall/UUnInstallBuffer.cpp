@@ -12,7 +12,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     Image1 = new QLabel;
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(UninstallPicture(TUninstallPicture::Farewell));
+    Image1->setPixmap(UninstallPicture(TUninstallPicture::Farewell, devicePixelRatioF()));
     Image1->setFixedSize(400, 400);
     PageControl1->addTab(Image1, QStringLiteral("Image1"));
 }

@@ -1,5 +1,7 @@
 #include "UninstallPictures.h"
 
+#include "ScreenPicture.h"
+
 #include <QString>
 
 // The resources live in this static library; naming them here keeps the linker from
@@ -9,15 +11,15 @@ static void LoadUninstallResources()
     Q_INIT_RESOURCE(uninstall);
 }
 
-QPixmap UninstallPicture(TUninstallPicture which)
+QPixmap UninstallPicture(TUninstallPicture which, qreal devicePixelRatio)
 {
     static const bool loaded = (LoadUninstallResources(), true);
     (void)loaded;
     switch (which) {
     case TUninstallPicture::Question:
-        return QPixmap(QStringLiteral(":/uninstall/question.png"));
+        return LoadScreenPicture(QStringLiteral(":/uninstall/question.png"), devicePixelRatio);
     case TUninstallPicture::Farewell:
-        return QPixmap(QStringLiteral(":/uninstall/farewell.png"));
+        return LoadScreenPicture(QStringLiteral(":/uninstall/farewell.png"), devicePixelRatio);
     }
     return {};
 }

@@ -5,4 +5,5 @@
 
 enum class TUninstallPicture { Question, Farewell };
 
-QPixmap UninstallPicture(TUninstallPicture which);
+// At the density that suits a screen of the device pixel ratio.
+QPixmap UninstallPicture(TUninstallPicture which, qreal devicePixelRatio = 1.0);

@@ -55,7 +55,7 @@ QImage ProductIconPicture(int size)
         p.setBrush(DarkBlue);
         p.drawEllipse(c, s / 2 - 2, s / 2 - 2);
     } else {
-        DrawRoundScene(p, image.size(), s * 0.11, Ring::Blue);
+        DrawRoundScene(p, LogicalSize(image), s * 0.11, Ring::Blue);
     }
 
     if (small) {

@@ -31,6 +31,8 @@ std::vector<Place> WizardStepPlaces(int step)
         places.push_back({"Back", Back});
         places.push_back({"Send it!", Next});
         places.push_back({"Exit", Exit});
+        for (const QRect& choice : FitChoices)
+            places.push_back({"fit", choice});
         break;
     case 6:
         places.push_back({"DoItAgain", DoItAgain});

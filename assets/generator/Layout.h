@@ -27,6 +27,9 @@ inline const QRect BrandList{232, 244, 185, 217};
 inline const QRect ModelList{209, 244, 222, 217};
 inline const QRect ExplorePanel{105, 206, 440, 289};
 inline const QRect Preview{180, 172, 300, 340};
+// The three fit choices of step 5, beside the preview's phone: "Fit on white", "Fill the
+// screen", "Blurred background", from the top.
+inline const QRect FitChoices[3] = {{500, 236, 92, 52}, {500, 296, 92, 52}, {500, 356, 92, 52}};
 
 // The message window shows its picture at 0,0.
 inline const QRect MessageOk{88, 152, 65, 41};

@@ -27,11 +27,32 @@ QFont Face(qreal pixelSize, QFont::Weight weight)
     return font;
 }
 
+namespace
+{
+int pictureScale = 1;
+} // namespace
+
+void SetPictureScale(int scale)
+{
+    pictureScale = scale;
+}
+
+int PictureScale()
+{
+    return pictureScale;
+}
+
 QImage NewPicture(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * pictureScale, height * pictureScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pictureScale);
     image.fill(Qt::transparent);
     return image;
+}
+
+QSize LogicalSize(const QImage& picture)
+{
+    return picture.deviceIndependentSize().toSize();
 }
 
 namespace

@@ -21,8 +21,16 @@ inline const QColor DarkBlue{HouseBlue};
 // picture is ever made with a fallback face.
 QFont Face(qreal pixelSize, QFont::Weight weight = QFont::Bold);
 
-// A transparent picture of the given size, ready to paint on.
+// The scale the pictures are drawn at: 1 for the shipped pictures, 2 for their twins for
+// screens of twice the pixel density. Every drawing stays in the picture's own (logical) pixels.
+void SetPictureScale(int scale);
+int PictureScale();
+
+// A transparent picture of the given logical size at the picture scale, ready to paint on: a
+// painter on it draws in logical pixels.
 QImage NewPicture(int width, int height);
+// A picture's size in logical pixels.
+QSize LogicalSize(const QImage& picture);
 
 enum class Ring {
     Blue,    // the wizard: a glossy blue ring

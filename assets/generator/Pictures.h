@@ -9,6 +9,10 @@ QImage MessagePicture(int number);
 // The sound icon, a treble clef, crossed out when the sound is off; 19 x 33.
 QImage SoundIconPicture(bool on);
 
+// Fit choice 0 ... 2 of step 5 ("Fit on white", "Fill the screen", "Blurred background"),
+// chosen or not; 92 x 52.
+QImage FitChoicePicture(int choice, bool chosen);
+
 enum class InstallState { Start, Installing, Done };
 // The installer's pictures, 400 x 400.
 QImage InstallPicture(InstallState state);

@@ -18,7 +18,7 @@ void SetupBase(QPainter& p, QImage& image)
     p.begin(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    DrawRoundScene(p, image.size(), SetupRing, Ring::Colours);
+    DrawRoundScene(p, LogicalSize(image), SetupRing, Ring::Colours);
     DrawLogo(p, QPointF(SetupSize / 2.0 - 4, 58), 30);
 }
 

@@ -2,6 +2,7 @@
 #include "Paint.h"
 #include "Pictures.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtMath>
@@ -92,7 +93,7 @@ QImage StepBase(qreal logoY = 66, qreal logoHeight = 38)
     QImage image = NewPicture(StepSize, StepSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawRoundScene(p, image.size(), StepRing, Ring::Blue);
+    DrawRoundScene(p, LogicalSize(image), StepRing, Ring::Blue);
     if (logoHeight > 0)
         DrawLogo(p, QPointF(StepSize / 2.0 - 6, logoY), logoHeight);
     return image;
@@ -270,7 +271,7 @@ QImage MessagePicture(int number)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    DrawRoundScene(p, image.size(), 14, Ring::Blue);
+    DrawRoundScene(p, LogicalSize(image), 14, Ring::Blue);
 
     // A badge above the text: an exclamation mark, or a broken signal for the upload.
     const QPointF badge(120, 43);
@@ -340,5 +341,58 @@ QImage SoundIconPicture(bool on)
         p.setPen(QPen(QColor(225, 30, 20), 19, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(cross);
     }
+    return image;
+}
+
+QImage FitChoicePicture(int choice, bool chosen)
+{
+    const QRect place = layout::FitChoices[0];
+    QImage image = NewPicture(place.width(), place.height());
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(0, 0, place.width(), place.height()).adjusted(1, 1, -1, -2);
+    if (chosen) {
+        DrawButton(p, pill, Tone::Blue, 12);
+    } else {
+        p.setPen(QPen(QColor(0, 0, 40, 120), 3));
+        p.setBrush(QColor(4, 8, 60, 170));
+        p.drawRoundedRect(pill.translated(0, 1), 12, 12);
+        p.setPen(QPen(QColor(120, 170, 255, 170), 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(pill, 12, 12);
+    }
+    // A small phone that shows the fit: the picture on white, over the whole screen, or over a
+    // soft copy of itself.
+    const QRectF body(7, 11, 15, 29);
+    const QRectF screen = body.adjusted(2, 3, -2, -3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 22, 34));
+    p.drawRoundedRect(body, 3.5, 3.5);
+    const QRectF band(screen.left(), screen.center().y() - 4, screen.width(), 8);
+    if (choice == 0) {
+        p.fillRect(screen, Qt::white);
+        DrawMiniWallpaper(p, band, 0);
+    } else if (choice == 1) {
+        DrawMiniWallpaper(p, screen, 0);
+    } else {
+        DrawMiniWallpaper(p, screen, 0);
+        p.fillRect(screen, QColor(255, 255, 255, 110));
+        DrawMiniWallpaper(p, band, 0);
+    }
+    p.setPen(QPen(chosen ? QColor(255, 255, 255) : QColor(150, 190, 255), 1.1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(body, 3.5, 3.5);
+    const char* const words[] = {"Fit on\nwhite", "Fill the\nscreen", "Blurred\nbackground"};
+    const QRectF label(24, 3, place.width() - 27, place.height() - 7);
+    const QString text = QString::fromUtf8(words[choice]);
+    // One size for the three choices: the largest at which the longest word fits.
+    qreal size = 13;
+    while (size > 8 && QFontMetricsF(Face(size)).horizontalAdvance(QStringLiteral("background")) >
+                           label.width() - 2)
+        size -= 0.5;
+    if (chosen)
+        DrawButtonLabel(p, label, text, Face(size), Tone::Blue);
+    else
+        DrawText(p, label, text, Face(size), QColor(200, 226, 255));
     return image;
 }

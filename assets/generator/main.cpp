@@ -2,11 +2,13 @@
 //
 //   trovik_assetgen <assets folder> [--overlays <folder>] [--pictures-only | --samples-only]
 //
-// The pictures go to <assets folder>/wizard, /install and /uninstall, the product icon to /icons,
-// the photos to /samples.
+// The pictures go to <assets folder>/wizard, /install and /uninstall, each at 1x (step1.png) and
+// at 2x for screens of twice the pixel density (step1@2x.png); the product icon, which has a
+// file for each size, to /icons; the photos to /samples.
 // With --overlays, every picture is also written over a checkerboard with its click areas
 // (magenta) and live controls (yellow) outlined, for checking the buttons against their places.
 #include "Layout.h"
+#include "Paint.h"
 #include "Pictures.h"
 #include "SamplePhotos.h"
 
@@ -62,7 +64,8 @@ QImage Overlay(const Output& out)
     return image;
 }
 
-std::vector<Output> AllPictures()
+// The window pictures at the picture scale; the product icon only with `icons`.
+std::vector<Output> AllPictures(bool icons)
 {
     using layout::Place;
     std::vector<Output> outputs;
@@ -80,6 +83,14 @@ std::vector<Output> AllPictures()
     outputs.push_back({QStringLiteral("wizard/sound_off.png"),
                        SoundIconPicture(false),
                        {{"icon place", {0, 0, 17, 33}, true}}});
+    const char* const fits[] = {"white", "fill", "blur"};
+    for (int choice = 0; choice < 3; ++choice)
+        for (bool chosen : {false, true})
+            outputs.push_back({QStringLiteral("wizard/fit_%1%2.png")
+                                   .arg(QLatin1String(fits[choice]),
+                                        chosen ? QStringLiteral("_chosen") : QString()),
+                               FitChoicePicture(choice, chosen),
+                               {{"choice", {0, 0, 92, 52}}}});
     outputs.push_back({QStringLiteral("install/start.png"),
                        InstallPicture(InstallState::Start),
                        {{"Edit1", layout::InstallFolderField, true},
@@ -97,8 +108,9 @@ std::vector<Output> AllPictures()
                        UninstallPicture(true),
                        {{"Image4", layout::UninstallExit}}});
     for (int size : {16, 32, 48, 64, 128, 256})
-        outputs.push_back(
-            {QStringLiteral("icons/trovik-%1.png").arg(size), ProductIconPicture(size), {}});
+        if (icons)
+            outputs.push_back(
+                {QStringLiteral("icons/trovik-%1.png").arg(size), ProductIconPicture(size), {}});
     return outputs;
 }
 
@@ -124,7 +136,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     if (pictures) {
-        for (const Output& out : AllPictures()) {
+        for (const Output& out : AllPictures(true)) {
             ok = SavePng(out.picture, assets.filePath(out.relativePath)) && ok;
             if (!overlays.isEmpty())
                 ok =
@@ -132,6 +144,13 @@ int main(int argc, char** argv)
                             QDir(overlays).filePath(QString(out.relativePath).replace('/', '_'))) &&
                     ok;
         }
+        // The same drawings at twice the pixels, beside each picture with "@2x" in its name.
+        art::SetPictureScale(2);
+        for (Output& out : AllPictures(false)) {
+            const QString path = QString(out.relativePath).replace(".png", "@2x.png");
+            ok = SavePng(out.picture, assets.filePath(path)) && ok;
+        }
+        art::SetPictureScale(1);
     }
     if (samples)
         ok = WriteSamplePhotos(assets.filePath(QStringLiteral("samples"))) && ok;

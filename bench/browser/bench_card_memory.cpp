@@ -1,7 +1,9 @@
-// Resident memory after every card of a folder of 2,000 large JPEGs has been painted once.
+// Resident memory after every card of a folder of 2,000 large JPEGs has been painted once; the
+// pictures still held are the card cache's share.
 // The files are hard links to one photo of 4000 x 2880, the largest picture a card takes.
 #include "BenchSupport.h"
 #include "CardDecodePool.h"
+#include "CardGeometry.h"
 #include "CardParts.h"
 #include "CardPicture.h"
 #include "ImageCard.h"
@@ -49,8 +51,8 @@ int main(int argc, char** argv)
 
     int painted = 0;
     qsizetype kept = 0;
-    for (int i = 0; i < pane->CardList->Count(); ++i) {
-        TImageCard* card = pane->CardList->Cards(i);
+    for (const int i : pane->CardList->MadeIndexes()) {
+        TImageCard* card = pane->CardList->MadeCard(i);
         if (card->PictureView() && card->PictureView()->Picture() &&
             card->PictureView()->Picture()->Decoded()) {
             ++painted;
@@ -58,8 +60,9 @@ int main(int argc, char** argv)
         }
     }
     const double after = ResidentMiB();
-    std::printf("cards %d, painted %d in %.1f s\n", pane->CardList->Count(), painted, seconds);
+    std::printf("cards %d, %d pictures held by the cache (at most %d) after %.1f s\n",
+                pane->CardList->Count(), painted, CardCacheCards(0), seconds);
     std::printf("resident before %.1f MiB, after %.1f MiB; pixels kept by the cards %.1f MiB\n",
                 before, after, double(kept) / (1024.0 * 1024.0));
-    return painted == count ? 0 : 1;
+    return painted <= CardCacheCards(0) ? 0 : 1;
 }

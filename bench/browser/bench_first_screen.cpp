@@ -79,9 +79,9 @@ Figures OpenOnce(WatchingApp& app, TFExplore& pane, const std::string& empty,
 
     pane.OpenFolder(folder);
     std::set<TImageCard*> inView;
-    for (int i = 0; i < pane.CardList->Count(); ++i)
-        if (DistanceToView(pane.CardList->Cards(i)) == 0)
-            inView.insert(pane.CardList->Cards(i));
+    for (const int i : pane.CardList->MadeIndexes())
+        if (DistanceToView(pane.CardList->MadeCard(i)) == 0)
+            inView.insert(pane.CardList->MadeCard(i));
     f.Cards = int(inView.size());
 
     QEventLoop loop;

@@ -13,8 +13,8 @@
 // GLib names members "signals", which Qt's headers make a keyword: libvips comes first.
 #include <vips/vips.h>
 
-#include "CameraPhoto.h"
 #include "CanvasRender.h"
+#include "ExportBenchPhotos.h"
 #include "ExportFiles.h"
 #include "FitToScreen.h"
 #include "JpegDecode.h"
@@ -42,19 +42,12 @@ struct Cost {
     double Wall = 0; // ms
 };
 
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 template <class Work> Cost Time(Work work)
 {
-    const double cpu = CpuMs();
+    const double cpu = export_bench::CpuMs();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return {CpuMs() - cpu,
+    return {export_bench::CpuMs() - cpu,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count()};
 }
@@ -141,28 +134,18 @@ int main(int argc, char** argv)
         return 1;
     vips_cache_set_max(0); // every run does its work again
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const fs::path dir = fs::temp_directory_path() / ("trovik-inproc-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string winDir = platform::WinPathFromHost(dir);
+    const export_bench::ScratchFolder scratch = export_bench::MakeScratchFolder("trovik-inproc-");
+    const fs::path& dir = scratch.Host;
+    const std::string& winDir = scratch.Win;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
 
-    struct Photo {
-        const char* key;
-        int w, h;
-    };
-    struct Screen {
-        int w, h;
-    };
     double export12 = 0, export200 = 0, vips200 = 0, floor200 = 0, peak200 = 0;
     std::printf("%-7s %-10s %-26s %9s %9s %9s\n", "photo", "screen", "contender", "cpu ms",
                 "wall ms", "vs vips");
-    for (const Photo p :
-         {Photo{"12mp", 4000, 3000}, Photo{"48mp", 8000, 6000}, Photo{"200mp", 16320, 12240}}) {
-        const std::string size = std::to_string(p.w) + "x" + std::to_string(p.h);
-        const fs::path photo =
-            camera_photo::CachedFolder("camera-" + size + "-q90", 1, p.w, p.h) / "IMG_0001.JPG";
+    for (const export_bench::Photo& p : export_bench::kPhotos) {
+        const fs::path photo = export_bench::CameraPhotoFile(p);
         const std::string winPhoto = platform::WinPathFromHost(photo);
-        for (const Screen s : {Screen{1080, 2400}, Screen{1440, 3120}}) {
+        for (const export_bench::Screen& s : export_bench::kScreens) {
             const std::string geometry = std::to_string(s.w) + "x" + std::to_string(s.h);
             const QImage canvas = RenderPictureCanvas(winPhoto, s.w, s.h);
             const auto fit = FitPictureToCanvas(s.w, s.h, p.w, p.h);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -27,8 +28,11 @@ int main(int argc, char** argv)
         TProgressDialog dialog;
         dialog.SetMax(30);
         dialog.ShowProgress();
-        for (int i = 0; i < 12; ++i)
+        // The gauge shows its count once a frame: the last step comes a frame later.
+        for (int i = 0; i < 11; ++i)
             dialog.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        dialog.Step();
         QTimer::singleShot(300, [&] {
             dialog.grab().save(QString::fromLocal8Bit(argv[2]));
             app.quit();

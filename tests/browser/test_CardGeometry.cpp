@@ -90,4 +90,31 @@ TEST(CardAfterMove, KeysMoveThroughTheGridAndStopAtItsEdges)
     }
 }
 
+// The scrolled surface reaches to the farthest card: the widest row and the last row.
+TEST(CardSurfaceSize, ReachesTheFarthestCard)
+{
+    struct Case {
+        int count, columns;
+        QSize size;
+    } cases[] = {
+        {0, 2, {1, 1}},     {1, 2, {110, 110}}, {2, 2, {215, 110}},
+        {7, 2, {215, 425}}, {3, 5, {320, 110}}, {100000, 2, {215, 10 + 105 * 49999 + 100}},
+        {5, 0, {110, 530}}, // no column counts as one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " cards in " << c.columns);
+        EXPECT_EQ(CardSurfaceSize(c.count, c.columns), c.size);
+    }
+    EXPECT_EQ(CardBounds(6, 2), QRect(10, 325, 100, 100));
+}
+
+// The cache holds the cards near the view, and more only as far as its bytes go.
+TEST(CardCacheCards, NearCardsAndTheBytesOfTheRest)
+{
+    const int byBytes = int(kCardCacheBytes / (96 * 96 * 4));
+    EXPECT_EQ(CardCacheCards(16), byBytes);
+    EXPECT_EQ(CardCacheCards(byBytes + 40), byBytes + 40);
+    EXPECT_LE(CardCacheCards(0) * 96LL * 96 * 4, kCardCacheBytes);
+}
+
 } // namespace

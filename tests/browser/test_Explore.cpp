@@ -2,6 +2,8 @@
 // favourites and album files, the keys and the way a double click goes on.
 #include "AlbumFile.h"
 #include "BrowserTestSupport.h"
+#include "CardDecodePool.h"
+#include "CardGeometry.h"
 #include "CardParts.h"
 #include "CardPicture.h"
 #include "Dialogs.h"
@@ -531,6 +533,95 @@ TEST_F(ExploreTest, DoubleClickOnACardGoesOnWithThePaneAsSender)
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).value<QObject*>(), pane_);
     EXPECT_EQ(pane_->CardList->SelectedCard(), Card(1));
+}
+
+// A camera roll: `count` hard links to one small photo, and the first file damaged.
+void FillWithLinks(const TestFolder& folder, int count)
+{
+    WriteJpeg(folder.Host("p0.jpg"), 64, 48);
+    for (int i = 1; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%06d.jpg", i);
+        fs::create_hard_link(folder.Host("p0.jpg"), folder.Host(name));
+    }
+    fs::remove(folder.Host("p000001.jpg"));
+    WriteHostFile(folder.Host("p000001.jpg"), "not a picture");
+}
+
+// How many cards of the pane hold a decoded picture now.
+int PicturesHeld(const TFExplore& pane)
+{
+    int held = 0;
+    for (const int i : pane.CardList->MadeIndexes()) {
+        const TPictureView* view = pane.CardList->MadeCard(i)->PictureView();
+        held += view && view->Picture() && view->Picture()->Decoded();
+    }
+    return held;
+}
+
+// Walking a folder of thousands of cards from end to end leaves only the cache's share of
+// pictures held, and no more widgets; a card that comes back decodes again, with its selection
+// and its error state as they were.
+TEST_F(ExploreTest, WalkingAWholeFolderHoldsOnlyTheCachesShare)
+{
+    TestFolder pics("Roll");
+    FillWithLinks(pics, 3000);
+    pane_->OpenFolder(pics.Win());
+    ASSERT_EQ(Cards(), 3000);
+    Settle();
+    pane_->CardList->CardClicked(Card(0));
+    ASSERT_TRUE(Card(1)->Failed());
+    QScrollBar* bar = pane_->sbImageView->verticalScrollBar();
+    const int page = pane_->sbImageView->viewport()->height();
+    int mostHeld = 0;
+    for (int y = 0; bar->value() < bar->maximum(); y += page) {
+        bar->setValue(y + page);
+        Settle(1);
+        mostHeld = std::max(mostHeld, PicturesHeld(*pane_));
+        ASSERT_LE(int(pane_->CardList->MadeIndexes().size()), CardCacheCards(0));
+    }
+    EXPECT_TRUE(Card(2999)->PictureView()->Picture()->Decoded());
+    EXPECT_GT(mostHeld, 100); // the cache was used
+    EXPECT_LE(mostHeld, CardCacheCards(0));
+    EXPECT_EQ(pane_->CardList->MadeCard(0), nullptr);
+    EXPECT_LE(int(pane_->CardArea()->findChildren<TImageCard*>().size()), CardCacheCards(0));
+
+    bar->setValue(0);
+    Settle();
+    ASSERT_NE(Card(0)->PictureView(), nullptr);
+    EXPECT_TRUE(Card(0)->PictureView()->Picture()->Decoded());
+    EXPECT_TRUE(Card(0)->Selected());
+    EXPECT_EQ(pane_->CardList->SelectedCard(), Card(0));
+    EXPECT_TRUE(Card(1)->Failed());
+    EXPECT_EQ(Card(1)->InnerPanel()->Caption(), "ERROR");
+    EXPECT_EQ(Card(1)->InnerPanel()->toolTip(), "P000001.JPG can not be opened");
+    EXPECT_EQ(pane_->CardList->ValidCount(), 2999);
+}
+
+// Leaving a large folder in the middle of its decodes: nothing of it stays, and the next
+// folder's cards decode as ever.
+TEST_F(ExploreTest, LeavingALargeFolderLeavesTheNextDecodingAsEver)
+{
+    TestFolder big("Big"), next("Next");
+    FillWithLinks(big, 20000);
+    FillWithPictures(next, 3);
+    pane_->OpenFolder(big.Win());
+    ASSERT_EQ(Cards(), 20000);
+    QScrollBar* bar = pane_->sbImageView->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QApplication::processEvents(); // the cards in view ask for their pictures
+    pane_->CardList->SetShiftState(TShiftState{false, false, true});
+    pane_->CardList->SelectAll();
+    pane_->OpenFolder(next.Win());
+    EXPECT_EQ(CardDecodePool::Shared().Unfinished(), 0u);
+    Settle();
+    ASSERT_EQ(Cards(), 3);
+    EXPECT_EQ(pane_->CardArea()->findChildren<TImageCard*>().size(), 3u);
+    EXPECT_EQ(pane_->CardList->SelectedCard(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(Card(i)->PictureView(), nullptr) << i;
+        EXPECT_TRUE(Card(i)->PictureView()->Picture()->Decoded()) << i;
+    }
 }
 
 // A pane whose own surface cannot be painted.

@@ -244,4 +244,79 @@ TEST_F(CardListTest, ACardsClickReachesTheListAndMakesItCurrent)
     EXPECT_EQ(list_.CurrentIndex(), -1);
 }
 
+// A folder's cards as entries: widgets are made only when a card is asked for, each made once,
+// and a widget let go keeps its card's selection and failure in the entry.
+class FilledListTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestApp();
+        std::vector<TCardEntry> entries(10000);
+        for (size_t i = 0; i < entries.size(); ++i)
+            entries[i].Name = "IMG_" + std::to_string(i) + ".jpg";
+        list_.Fill(std::move(entries), [this](int, const std::string& name) {
+            ++made_;
+            auto* card = new TImageCard(nullptr);
+            card->SetTitle(name);
+            return card;
+        });
+    }
+
+    TImageCardList list_;
+    int made_ = 0;
+};
+
+TEST_F(FilledListTest, SelectAllMakesNoWidget)
+{
+    for (const TShiftState keys : {kCtrl, kShiftCtrl}) {
+        list_.ClearSelection();
+        list_.Cards(5000)->SetSelected(true);
+        const int before = made_;
+        list_.SetShiftState(keys);
+        list_.SelectAll();
+        EXPECT_EQ(made_, before);
+        int selected = 0;
+        for (int i = 0; i < list_.Count(); ++i)
+            selected += list_.IsSelected(i);
+        EXPECT_EQ(selected, list_.Count());
+        EXPECT_TRUE(list_.Cards(5000)->Selected()); // the widget follows its entry
+        EXPECT_EQ(list_.SelectedIndex(), 0);
+    }
+    // A plain click then leaves one card, and the widgets made meanwhile show it.
+    list_.SetShiftState(kNone);
+    list_.CardClicked(list_.Cards(7));
+    EXPECT_EQ(list_.SelectedIndex(), 7);
+    EXPECT_FALSE(list_.IsSelected(9999));
+    EXPECT_FALSE(list_.Cards(5000)->Selected());
+}
+
+TEST_F(FilledListTest, LetGoWidgetsKeepTheirCardsState)
+{
+    list_.SetShiftState(kCtrl);
+    list_.CardClicked(list_.Cards(3));
+    list_.Cards(4)->SetFailed(true);
+    EXPECT_EQ(list_.ValidCount(), 9999);
+    for (int i = 0; i < 20; ++i)
+        list_.Cards(i);
+    EXPECT_EQ(list_.MadeIndexes().size(), 20u);
+    list_.KeepCardsNear(10, 15, 8); // the far ones go, those in the range stay
+    const std::vector<int> kept = list_.MadeIndexes();
+    EXPECT_EQ(kept.size(), 8u);
+    for (int i = 10; i < 15; ++i)
+        EXPECT_NE(list_.MadeCard(i), nullptr) << i;
+    EXPECT_EQ(list_.MadeCard(0), nullptr);
+    EXPECT_EQ(list_.MadeCard(3), nullptr);
+    EXPECT_TRUE(list_.IsSelected(3));
+    EXPECT_EQ(list_.ValidCount(), 9999);
+    // Made again, the cards are as they were.
+    EXPECT_TRUE(list_.Cards(3)->Selected());
+    EXPECT_TRUE(list_.Cards(4)->Failed());
+    EXPECT_EQ(list_.Cards(4)->Title(), "IMG_4.jpg");
+    EXPECT_EQ(list_.SelectedCard(), list_.Cards(3));
+    list_.ClearCards();
+    EXPECT_EQ(list_.Count(), 0);
+    EXPECT_TRUE(list_.MadeIndexes().empty());
+}
+
 } // namespace

@@ -85,9 +85,12 @@ HttpReply FetchLikeAPhone(const std::string& pageUrl)
     return Fetch(pageUrl + page.Body.substr(start + from.size(), end - start - from.size()));
 }
 
-int ConnectLoopback(int port, const char* from)
+int ConnectLoopback(int port, const char* from, int receiveBuffer)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Before the connection, so that the window it offers is small from the start.
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in source{};
     source.sin_family = AF_INET;
     inet_pton(AF_INET, from, &source.sin_addr);

@@ -29,8 +29,9 @@ HttpReply Fetch(const std::string& url, const std::string& method = "GET",
 // shows, at the address the page gives. The picture's reply; Status 0 when the page had none.
 HttpReply FetchLikeAPhone(const std::string& pageUrl);
 
-// A TCP connection to 127.0.0.1:port from the address from, or -1 when refused.
-int ConnectLoopback(int port, const char* from = "127.0.0.1");
+// A TCP connection to 127.0.0.1:port from the address from, or -1 when refused. A receive
+// buffer of receiveBuffer bytes (0: the system's) stands for a phone that takes little at once.
+int ConnectLoopback(int port, const char* from = "127.0.0.1", int receiveBuffer = 0);
 // Sends text on a connection and reads until the peer closes it (closed is then set) or
 // timeoutMs passes.
 std::string Exchange(int fd, const std::string& text, int timeoutMs, bool* closed = nullptr);

@@ -75,3 +75,35 @@ TEST(HandOffPage, ShowsTheAddressTheCodeAndThePictureAndReachesNothingOutside)
     EXPECT_NE(unreachable.find("id=\"note\""), std::string::npos);
     EXPECT_EQ(unreachable.find("<script>x"), std::string::npos);
 }
+
+// The computer's other addresses: behind one closed line, each with its own code and its
+// address as text; a name in an address cannot add markup there either.
+TEST(HandOffPage, OffersTheOtherAddressesEachWithItsOwnCode)
+{
+    const std::string url = "http://192.168.1.20:8765/0123456789abcdef0123456789abcdef/";
+    const std::string other = "http://10.0.0.7:8765/0123456789abcdef0123456789abcdef/";
+    const std::string v6 = "http://[2001:db8::7]:8765/0123456789abcdef0123456789abcdef/";
+    HandOffPageContent content{url, HandOffQrCode(url, kHandOffQrMaxSide), QImage(), true};
+    EXPECT_EQ(HandOffPageHtml(content).find("id=\"others\""), std::string::npos);
+    for (const std::string& address : {other, v6})
+        content.Others.push_back({address, HandOffQrCode(address, kHandOffOtherQrMaxSide)});
+    content.Others.push_back({"http://10.0.0.8:1/t/<b>x</b>", content.Others[0].QrCode});
+    const std::string html = HandOffPageHtml(content);
+
+    const size_t others = html.find("<details id=\"others\"><summary>Other addresses of this "
+                                    "computer</summary>");
+    ASSERT_NE(others, std::string::npos);
+    EXPECT_LT(html.find("id=\"qr\""), others); // the best address stays the one in front
+    EXPECT_EQ(html.find("<b>x"), std::string::npos);
+    for (const std::string& address : {other, v6}) {
+        const size_t caption = html.find("<figcaption>" + address + "</figcaption>", others);
+        ASSERT_NE(caption, std::string::npos) << address;
+        const std::string start = "src=\"data:image/png;base64,";
+        const size_t from = html.rfind(start, caption) + start.size();
+        const QImage code = QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(
+                                                 html.substr(from, caption - from - 2))),
+                                             "PNG");
+        EXPECT_EQ(ScanQrCode(code), address);
+        EXPECT_NE(html.rfind("alt=\"QR code of " + address + "\"", caption), std::string::npos);
+    }
+}

@@ -38,9 +38,9 @@ std::string Picture()
 class HandOffServerTest : public ::testing::Test
 {
 protected:
-    void Start(const HandOffLimits& limits = {})
+    void Start(const HandOffLimits& limits = {}, const std::string& picture = Picture())
     {
-        server.Start("127.0.0.1", 0, kName, Picture(), limits);
+        server.Start("127.0.0.1", 0, kName, picture, limits);
         page = server.Url();
         url = server.PictureUrl();
         base = "http://127.0.0.1:" + std::to_string(server.Port());
@@ -116,8 +116,10 @@ TEST_F(HandOffServerTest, ServesTheFileWithItsHeadersAndCountsWholeDownloadsOnly
               "filename*=UTF-8''050312143005my%20holiday%20%231%20%26%20Troms%C3%B8.jpg");
     EXPECT_EQ(Downloads(), 1);
     EXPECT_EQ(Fetch(url).Body, Picture());
+    for (int i = 0; i < 200 && server.CompletedDownloads() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     server.Stop();
-    EXPECT_EQ(server.CompletedDownloads(), 2);
+    EXPECT_EQ(server.CompletedDownloads(), 2); // and kept after the stop
 }
 
 TEST_F(HandOffServerTest, EveryOtherPathIs404AndEveryOtherMethod405)
@@ -135,7 +137,8 @@ TEST_F(HandOffServerTest, EveryOtherPathIs404AndEveryOtherMethod405)
              "/", mine, under(mine, "//"), under(mine, "/index.html"), under(mine, "/other.jpg"),
              under(other, "/"), under(other, "/" + name),
              under(under("/", token.substr(0, 31)), "/" + name), under(mine, "/../" + token),
-             "/favicon.ico"}) {
+             "/favicon.ico", under(mine, "/%00"), under(mine, "/" + name + "%00"),
+             under(mine, "/" + name + "%00.png"), under(mine, "%00/")}) {
         const HttpReply reply = Fetch(base + path);
         EXPECT_EQ(reply.Status, 404) << path;
         EXPECT_EQ(reply.Headers.count("content-disposition"), 0u) << path;
@@ -158,18 +161,30 @@ TEST_F(HandOffServerTest, HeadersBeyondTheBoundAreRefusedAndTheServerGoesOn)
     const struct {
         size_t bytes;
         bool served;
-    } cases[] = {{100, true}, {4000, true}, {8000, true}, {20000, false}, {200000, false}};
+    } cases[] = {{100, true},    {4000, true},   {8000, true},   {16000, true},  {16400, false},
+                 {17000, false}, {20000, false}, {32250, false}, {200000, false}};
     for (const auto& c : cases) {
         const HttpReply reply = Fetch(url, "GET", {"X-Filler: " + std::string(c.bytes, 'a')});
         if (c.served) {
             EXPECT_EQ(reply.Status, 200) << c.bytes;
         } else {
-            EXPECT_TRUE(reply.Status == 0 || reply.Status == 413 || reply.Status == 431)
-                << c.bytes << " gave " << reply.Status;
+            EXPECT_EQ(reply.Status, 431) << c.bytes;
             EXPECT_TRUE(reply.Body.empty() || reply.Body.size() < 1000) << c.bytes;
         }
         EXPECT_EQ(Fetch(url).Status, 200) << "after " << c.bytes;
     }
+    // Wherever a head beyond the bound ends in the connection's memory, even at its last bytes,
+    // where the server has no room left to answer, the answer is 431.
+    for (size_t bytes = 16400; bytes < 34000; bytes += 37)
+        EXPECT_EQ(Fetch(url, "GET", {"X-Filler: " + std::string(bytes, 'a')}).Status, 431) << bytes;
+    // Many small headers likewise.
+    std::vector<std::string> many;
+    for (int i = 0; i < 3000; ++i) {
+        std::string header = "X-";
+        header.append(std::to_string(i)).append(": b");
+        many.push_back(header);
+    }
+    EXPECT_EQ(Fetch(url, "GET", many).Status, 431);
     // A request line beyond the bound likewise.
     EXPECT_NE(Fetch(url + "?" + std::string(30000, 'q')).Status, 200);
     EXPECT_EQ(Fetch(url).Status, 200);
@@ -347,6 +362,47 @@ TEST_F(HandOffServerTest, FiftySlowPeersOnSevenAddressesNeverKeepThePhoneOut)
     EXPECT_EQ(saved.Status, 200);
     EXPECT_EQ(saved.Body, Picture());
     EXPECT_EQ(Downloads(), 1);
+}
+
+// A phone whose Wi-Fi drops, or whose browser goes to the background, stops taking the picture
+// while the rest of it waits in this machine's send queue: the server has written every byte,
+// the phone has not got them. Only a phone that has every byte makes "Received".
+TEST_F(HandOffServerTest, ADownloadCountsOnlyOnceThePhoneHasEveryByte)
+{
+    std::string large = Picture();
+    while (large.size() < 640 * 1024)
+        large.insert(4, Picture().substr(4, 50000)); // about the size of a phone's wallpaper
+    Start({}, large);
+    const std::string request = "GET " + url.substr(base.size()) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+
+    // One phone takes 1 KB and stops; three others never take a byte.
+    std::vector<int> stalled;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ConnectLoopback(server.Port(), "127.0.0.2", 2048);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+                  ssize_t(request.size()));
+        stalled.push_back(fd);
+    }
+    char first[1024];
+    size_t got = 0;
+    while (got < sizeof first) {
+        const ssize_t n = ::recv(stalled[0], first + got, sizeof first - got, 0);
+        ASSERT_GT(n, 0);
+        got += size_t(n);
+    }
+    for (int i = 0; i < 1000 && server.WrittenDownloads() < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.WrittenDownloads(), 4) << "the send queue did not take the whole picture";
+    EXPECT_EQ(server.CompletedDownloads(), 0);
+
+    // A phone that takes it all turns it to "Received"; the stalled ones still count for nothing.
+    EXPECT_EQ(Fetch(url).Body, large);
+    EXPECT_EQ(Downloads(), 1);
+    for (const int fd : stalled)
+        ::close(fd);
+    server.Stop();
+    EXPECT_EQ(server.CompletedDownloads(), 1);
 }
 
 TEST(HandOffToken, IsFreshEachTime)

@@ -58,6 +58,13 @@ TEST(HandOffUrl, InlineNameIsPlainAsciiWithTheRealNameBeside)
                                        "filename*=UTF-8''050312143005say%20%22hi%22.jpg"},
         {"050312143005a\\b\r\nX: y.jpg", "inline; filename=\"050312143005a_b__X: y.jpg\"; "
                                          "filename*=UTF-8''050312143005a%5Cb%0D%0AX%3A%20y.jpg"},
+        // Bytes that are not UTF-8 (Latin-1, a lone continuation byte, a cut character, an
+        // overlong "/", a surrogate): the plain name only.
+        {"050312143005Troms\xF8.jpg", "inline; filename=\"050312143005Troms_.jpg\""},
+        {"050312143005\x80.jpg", "inline; filename=\"050312143005_.jpg\""},
+        {"050312143005\xE6\x9D.jpg", "inline; filename=\"050312143005_.jpg\""},
+        {"050312143005\xC0\xAF.jpg", "inline; filename=\"050312143005_.jpg\""},
+        {"050312143005\xED\xA0\x80.jpg", "inline; filename=\"050312143005_.jpg\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(InlineDisposition(c.name), c.disposition) << c.name;

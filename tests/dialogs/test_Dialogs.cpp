@@ -170,6 +170,40 @@ TEST(Dialogs, UncaughtErrorsAreReportedInACriticalBox)
     EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
+// A file's name may hold anything a Linux folder allows: the box shows its characters as
+// typed, never styled or hidden as HTML, and the cause after the name stays readable.
+TEST(Dialogs, MessageBoxesShowTheirTextAsPlainText)
+{
+    TestApp();
+    const std::string names[] = {
+        "Cannot open \"C:\\Pictures\\a<b>x</b>.jpg\": No such file or directory",
+        "Cannot open \"C:\\Pictures\\<script>alert(1)</script><!--.jpg\": No such file",
+        "Cannot open \"C:\\Pictures\\Tom &amp; Jerry.jpg\": Permission denied",
+    };
+    for (const std::string& typed : names) {
+        SCOPED_TRACE(typed);
+        for (const bool report : {false, true}) {
+            QString shown;
+            Qt::TextFormat format = Qt::AutoText;
+            WhenModalShows([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ASSERT_TRUE(box);
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_TRUE(label);
+                shown = label->text();
+                format = label->textFormat();
+                box->button(QMessageBox::Ok)->click();
+            });
+            if (report)
+                ShowException(std::runtime_error(typed));
+            else
+                MessageDlg(typed, MsgDlgType::Error, mbOK);
+            EXPECT_EQ(format, Qt::PlainText);
+            EXPECT_EQ(shown.toStdString(), typed);
+        }
+    }
+}
+
 TEST(Dialogs, FolderBrowserStartsAtTheFolderAndAnswersWithAWindowsPath)
 {
     TestApp();

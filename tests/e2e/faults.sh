@@ -8,7 +8,7 @@
 # Without arguments every fault runs, each in a fresh prefix.
 here=$(cd "$(dirname "$0")" && pwd)
 all=(ftp-dies disk-full ini-unwritable registry-damaged folder-deleted catalogue-missing
-  prefix-refused)
+  prefix-refused slow-picture-close)
 if [ $# -eq 0 ]; then
   set -euo pipefail
   for f in "${all[@]}"; do bash "$0" "$f"; done
@@ -257,6 +257,42 @@ prefix-refused)
   wait "$pid" || rc=$?
   [ "$rc" -ne 0 ] || fail "the wizard ended as if it had run"
   [ -z "$(window_of "$MAIN_TITLE" "$MAIN_SIZE")" ] || fail "the main window opened"
+  ;;
+
+slow-picture-close)
+  note "the wizard is closed while its cards decode pictures that take seconds each"
+  make_install
+  # Grey 8000 x 8000 arithmetic-coded files of 8 MB with 500 scans of a million blocks each:
+  # not damaged, and seconds of decoding for every card.
+  for i in 1 2 3 4; do
+    python3 - "$pictures/slow-$i.jpg" <<'PY'
+import struct, sys
+out = b"\xff\xd8\xff\xdb" + struct.pack(">HB", 67, 0) + b"\x01" * 64
+out += b"\xff\xca" + struct.pack(">HBHHB", 11, 8, 8000, 8000, 1) + b"\x01\x11\x00"
+sos = lambda ss, se: b"\xff\xda" + struct.pack(">HBBBBBB", 8, 1, 1, 0, ss, se, 0)
+out += sos(0, 0) + bytes(8000000) + (sos(1, 63) + bytes(1)) * 499 + b"\xff\xd9"
+open(sys.argv[1], "wb").write(out)
+PY
+  done
+  start_wizard
+  pid=$(wizard_pid)
+  click_area "$main" "${NEXT[@]}"; expect_step "$main" 2
+  click_area "$main" "${NEXT[@]}"; expect_step "$main" 3
+  click_area "$main" "${NEXT[@]}"; expect_step "$main" 4
+  # The decodes run once the process spends more than a second of processor time past step 4.
+  cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  start_cpu=$(cpu)
+  decoding() { [ $(($(cpu) - start_cpu)) -ge "$(getconf CLK_TCK)" ]; }
+  wait_for 60 decoding || fail "the cards never decoded"
+  t0=$(date +%s%N)
+  python3 "$here/close_window.py" "$main"
+  until process_gone "$pid"; do
+    [ $(($(date +%s%N) - t0)) -gt 5000000000 ] && fail "the wizard still runs 5 s after its window was closed"
+    sleep 0.01
+  done
+  ms=$((($(date +%s%N) - t0) / 1000000))
+  note "the process ended ${ms} ms after the close"
+  [ "$ms" -le 500 ] || fail "the process ended ${ms} ms after its window was closed, more than 500 ms"
   ;;
 
 *)

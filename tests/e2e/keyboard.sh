@@ -7,8 +7,8 @@
 # screen reader reads it, is checked against a11y_table.txt.
 #
 #   TROVIK_SOURCE_DIR=. TROVIK_BINARY_DIR=build bash tests/e2e/keyboard.sh
-#   TROVIK_SCREENSHOTS=1 ...   keeps the focus mark on a drawn button, a card and the message
-#                              window in docs/screenshots/
+#   TROVIK_SCREENSHOTS=1 ...   keeps the focus mark on a drawn button, the brand list, a card
+#                              and the message window in docs/screenshots/
 # A session bus of its own, with the accessibility bus on it, as a desktop session has.
 if [ -z "${TROVIK_KEYBOARD_BUS:-}" ]; then
   TROVIK_KEYBOARD_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -32,6 +32,26 @@ reads() {
   /usr/bin/python3 "$here/a11y_check.py" "$program" "$here/a11y_table.txt" "$stop" \
     >"$work/out/a11y-$stop.txt" 2>&1 || { cat "$work/out/a11y-$stop.txt" >&2; fail "what the screen reader reads at $stop"; }
 }
+
+# The control at $2 ("left top width height") of window $1 shows a focus mark: with the focus
+# on it, its place differs clearly from its place with the focus on the next control (Tab),
+# whether or not an entry is selected. The focus goes back to the control.
+shows_focus() {
+  local w=$1 place="$4x$5+$2+$3" d
+  grab "$w" "$work/list-focused.png"
+  key "$w" Tab
+  grab "$w" "$work/list-unfocused.png"
+  key "$w" shift+Tab
+  convert "$work/list-focused.png" -crop "$place" +repage "$work/list-focused-part.png"
+  convert "$work/list-unfocused.png" -crop "$place" +repage "$work/list-unfocused-part.png"
+  d=$(differ_percent "$work/list-focused-part.png" "$work/list-unfocused-part.png")
+  note "the control's place with and without the focus: $d% differ"
+  [ "$d" -ge 2 ] || fail "the control at $place shows no focus mark ($d% differ)"
+}
+BRAND_LIST=(232 244 185 217)
+MODEL_LIST=(209 244 222 217)
+FOLDER_TREE=(105 239 207 256)
+DRIVE_BOX=(303 210 153 22)
 
 # Keeps a picture of the window as docs/screenshots/keyboard-<what>.png when asked to.
 keep() {
@@ -67,6 +87,8 @@ reads trovik step1
 key "$main" Return
 expect_step "$main" 2
 reads trovik step2
+shows_focus "$main" "${BRAND_LIST[@]}"       # a first run: no brand selected yet
+keep "$main" list
 key "$main" Return                               # nothing chosen: the brand message
 msg=$(await_window "$MESSAGE_TITLE" "$MESSAGE_SIZE" 30)
 [ "$(which_message "$msg")" = brand ] || fail "not the brand message"
@@ -75,20 +97,31 @@ keep "$msg" message
 key "$msg" Return
 await_gone "$MESSAGE_TITLE" "$MESSAGE_SIZE"
 key "$main" Down                                 # the first brand
-xdotool key --delay 60 --repeat 11 Down          # down to Nokia, the twelfth
+xdotool key --delay 60 --repeat 16 Down          # down to Nokia, the seventeenth
 sleep 0.3
 key "$main" Return
 expect_step "$main" 3
 reads trovik step3
+shows_focus "$main" "${MODEL_LIST[@]}"
 key "$main" Down Down Down Down Return           # the fourth model
 expect_step "$main" 4
 
 # ---- The picture: the folder by its name in the tree, then the third card ----------------
 sleep 0.5
+shows_focus "$main" "${FOLDER_TREE[@]}"          # the tree has the focus, the drive's root row
+key "$main" shift+Tab                            # the drive selector
+shows_focus "$main" "${DRIVE_BOX[@]}"
+key "$main" Tab
 key "$main" R o a d                              # the tree has the focus: its Road pictures row
 key "$main" Return
 sleep 1
 key "$main" Tab                                  # on to the cards
+key "$main" Return                               # no card chosen: the image message, as Next
+msg=$(await_window "$MESSAGE_TITLE" "$MESSAGE_SIZE" 30)
+[ "$(which_message "$msg")" = image ] || fail "Enter with no card chosen did not show the image message"
+key "$msg" Return
+await_gone "$MESSAGE_TITLE" "$MESSAGE_SIZE"
+expect_step "$main" 4
 key "$main" Right Right space
 sleep 0.5
 reads trovik step4
@@ -103,12 +136,21 @@ find_forest() {
 wait_for 20 find_forest || fail "step 5 made no JPEG of the third card, forest.jpg"
 reads trovik step5
 
-# ---- Enter at step 5 sends nothing; Tab, Tab reaches Send it! ---------------------------
+# ---- The screen reader chooses "Fill the screen": the wallpaper is made again ------------
+white_sum=$(md5sum <"$export_jpg")
+state=$(/usr/bin/python3 "$here/a11y_check.py" trovik --press "radio button" "Fill the screen")
+[ "$state" = checked ] || fail "Fill the screen is not checked after its action: $state"
+refilled() {
+  find_forest && [ "$(md5sum <"$export_jpg")" != "$white_sum" ]
+}
+wait_for 20 refilled || fail "choosing Fill the screen made no new wallpaper"
+
+# ---- Enter at step 5 sends nothing; Tab past the three fits and Back reaches Send it! ------
 key "$main" Return
 sleep 1.5
 window_gone 'Get my mobile wallpaper' "$PUSH_SIZE" || fail "Enter at step 5 sent the wallpaper"
 expect_step "$main" 5
-key "$main" Tab Tab
+key "$main" Tab Tab Tab Tab Tab
 keep "$main" button
 key "$main" Return
 handoff=$(await_window 'Get my mobile wallpaper' "$PUSH_SIZE" 60)

@@ -47,10 +47,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# A private X server of the size the pictures were designed for; there is no window manager,
-# so the programs' windows stay exactly where the programs put them.
+# A private X server of the size the pictures were designed for (or of the size $1); there is no
+# window manager, so the programs' windows stay exactly where the programs put them.
 start_x() {
-  start_private_x "$work/out" || fail "no X server could be started"
+  start_private_x "$work/out" "${1:-}" || fail "no X server could be started"
   wait_for 10 xdotool getmouselocation >/dev/null 2>&1 || fail "the X server does not answer"
 }
 

@@ -51,14 +51,14 @@ expect_step "$main" 1
 shot "$main" start
 click "$main" 325 300                              # the start picture
 expect_step "$main" 2
-brand_row=11                                       # Nokia, with a few screenfuls of models
+brand_row=9                                        # Huawei, with a few screenfuls of models
 click "$main" "$BRAND_X" "$(list_row_y $brand_row)"
 sleep 0.3
 grab "$main" "$work/brand-chosen.png"
 shot "$main" brand
 click_area "$main" "${NEXT[@]}"
 expect_step "$main" 3
-model_row=3
+model_row=4                                        # past the brand's own line, which has no size
 click "$main" "$MODEL_X" "$(list_row_y $model_row)"
 sleep 0.3
 grab "$main" "$work/model-chosen.png"

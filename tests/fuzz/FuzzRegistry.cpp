@@ -16,9 +16,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto store = RegistryStore::Parse(text);
-    // Unchanged, the text is written back as it came (after a header when it had none).
-    if (!store.Serialize().ends_with(text))
+    // Unchanged, the text is written back as it came (after a header when it had none, and that
+    // after the text's byte order mark).
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    const bool marked = text.starts_with(kMark);
+    const std::string serialized = store.Serialize();
+    std::string_view written = serialized;
+    if (marked != written.starts_with(kMark))
         __builtin_trap();
+    if (marked) {
+        written.remove_prefix(kMark.size());
+        if (!written.ends_with(text.substr(kMark.size())))
+            __builtin_trap();
+    } else if (!written.ends_with(text)) {
+        __builtin_trap();
+    }
 
     // The values a change leaves alone read the same afterwards.
     std::vector<std::tuple<RootKey, std::string, std::string, std::optional<std::string>>> before;

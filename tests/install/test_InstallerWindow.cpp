@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sys/mount.h>
 
 namespace fs = std::filesystem;
@@ -367,21 +368,49 @@ TEST_F(InstallerWindow, ARegistryErrorKeepsInstallingWithGoActive)
 
 TEST_F(InstallerWindow, LetsStartRunsTheInstalledWizardInItsFolderAndCloses)
 {
-    for (bool succeeds : {true, false}) {
-        TForm1 window(buffer.get());
-        window.SourceFolder = kSetup;
-        window.show();
-        Click(window.Image3);
-        started.clear();
-        shellSucceeds = succeeds;
-        Click(window.Image5);
-        ASSERT_EQ(started.size(), 1u);
-        EXPECT_EQ(started[0].Verb, "open");
-        EXPECT_EQ(started[0].File, kDefaultFolder + "Trovik.exe");
-        EXPECT_EQ(started[0].Parameters, "");
-        EXPECT_EQ(started[0].Directory, kDefaultFolder);
-        EXPECT_EQ(started[0].Show, platform::SW_SHOWNORMAL);
-        EXPECT_FALSE(window.isVisible()) << "closed, started or not";
+    Click(form->Image3);
+    started.clear();
+    Click(form->Image5);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].Verb, "open");
+    EXPECT_EQ(started[0].File, kDefaultFolder + "Trovik.exe");
+    EXPECT_EQ(started[0].Parameters, "");
+    EXPECT_EQ(started[0].Directory, kDefaultFolder);
+    EXPECT_EQ(started[0].Show, platform::SW_SHOWNORMAL);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(DialogSeam::Shown().empty());
+}
+
+// A wizard that cannot start is told of in the installer's own message, which names the
+// program and the system's cause; the installer stays at Done. The real shell starts the
+// installed files here: a program that is no program for this system, and none at all.
+TEST_F(InstallerWindow, LetsStartThatCannotStartTheWizardSaysWhyAndStays)
+{
+    Click(form->Image3);
+    platform::SetShellHandlerForTests(nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        const char* cause;
+    } cases[] = {
+        {"not a program of this system", [] {}, "Exec format error"},
+        {"deleted", [] { platform::DeleteFile(kDefaultFolder + "Trovik.exe"); },
+         "the file does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogSeam::Reset();
+        c.damage();
+        Click(form->Image5);
+        ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+        const std::string& text = DialogSeam::Shown()[0];
+        EXPECT_EQ(text.rfind(
+                      "Trovik could not be started from \"" + kDefaultFolder + "Trovik.exe\": ", 0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+        EXPECT_TRUE(form->isVisible());
+        ExpectDoneState();
     }
 }
 

@@ -72,16 +72,22 @@ void DeliveryFixture::ShowPreview(const std::string& picture, int width, int hei
     form->FRenderPending = true;
     form->FStep = 5;
     form->PaintBox1->show();
+    // The first paint starts the wallpaper beside the GUI thread; the user sees it once made.
+    PaintPreview();
+    form->FinishWallpaperExport();
     Painted = PaintPreview();
 }
 
 void DeliveryFixture::SendItAtStep5(const InstallationSettings& settings,
-                                    const std::string& pictureName)
+                                    const std::string& pictureName,
+                                    std::optional<WallpaperFit> changeTo)
 {
     settings.Save();
     SavePicture(QuarterPicture(320, 240), Pictures + pictureName);
     ShowPreview(Pictures + pictureName, 176, 208);
     ASSERT_FALSE(form->FExportBmp.empty());
+    if (changeTo)
+        form->FitChoiceClick(*changeTo);
     form->GoToStep(6);
 }
 

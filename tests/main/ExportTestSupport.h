@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <optional>
 #include <string>
+
+#include "WallpaperFit.h"
 
 #include "FixtureServer.h"
 #include "HostFiles.h"
@@ -28,11 +31,15 @@ protected:
     // Makes the windows; the installation settings are read now, as at program start.
     TForm1& OpenWizard();
     // Puts the main window at step 5 for `picture` on a phone of width x height, as the steps
-    // before would, and paints it once (which renders and exports).
+    // before would, paints it (which starts the render and export), waits for the wallpaper and
+    // paints it again: Painted is what the user then sees.
     void ShowPreview(const std::string& picture, int width, int height);
     // Saves the installation settings, makes a picture of that name in Pictures, shows it at
     // step 5 with a fresh export and presses Send it!.
-    void SendItAtStep5(const InstallationSettings& settings, const std::string& pictureName);
+    // With `changeTo`, that fit is chosen at step 5 and Send it! is pressed at once, while its
+    // wallpaper is still being made.
+    void SendItAtStep5(const InstallationSettings& settings, const std::string& pictureName,
+                       std::optional<WallpaperFit> changeTo = std::nullopt);
     // Runs PaintBox1's paint handler once into a picture of the paint area.
     QImage PaintPreview();
 

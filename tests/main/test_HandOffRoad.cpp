@@ -64,6 +64,18 @@ TEST_F(HandOffRoadTest, ADownloadDuringTheWindowMovesOnToStep6AndThePortCloses)
     EXPECT_EQ(Fetch(Urls[0]).Status, 0); // the window closed: nothing listens any more
 }
 
+TEST_F(HandOffRoadTest, ThePhoneGetsTheWallpaperOfTheFitShown)
+{
+    SendItAtStep5(Settings, "my holiday #1.bmp", WallpaperFit::BlurredBackground);
+    EXPECT_EQ(form->FStep, 6);
+    ASSERT_EQ(Replies.size(), 1u);
+    EXPECT_EQ(Replies[0].Body, ReadHostBytes(Host(Jpeg())));
+    // Over the blurred copy: no white band above the picture.
+    QImage got;
+    ASSERT_TRUE(got.loadFromData(QByteArray::fromStdString(Replies[0].Body), "JPG"));
+    EXPECT_LT(qBlue(got.pixel(88, 4)) + qGreen(got.pixel(88, 4)), 400);
+}
+
 TEST_F(HandOffRoadTest, ClosingTheWindowBeforeAnyDownloadStaysAtStep5WithoutAMessage)
 {
     Download = false;

@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include <map>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "ExportTestSupport.h"
 #include "HandOffPage.h"
@@ -107,6 +109,66 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
     }
 }
 
+// A phone that takes 1 KB of a wallpaper and stops leaves the window waiting, although the
+// server has written every byte; a second phone that takes it all makes it "Received".
+TEST(HandOffWindow, APhoneThatStopsTakingThePictureLeavesTheWindowWaiting)
+{
+    ExportApp();
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImage noise(640, 960, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 251, (x ^ y) & 0xFF, y % 256));
+        noise.save(&buffer, "JPG", 100); // a large export, beyond 500 KB
+    }
+    ASSERT_GT(jpeg.size(), 500 * 1024);
+    HandOffServer server;
+    server.Start("127.0.0.1", 0, "050312143005x.jpg", jpeg.toStdString());
+    const std::string html = HandOffPageHtml(
+        {server.Url(), HandOffQrCode(server.Url(), kHandOffQrMaxSide), QImage(), true});
+
+    bool written = false, waitingAfterStall = false, received = false;
+    int stalled = -1;
+    TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool) {
+        QTimer::singleShot(0, &window, [&] {
+            stalled = ConnectLoopback(server.Port(), "127.0.0.2", 2048);
+            const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+            const std::string path = server.PictureUrl().substr(base.size());
+            const std::string request = "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n";
+            (void)::send(stalled, request.data(), request.size(), MSG_NOSIGNAL);
+            char first[1024];
+            for (size_t got = 0; got < sizeof first;) {
+                const ssize_t n = ::recv(stalled, first + got, sizeof first - got, 0);
+                if (n <= 0)
+                    break;
+                got += size_t(n);
+            }
+            written = QTest::qWaitFor([&] { return server.WrittenDownloads() == 1; }, 10000);
+            QTest::qWait(1000); // four looks of the window at the server
+            waitingAfterStall =
+                window.Browser()->Title() != QLatin1String(kReceivedTitle) &&
+                window.accessibleDescription().startsWith(QStringLiteral("Waiting for your phone"));
+            (void)Fetch(server.PictureUrl());
+            received = QTest::qWaitFor(
+                [&] { return window.Browser()->Title() == QLatin1String(kReceivedTitle); }, 5000);
+            window.accept();
+        });
+    });
+    {
+        TfrmShareWireIE window;
+        window.ShowHandOff(html, server);
+    }
+    TfrmShareWireIE::SetLoadedHandlerForTests(nullptr);
+    ::close(stalled);
+
+    EXPECT_TRUE(written) << "the send queue did not take the whole picture";
+    EXPECT_TRUE(waitingAfterStall);
+    EXPECT_TRUE(received);
+}
+
 TEST(HandOffWindow, AHandOffWithoutRequestsStopsAndThePageSaysSo)
 {
     ExportApp();
@@ -185,4 +247,56 @@ TEST(HandOffWindow, ThePageFitsTheWindowInEveryStateWithTheNoNetworkNote)
             seen[state.name].save(QString::fromUtf8(out) + QStringLiteral("/handoff-no-network-") +
                                   QString::fromLatin1(state.name) + QStringLiteral(".png"));
     }
+}
+
+// A computer on two networks: the page still fits with the other address behind its closed
+// line; opened, the other address's own code scans to it, and the window says both addresses
+// to a screen reader.
+TEST(HandOffWindow, TheOtherAddressIsOfferedWithItsOwnCode)
+{
+    ExportApp();
+    HandOffServer server;
+    server.Start("127.0.0.1", 0, "050312143005x.jpg", "x");
+    ASSERT_TRUE(server.AlsoListenOn("127.0.0.2")); // stands for the computer's second network
+    const std::vector<std::string> urls = server.Urls();
+    ASSERT_EQ(urls.size(), 2u);
+    HandOffPageContent content{urls[0], HandOffQrCode(urls[0], kHandOffQrMaxSide),
+                               QuarterPicture(176, 208), true};
+    content.Others.push_back({urls[1], HandOffQrCode(urls[1], kHandOffOtherQrMaxSide)});
+    const std::string html = HandOffPageHtml(content);
+
+    bool fits = false;
+    std::string scanned;
+    QString description;
+    QImage opened;
+    TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool) {
+        QTimer::singleShot(0, &window, [&] {
+            fits = Evaluate(*window.Browser(),
+                            QStringLiteral("document.documentElement.scrollHeight <= "
+                                           "window.innerHeight"))
+                       .toBool();
+            Evaluate(
+                *window.Browser(),
+                QStringLiteral("document.getElementById('others').open = true; "
+                               "document.querySelector('#others figure').scrollIntoView(); 1"));
+            QTest::qWait(300);
+            opened = window.screen()->grabWindow(window.winId()).toImage();
+            scanned = ScanQrCode(opened);
+            description = window.accessibleDescription();
+            window.accept();
+        });
+    });
+    {
+        TfrmShareWireIE window;
+        window.ShowHandOff(html, server);
+    }
+    TfrmShareWireIE::SetLoadedHandlerForTests(nullptr);
+
+    EXPECT_TRUE(fits) << "closed, the other addresses need no scroll bar";
+    EXPECT_EQ(scanned, urls[1]);
+    EXPECT_TRUE(description.contains(QString::fromStdString(urls[0])));
+    EXPECT_TRUE(description.contains(QString::fromStdString(urls[1]))) << description.toStdString();
+    EXPECT_EQ(Fetch(urls[1]).Status, 200); // the same page there
+    if (const char* out = std::getenv("TROVIK_SCREENSHOT_DIR"))
+        opened.save(QString::fromUtf8(out) + QStringLiteral("/handoff-other-address.png"));
 }

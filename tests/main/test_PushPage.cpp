@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,13 +36,16 @@ TEST(PushPage, LoadsThePageForTheUploadedNameInACentredWindow)
     bool loaded = false;
     QSize clientSize, windowClient;
     QRect outer;
-    QString title;
+    QString title, description;
+    bool sizeGrip = true;
     QImage shot;
     TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool ok) {
         loaded = ok;
         // Let the page paint before looking at it.
         QTimer::singleShot(800, &window, [&] {
             title = window.windowTitle();
+            description = window.accessibleDescription();
+            sizeGrip = window.findChild<QSizeGrip*>() != nullptr;
             clientSize = window.WebBrowser1->size();
             windowClient = window.size();
             outer = window.frameGeometry();
@@ -67,6 +71,11 @@ TEST(PushPage, LoadsThePageForTheUploadedNameInACentredWindow)
     EXPECT_EQ(second.rfind("/wallpaper/", 0), 0u) << "the page did not show the wallpaper";
 
     EXPECT_EQ(title, "Get my mobile wallpaper");
+    // What the screen reader hears of the window itself; no size grip of unknown role.
+    EXPECT_TRUE(description.startsWith(
+        "The page that sends your wallpaper to your mobile: http://127.0.0.1:"))
+        << description.toStdString();
+    EXPECT_FALSE(sizeGrip);
     EXPECT_EQ(outer.size(), QSize(311, 530));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
@@ -105,6 +114,7 @@ TEST(PushPage, WithoutTheWebEngineTheWindowSaysWhy)
         // The hand-off, with no page to show its QR code, gives its address as text.
         HandOffServer server;
         server.Start("127.0.0.1", 0, "050312143005x.jpg", "x");
+        ASSERT_TRUE(server.AlsoListenOn("127.0.0.2")); // and the computer's other network's
         QString shown;
         QTimer::singleShot(0, &window, [&] {
             shown = note->text();
@@ -112,7 +122,10 @@ TEST(PushPage, WithoutTheWebEngineTheWindowSaysWhy)
         });
         window.ShowHandOff("<html></html>", server);
         EXPECT_TRUE(shown.endsWith(QStringLiteral("Open this address on your phone:\n") +
-                                   QString::fromStdString(server.Url())))
+                                   QString::fromStdString(server.Url()) +
+                                   QStringLiteral("\n\nOr, on another of this computer's "
+                                                  "networks:\n") +
+                                   QString::fromStdString(server.Urls().at(1))))
             << shown.toStdString();
         return;
     }

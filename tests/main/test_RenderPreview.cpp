@@ -103,6 +103,34 @@ struct FailureCase {
     const char* named; // a text the message must hold
 };
 
+TEST_F(RenderPreviewTest, TheWindowAnswersWhileALargePhotoIsMade)
+{
+    // A 27-megapixel photo takes a good part of a second to decode: the first paint only starts
+    // it, and the window handles its events meanwhile, with a busy pointer over the preview.
+    SavePicture(QuarterPicture(6000, 4500), Pictures + "large.jpg");
+    if (!form)
+        OpenWizard();
+    form->show();
+    form->FPhoneList.Add("Test phone", 1440, 3120);
+    form->FSelectedPhone = form->FPhoneList.GetPhone(form->FPhoneList.Count() - 1);
+    form->FPictureFile = Pictures + "large.jpg";
+    form->FRenderPending = true;
+    form->FStep = 5;
+    form->PaintBox1->show();
+    PaintPreview();
+    ASSERT_TRUE(form->WallpaperBeingMade());
+    EXPECT_EQ(form->PaintBox1->cursor().shape(), Qt::BusyCursor);
+    bool answered = false;
+    QMetaObject::invokeMethod(
+        form, [&] { answered = true; }, Qt::QueuedConnection);
+    QApplication::processEvents();
+    EXPECT_TRUE(answered);
+    form->FinishWallpaperExport();
+    EXPECT_FALSE(form->WallpaperBeingMade());
+    EXPECT_EQ(form->FPreview.size(), QSize(1440, 3120));
+    EXPECT_NE(form->PaintBox1->cursor().shape(), Qt::BusyCursor);
+}
+
 class RenderFailureTest : public DeliveryFixture, public ::testing::WithParamInterface<FailureCase>
 {
 };
@@ -126,14 +154,15 @@ TEST_P(RenderFailureTest, ReportsOnceShowsNothingAndLeavesNoFiles)
     ASSERT_EQ(platform::DialogSeam::Shown().size(), 1u) << c.what;
     EXPECT_NE(platform::DialogSeam::Shown()[0].find(c.named), std::string::npos)
         << platform::DialogSeam::Shown()[0];
-    EXPECT_FALSE(form->FRenderPending);
     EXPECT_TRUE(form->FPreview.isNull());
     EXPECT_EQ(Painted.pixelColor(330, 342), kGround);
     for (const auto& name : FilesIn(Folder))
         EXPECT_TRUE(fs::is_directory(Host(Folder + name))) << "left behind: " << name;
+    // After the report the wizard is back at step 4, where another picture can be chosen.
+    EXPECT_EQ(form->FStep, 4);
 
-    // No second report at the next paint; Send it! finds nothing to send and stays.
-    PaintPreview();
+    // No second report; Send it! finds nothing to send.
+    QApplication::processEvents();
     EXPECT_EQ(platform::DialogSeam::Shown().size(), 1u);
     EXPECT_FALSE(form->UploadAndShowPushPage());
     EXPECT_TRUE(MessageWindowSeam::Shown().empty());
@@ -188,6 +217,23 @@ INSTANTIATE_TEST_SUITE_P(
             "too large",
             [](const std::string& p) { return Fixture(p, "claims-huge-progressive.jpg", "h.jpg"); },
             176, 208, "20000 x 20000"},
+        // Arithmetic-coded: 106 bytes that claim 46,000 x 46,000, and 5 KB that claim
+        // 8,000 x 8,000 in 500 scans, 499 of them without data.
+        FailureCase{
+            "arithmetic file claiming a huge picture",
+            [](const std::string& p) {
+                WriteWinFile(p + "a.jpg", ArithmeticJpeg(46000, 46000, false, {{0, 63, 0, 0, 10}}));
+                return p + "a.jpg";
+            },
+            176, 208, "a.jpg"},
+        FailureCase{"scans without data",
+                    [](const std::string& p) {
+                        std::vector<HandScan> scans = {{0, 0, 0, 0, 40}};
+                        scans.insert(scans.end(), 499, HandScan{1, 63, 0, 0, 0});
+                        WriteWinFile(p + "e.jpg", ArithmeticJpeg(8000, 8000, true, scans));
+                        return p + "e.jpg";
+                    },
+                    176, 208, "e.jpg"},
         FailureCase{"pipe",
                     [](const std::string& p) {
                         ::mkfifo(Host(p + "x.bmp").c_str(), 0600);

@@ -300,6 +300,38 @@ TEST_F(SendItTest, SentOpensThePushPageAndMovesOnToStep6)
                                 platform::ChangeFileExt(remote, ".jpg"));
 }
 
+TEST_F(SendItTest, SendsTheWallpaperOfTheFitShownEvenWhileItIsStillBeingMade)
+{
+    StartFtp();
+    SendItAtStep5(Settings, "beach.bmp", WallpaperFit::FillScreen);
+    EXPECT_EQ(form->FStep, 6);
+    const std::string jpeg = platform::ChangeFileExt(form->FExportBmp, ".jpg");
+    const fs::path stored = Root() / platform::ExtractFileName(jpeg);
+    ASSERT_TRUE(fs::exists(stored));
+    EXPECT_EQ(ReadHostBytes(stored), ReadHostBytes(Host(jpeg)));
+    // The filled wallpaper: the picture's quarters reach every corner, with no white.
+    const QImage sent(QString::fromStdString(stored.string()), "JPG");
+    for (const QPoint corner : {QPoint(2, 2), QPoint(173, 205)})
+        EXPECT_LT(qBlue(sent.pixel(corner)) + qGreen(sent.pixel(corner)), 400);
+}
+
+TEST_F(SendItTest, AWallpaperWhoseFilesWentIsMadeAgainAndSent)
+{
+    StartFtp();
+    Settings.Save();
+    SavePicture(QuarterPicture(320, 240), Pictures + "beach.bmp");
+    ShowPreview(Pictures + "beach.bmp", 176, 208);
+    // Taken away while the preview stands, as the uninstaller or another wizard would.
+    fs::remove(Host(form->FExportBmp));
+    fs::remove(Host(platform::ChangeFileExt(form->FExportBmp, ".jpg")));
+    form->GoToStep(6);
+    EXPECT_EQ(form->FStep, 6);
+    const std::string jpeg = platform::ChangeFileExt(form->FExportBmp, ".jpg");
+    ASSERT_TRUE(WinFileExists(jpeg));
+    EXPECT_EQ(ReadHostBytes(Root() / platform::ExtractFileName(jpeg)), ReadHostBytes(Host(jpeg)));
+    EXPECT_TRUE(platform::DialogSeam::Shown().empty());
+}
+
 TEST_F(SendItTest, PartialStoreGivesMessage4AndStaysAtStep5)
 {
     StartFtp({"--keep-bytes", "100"});

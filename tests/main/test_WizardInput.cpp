@@ -188,6 +188,19 @@ TEST_F(WizardInput, EnterInTheListsAndOnACardGoesOnAsADoubleClickDoes)
     EXPECT_EQ(Messages(), std::vector<int>{1});
 }
 
+TEST_F(WizardInput, EnterAmongTheCardsWithNoneChosenAsksForAPictureAsNextDoes)
+{
+    Open();
+    GoToPictureStep();
+    QWidget* cards = form->FExplore->findChild<QWidget*>("sbImageView");
+    cards->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(fixture::WaitUntil([&] { return QApplication::focusWidget() == cards; }));
+    ASSERT_EQ(form->FExplore->CardList->SelectedCard(), nullptr);
+    Press("Return");
+    EXPECT_EQ(form->FStep, 4);
+    EXPECT_EQ(Messages(), std::vector<int>{3});
+}
+
 TEST_F(WizardInput, TheBrandAndModelStepsNeedNoMouse)
 {
     WriteSettings("[mobile]\r\nbrand=1\r\n[image]\r\npath=" + Pictures + "\r\n");
@@ -336,7 +349,9 @@ TEST_F(WizardInput, TheKeyboardAloneGoesThroughEveryStep)
     Press("space");
     EXPECT_EQ(form->FStep, 5);
     EXPECT_EQ(form->Uploads, 0);
-    EXPECT_EQ(tabs(2), (Names{"PaintBox1", "Back", "S2Next"}));
+    // After the preview its three fits, then the buttons.
+    EXPECT_EQ(tabs(5),
+              (Names{"PaintBox1", "FitOnWhite", "FitFillScreen", "FitBlurred", "Back", "S2Next"}));
     Press("Return"); // Send it!
     ASSERT_EQ(form->FStep, 6);
     EXPECT_EQ(form->Uploads, 1);

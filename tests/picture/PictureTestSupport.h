@@ -4,6 +4,7 @@
 #include "BrowserTestSupport.h"
 #include "CanvasRender.h"
 #include "PictureErrors.h"
+#include "TestPictures.h"
 
 #include <cstdlib>
 #include <string>
@@ -38,6 +39,8 @@ template <class Call> inline std::string Raised(Call call)
         return "too large";
     } catch (const PictureDamaged&) {
         return "damaged";
+    } catch (const PictureCancelled&) {
+        return "cancelled";
     } catch (const PictureError&) {
         return "error";
     }
@@ -48,4 +51,26 @@ template <class Call> inline std::string Raised(Call call)
 inline std::string RenderRaises(const std::string& winPath)
 {
     return Raised([&] { RenderPictureCanvas(winPath, 176, 208); });
+}
+
+// Hand-made arithmetic-coded JPEGs of one grey component (TestPictures.h).
+// 106 bytes that claim 46,000 x 46,000: one sequential scan over 33 million blocks.
+inline std::string ClaimsHugeSequential()
+{
+    return ArithmeticJpeg(46000, 46000, false, {{0, 63, 0, 0, 10}});
+}
+// About 5 KB that claim 8,000 x 8,000: a DC scan of 40 bytes and 499 scans without data.
+inline std::string EmptyScansProgressive()
+{
+    std::vector<HandScan> scans = {{0, 0, 0, 0, 40}};
+    scans.insert(scans.end(), 499, HandScan{1, 63, 0, 0, 0});
+    return ArithmeticJpeg(8000, 8000, true, scans);
+}
+// A file that is not damaged and yet takes seconds to decode: 8,000 x 8,000 with 500 scans of
+// a million blocks each, and bytes enough for that much decoding.
+inline std::string SlowProgressive()
+{
+    std::vector<HandScan> scans = {{0, 0, 0, 0, 8000000}};
+    scans.insert(scans.end(), 499, HandScan{1, 63, 0, 0, 1});
+    return ArithmeticJpeg(8000, 8000, true, scans);
 }

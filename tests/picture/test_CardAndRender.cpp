@@ -70,6 +70,8 @@ TEST_F(CardAndRenderTest, EveryFileIsJudgedAlike)
 {
     ASSERT_EQ(::mkfifo(folder_.Host("pipe.bmp").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(folder_.Host("pipe.gif").c_str(), 0600), 0);
+    WriteHostFile(folder_.Host("arith-46000.jpg"), ClaimsHugeSequential());
+    WriteHostFile(folder_.Host("arith-empty-scans.jpg"), EmptyScansProgressive());
     const struct {
         const char* name;
         const char* card;   // caption, "" for the picture
@@ -88,6 +90,8 @@ TEST_F(CardAndRenderTest, EveryFileIsJudgedAlike)
         {"frame-without-data.gif", "ERROR", "damaged"},
         {"huge-header.jpg", "ERROR", "damaged"}, // 40000 x 40000 claimed in 1552 bytes
         {"claims-huge-progressive.jpg", "Too large", "too large"},
+        {"arith-46000.jpg", "ERROR", "damaged"},       // 106 bytes, 46000 x 46000 claimed
+        {"arith-empty-scans.jpg", "ERROR", "damaged"}, // 5 KB, 499 scans without data
         {"wide-canvas.gif", "", ""}, // a small frame on a 7680 x 3115 canvas, 96 MB whole
         {"pipe.bmp", "ERROR", "error"},
         {"pipe.gif", "ERROR", "error"},

@@ -6,6 +6,7 @@
 
 #include "ExportFiles.h"
 #include "FitToScreen.h"
+#include "WinPath.h"
 
 struct FitCase {
     int canvasW, canvasH, pictureW, pictureH;
@@ -84,6 +85,33 @@ TEST(ExportBmpPath, StampsTheNameWithTheLocalTime)
     EXPECT_EQ(ExportBmpPath("C:\\T\\", "C:\\x\\late.gif",
                             QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))),
               "C:\\T\\241231235959late.bmp");
+}
+
+// Control characters cannot be carried by every road, so they become '_'; every other byte a
+// Linux name may hold stays as it is.
+TEST(ExportBmpPath, ControlCharactersBecomeUnderscoresAndNothingElseChanges)
+{
+    const QDateTime when(QDate(2005, 3, 12), QTime(14, 30, 5));
+    const struct {
+        std::string picture, expected;
+    } cases[] = {
+        {"line\nbreak.jpg", "line_break"},
+        {"cr\r\nlf.jpg", "cr__lf"},
+        {"tab\tnul\x01"
+         "del\x7f"
+         ".jpg",
+         "tab_nul_del_"},
+        // As the explore pane gives them: the characters a Windows name cannot hold stand as
+        // their stand-ins, and stay so in the export's Windows name.
+        {platform::WinNameOfHost("b-dq\".jpg"), platform::WinNameOfHost("b-dq\"")},
+        {platform::WinNameOfHost("<a>|b:c\\*d?.jpg"), platform::WinNameOfHost("<a>|b:c\\*d?")},
+        {"caf\xe9-latin1.jpg", "caf\xe9-latin1"},
+        {"\xc3\xa9t\xc3\xa9.jpg", "\xc3\xa9t\xc3\xa9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportBmpPath("C:\\T\\", "C:\\x\\" + c.picture, when),
+                  "C:\\T\\050312143005" + c.expected + ".bmp")
+            << c.picture;
 }
 
 // The name part of a long picture name is shortened, never the time stamp or the extension,

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -113,6 +115,75 @@ TEST_F(PictureFileTest, ArithmeticJpegThatEndsEarlyIsDamaged)
     EXPECT_EQ(RenderRaises(Win("arith.jpg")), "");
     EXPECT_EQ(RenderRaises(Win("arith-cut.jpg")), "damaged");
     EXPECT_EQ(Raised([&] { DecodeJpegScaled(Win("arith-cut.jpg"), 8, true); }), "damaged");
+}
+
+// A scan without data, and scans over far more blocks than the file's bytes can fill, are
+// damaged in any coding, before the decode spends seconds on them; flat pictures that an
+// arithmetic coder really makes in a hundred bytes still decode.
+TEST_F(PictureFileTest, FilesThatClaimMoreThanTheirDataCanHoldAreDamaged)
+{
+    const std::string flatPgm = Host("flat.pgm");
+    {
+        std::string pgm = "P5 4000 3000 255\n";
+        pgm.append(4000 * 3000, char(200));
+        WriteHostFile(flatPgm, pgm);
+    }
+    ASSERT_TRUE(RunTool("cjpeg -quality 90 '" + flatPgm + "' > '" + Host("flat.jpg") + "'"));
+    ASSERT_TRUE(RunTool("jpegtran -arithmetic -outfile '" + Host("flat-a.jpg") + "' '" +
+                        Host("flat.jpg") + "'"));
+    ASSERT_TRUE(RunTool("jpegtran -arithmetic -progressive -outfile '" + Host("flat-ap.jpg") +
+                        "' '" + Host("flat.jpg") + "'"));
+    ASSERT_LT(fs::file_size(Host("flat-a.jpg")), 300u);
+    WriteHostFile(Host("huge-seq.jpg"), ClaimsHugeSequential());
+    WriteHostFile(Host("empty-scans.jpg"), EmptyScansProgressive());
+    std::vector<HandScan> fewBytes = {{0, 0, 0, 0, 40}};
+    fewBytes.insert(fewBytes.end(), 499, HandScan{1, 63, 0, 0, 1});
+    WriteHostFile(Host("few-bytes.jpg"), ArithmeticJpeg(8000, 8000, true, fewBytes));
+    EXPECT_EQ(fs::file_size(Host("huge-seq.jpg")), 106u);
+    EXPECT_LT(fs::file_size(Host("empty-scans.jpg")), 5500u);
+
+    const struct {
+        const char* name;
+        const char* header; // what reading the header alone gives
+        const char* decode; // the card's decode and the render
+    } cases[] = {
+        {"flat-a.jpg", "", ""},
+        {"flat-ap.jpg", "", ""},
+        {"huge-seq.jpg", "damaged", "damaged"},
+        {"empty-scans.jpg", "", "damaged"},
+        {"few-bytes.jpg", "", "damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Raised([&] { ReadPictureHeader(Win(c.name)); }), c.header);
+        EXPECT_EQ(Raised([&] { DecodePicture(Win(c.name), PictureFormat::Jpeg, 8, true); }),
+                  c.decode);
+        EXPECT_EQ(RenderRaises(Win(c.name)), c.decode);
+    }
+}
+
+// A decode told to stop ends through its error manager, whoever tells it and whenever: before
+// it starts, or from another thread while it runs.
+TEST_F(PictureFileTest, ACancelledDecodeEndsWithoutAPicture)
+{
+    WriteHostFile(Host("slow.jpg"), SlowProgressive());
+    const std::string slow = Win("slow.jpg");
+    PictureCancel before;
+    before.Cancel();
+    EXPECT_EQ(Raised([&] { DecodePicture(slow, PictureFormat::Jpeg, 8, true, &before); }),
+              "cancelled");
+    EXPECT_EQ(Raised([&] { RenderPictureCanvas(slow, 176, 208, &before); }), "cancelled");
+
+    PictureCancel during;
+    std::string card, render;
+    std::thread decoding([&] {
+        card = Raised([&] { DecodePicture(slow, PictureFormat::Jpeg, 8, true, &during); });
+        render = Raised([&] { RenderPictureCanvas(slow, 176, 208, &during); });
+    });
+    during.Cancel();
+    decoding.join();
+    EXPECT_EQ(card, "cancelled");
+    EXPECT_EQ(render, "cancelled");
 }
 
 // The render decodes only the rows it draws, yet a file cut below the last of them is damaged

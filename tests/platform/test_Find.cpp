@@ -1,5 +1,6 @@
 #include "Files.h"
 #include "TempPrefix.h"
+#include "WinPath.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +244,7 @@ TEST(FindDelete, AFoundEntryIsDeletedAsItselfNeverAsAWindowsPath)
     std::vector<std::string> deleted;
     for (int r = FindFirst("C:\\Install\\*.jpg", faAnyFile, rec); r == 0; r = FindNext(rec))
         if (DeleteFoundFile(rec))
-            deleted.push_back(rec.Name);
+            deleted.push_back(ShownName(rec.Name));
     FindClose(rec);
 
     EXPECT_EQ(deleted, (std::vector<std::string>{"..\\users\\me\\Pictures\\precious.jpg",

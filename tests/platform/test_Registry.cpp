@@ -430,3 +430,46 @@ TEST(Registry, ARegistryFileThatCannotBeTrustedIsAnError)
     fs::permissions(file, fs::perms(0666));
     EXPECT_THROW(ReadRegistryString(CU, "Software", "x"), Error);
 }
+
+// A text edited by hand may begin with a byte order mark, with or without the header, in either
+// line end. A write of ours keeps the mark in front, adds a header only where there was none,
+// and keeps every line it did not change; every value stays readable.
+TEST(RegistryStore, AByteOrderMarkedTextKeepsItsLinesAndValues)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        bool header;
+        std::string end;
+    };
+    for (const Case& c :
+         {Case{"header, CRLF", true, "\r\n"}, Case{"header, LF", true, "\n"},
+          Case{"no header, CRLF", false, "\r\n"}, Case{"no header, LF", false, "\n"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string e = c.end;
+        const std::string header = std::string(kRegistryHeader) + e + e;
+        const std::string added = std::string(kRegistryHeader) + "\r\n\r\n"; // a write's own
+        const std::string body = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvel Software\\Trovik]" + e +
+                                 "\"MakerPageAddress\"=\"http://maker.example/\"" + e +
+                                 "\"FtpHost\"=\"ftp.example\"" + e + "; kept" + e +
+                                 "[HKEY_CURRENT_USER\\Software\\Other]" + e + "\"A\"=\"1\"" + e;
+        const std::string text = mark + (c.header ? header : "") + body;
+
+        RegistryStore store = RegistryStore::Parse(text);
+        const std::string trovik = "SOFTWARE\\Korvel Software\\Trovik";
+        EXPECT_EQ(store.Value(LM, trovik, "FtpHost"), "ftp.example");
+        const std::string front = mark + (c.header ? header : added);
+        EXPECT_EQ(store.Serialize(), front + body); // unchanged: at most a header added
+        ASSERT_TRUE(store.SetValue(LM, trovik, "PushProductId", "78"));
+
+        const std::string written = store.Serialize();
+        EXPECT_EQ(written, front + body.substr(0, body.find("; kept")) +
+                               "\"PushProductId\"=\"78\"\r\n" + body.substr(body.find("; kept")));
+        const RegistryStore again = RegistryStore::Parse(written);
+        EXPECT_EQ(again.Value(LM, trovik, "MakerPageAddress"), "http://maker.example/");
+        EXPECT_EQ(again.Value(LM, trovik, "FtpHost"), "ftp.example");
+        EXPECT_EQ(again.Value(LM, trovik, "PushProductId"), "78");
+        EXPECT_EQ(again.Value(CU, "Software\\Other", "A"), "1");
+        EXPECT_EQ(again.Serialize(), written); // a second write changes nothing more
+    }
+}

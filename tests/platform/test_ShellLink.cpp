@@ -72,6 +72,17 @@ TEST(ShellLink, WithoutWorkingFolder)
     EXPECT_EQ(back.WorkingDirectory, "");
 }
 
+// U+FEFF is a character like any other inside a link: at the start of a path it is no byte order
+// mark, and a write and a read keep it.
+TEST(ShellLink, ALeadingZeroWidthNoBreakSpaceSurvives)
+{
+    const std::string feff = "\xEF\xBB\xBF";
+    const ShellLinkData link{feff + "C:\\x.exe", feff + "C:\\" + feff};
+    const ShellLinkData back = ParseShellLink(SerializeShellLink(link));
+    EXPECT_EQ(back.Target, link.Target);
+    EXPECT_EQ(back.WorkingDirectory, link.WorkingDirectory);
+}
+
 TEST(ShellLink, DamagedFilesRaiseClearErrors)
 {
     const std::string good =

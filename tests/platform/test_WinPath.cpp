@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 namespace fs = std::filesystem;
 using namespace platform;
 
@@ -134,4 +139,45 @@ TEST(WinPath, TheRunningProgramHasAWindowsPath)
     EXPECT_TRUE(FileExists(exe));
     EXPECT_TRUE(fs::equivalent(*HostPath(exe), fs::read_symlink("/proc/self/exe")));
     EXPECT_EQ(ExeFolder() + "test_WinPath", exe);
+}
+
+// Every name a Linux folder can hold has a Windows name that lists, opens and maps back to it:
+// the characters a Windows name cannot hold stand as private-use stand-ins, so a backslash is
+// never a separator, a colon never a drive, a star never a wildcard, a quote never dropped.
+TEST(WinPath, EveryHostNameHasAWindowsNameThatFindsIt)
+{
+    TempPrefix temp;
+    const std::string names[] = {
+        "b-dq\".jpg", "back\\slash.jpg", "..\\up\\and\\away.jpg",
+        "<lt>gt.jpg", "pipe|.jpg",       "co:lon.jpg",
+        "star*.jpg",  "what?.jpg",       "line\nbreak.jpg",
+        "cr\r.jpg",   "latin1-\xe9.jpg",
+    };
+    const fs::path folder = temp.DriveC() / "Names";
+    fs::create_directories(folder);
+    for (const std::string& name : names) {
+        std::ofstream(folder / name) << name;
+        SCOPED_TRACE(name);
+        const std::string win = WinNameOfHost(name);
+        EXPECT_EQ(win.find_first_of("\\:*?\"<>|"), std::string::npos);
+        EXPECT_EQ(ShownName(win), name);
+        EXPECT_EQ(WinPathFromHost(folder / name), "C:\\Names\\" + win);
+        EXPECT_EQ(HostPath("C:\\Names\\" + win), folder / name);
+    }
+    // What the search lists opens the file it names, and only that one.
+    TSearchRec rec;
+    std::vector<std::string> listed;
+    for (int r = FindFirst("C:\\Names\\*.*", faAnyFile, rec); r == 0; r = FindNext(rec)) {
+        if (rec.Name == "." || rec.Name == "..")
+            continue;
+        listed.push_back(ShownName(rec.Name));
+        std::ifstream in(*HostPath("C:\\Names\\" + rec.Name));
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, ShownName(rec.Name));
+    }
+    FindClose(rec);
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> expected(std::begin(names), std::end(names));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
 }

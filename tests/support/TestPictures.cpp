@@ -81,3 +81,42 @@ std::string Identify(const std::string& format, const std::filesystem::path& fil
     identify.waitForFinished(30000);
     return identify.readAllStandardOutput().toStdString();
 }
+
+std::string ArithmeticJpeg(int width, int height, bool progressive,
+                           const std::vector<HandScan>& scans)
+{
+    std::string out;
+    const auto byte = [&out](int b) { out += char(b & 0xFF); };
+    const auto word = [&byte](int w) {
+        byte(w >> 8);
+        byte(w);
+    };
+    word(0xFFD8);
+    word(0xFFDB); // one quantisation table, all ones
+    word(2 + 65);
+    byte(0);
+    for (int i = 0; i < 64; ++i)
+        byte(1);
+    word(progressive ? 0xFFCA : 0xFFC9); // SOF10 or SOF9: arithmetic coding
+    word(2 + 6 + 3);
+    byte(8);
+    word(height);
+    word(width);
+    byte(1);    // one component
+    byte(1);    // its id
+    byte(0x11); // no subsampling
+    byte(0);    // quantisation table 0
+    for (const HandScan& scan : scans) {
+        word(0xFFDA);
+        word(2 + 1 + 2 + 3);
+        byte(1);
+        byte(1);
+        byte(0x00); // conditioning tables 0
+        byte(scan.Ss);
+        byte(scan.Se);
+        byte(scan.Ah << 4 | scan.Al);
+        out.append(std::size_t(scan.DataBytes), '\0');
+    }
+    word(0xFFD9);
+    return out;
+}

@@ -23,3 +23,16 @@ void SavePicture(const QImage& picture, const std::string& winPath, int orientat
 
 // What ImageMagick's identify prints for a file with the given format string.
 std::string Identify(const std::string& format, const std::filesystem::path& file);
+
+// One scan of a hand-made JPEG: its spectral band, its successive approximation bits, and how
+// many bytes of coded data follow its header (zeros, which the arithmetic decoder takes as a
+// flat picture's data).
+struct HandScan {
+    int Ss = 0, Se = 0, Ah = 0, Al = 0;
+    int DataBytes = 0;
+};
+
+// The bytes of a grey arithmetic-coded JPEG of width x height, progressive or sequential, with
+// the given scans: the shape of files that claim a huge picture in a few bytes.
+std::string ArithmeticJpeg(int width, int height, bool progressive,
+                           const std::vector<HandScan>& scans);

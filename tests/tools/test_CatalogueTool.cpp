@@ -124,3 +124,70 @@ TEST(CatalogueCommand, ScramblesAndUnscramblesFiles)
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
     EXPECT_EQ(run({"scramble", plain, dir.filePath("no/such/folder/out.txt")}), 1);
 }
+
+// `check` reads a user's supplement beside the wizard's catalogue, found as the wizard finds it
+// (any letter case), through the wizard's rules, and says what each model gets.
+TEST(CatalogueCommand, ChecksASupplementAsTheWizardReadsIt)
+{
+    const QString tool =
+        QString::fromLocal8Bit(qgetenv("TROVIK_BINARY_DIR")) + "/bin/trovik-catalogue";
+    // The catalogue's last size is the one a model without a size line of its own would take.
+    const std::string catalogue = ScrambleCatalogue("header\n[START BRAND]\nSamsung\nNokia\n"
+                                                    "[END BRAND]\nFormat=2160*3840\n"
+                                                    "Samsung > - Galaxy S Big\n");
+    struct Case {
+        const char* name;
+        const char* supplement;
+        int exitCode;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"good", "Format=1080*2340\nSamsung > - Galaxy A16 5G\n", 0,
+         "  line 2: Samsung > - Galaxy A16 5G -> \"Galaxy A16 5G\" under Samsung, 1080 x 2340"},
+        {"no size line", "Samsung > - Galaxy A16 5G\n", 1,
+         "! line 1: Samsung > - Galaxy A16 5G -> \"Galaxy A16 5G\" under Samsung, 2160 x 3840, "
+         "the last size of MobilePhone.txt"},
+        {"1080 x 2340", "Format=1080 x 2340\nSamsung > - Galaxy A16 5G\n", 1,
+         "! line 1: Format=1080 x 2340 -> read as 0 x 0"},
+        {"landscape", "Format=2340*1080\nNokia > - Wide\n", 1,
+         "! line 2: Nokia > - Wide -> \"Wide\" under Nokia, 2340 x 1080: a landscape size"},
+        {"unknown brand", "Format=1080*2400\nTecnoo > - Spark 99\n", 1,
+         "! line 2: Tecnoo > - Spark 99 -> names no brand of the brand list"},
+        {"same name as a shipped model", "Format=1080*2340\nSamsung > - Galaxy S Big\n", 0,
+         "already in the catalogue: the wizard takes the first, 2160 x 3840"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const auto& [name, text] :
+             {std::pair{QString("mobilephone.txt"), catalogue},
+              std::pair{QString("OtherMobilephone.txt"), std::string(c.supplement)}}) {
+            QFile f(dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text.data(), static_cast<qint64>(text.size()));
+        }
+        QProcess p;
+        p.start(tool, {"check", dir.filePath("OtherMobilephone.txt")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const std::string out = p.readAllStandardOutput().toStdString();
+        EXPECT_EQ(p.exitCode(), c.exitCode) << out;
+        EXPECT_NE(out.find(c.report), std::string::npos) << out;
+    }
+}
+
+TEST(CatalogueCommand, CheckWithoutACatalogueBesideTheSupplementSaysSo)
+{
+    const QString tool =
+        QString::fromLocal8Bit(qgetenv("TROVIK_BINARY_DIR")) + "/bin/trovik-catalogue";
+    QTemporaryDir dir;
+    QFile f(dir.filePath("OtherMobilephone.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Format=1080*2340\nSamsung > - Galaxy A16 5G\n");
+    f.close();
+    QProcess p;
+    p.start(tool, {"check", f.fileName()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(p.readAllStandardError().contains("no MobilePhone.txt beside"));
+}
