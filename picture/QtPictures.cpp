@@ -136,6 +136,19 @@ void OnlyByExtension(QImageReader& reader)
 
 bool BitmapDataComplete(const QByteArray& file)
 {
+    // A header shorter than the smallest kind, or a file that ends inside the header its size
+    // field announces, is no picture: the reader would take whatever lies beyond for the
+    // missing fields.
+    if (file.startsWith("BM")) {
+        if (file.size() < 18)
+            return false;
+        const std::uint32_t dibSize = Le32(file, 14);
+        if (dibSize < 12)
+            return false;
+        const qsizetype needed = dibSize == 12 ? 26 : dibSize >= 40 ? 54 : 0;
+        if (file.size() < needed)
+            return false;
+    }
     const auto h = ReadBitmapHeader(file.left(54));
     if (!h)
         return file.size() >= 26; // a header kind Qt judges by itself
