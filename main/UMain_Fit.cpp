@@ -74,6 +74,11 @@ void TForm1::ConnectFitHandlers()
                 if (file == FPictureFile)
                     FDraftPicture = draft;
             });
+    // Nothing is being made any more (a make that was cancelled reports nothing else).
+    connect(FRenderer, &WallpaperRenderer::Idle, this, [this] {
+        if (PaintBox1->cursor().shape() == Qt::BusyCursor)
+            PaintBox1->unsetCursor();
+    });
     connect(FRemakeSoon, &QTimer::timeout, this,
             [this] { RunHandler([this] { RemakeWallpaper(); }); });
     PaintBox1->setMouseTracking(true);
@@ -112,10 +117,12 @@ void TForm1::FitChoiceClick(WallpaperFit fit)
     if (fit == FFit)
         return;
     SetFit(fit);
-    if (FStep != 5 || FRenderPending || FPreview.isNull())
+    // At step 5 the wallpaper is made again in the new fit; one still being made for the fit
+    // before is not wanted any more. A picture that gave no wallpaper has nothing to remake.
+    if (FStep != 5 || FRenderPending || (FPreview.isNull() && !FRenderer->Busy()))
         return;
     if (fit == WallpaperFit::FillScreen && FDraftPicture.isNull())
-        LoadDraftPicture();
+        LoadDraftPicture(); // without a preview yet, it is asked for when the wallpaper comes
     RemakeWallpaper();
 }
 

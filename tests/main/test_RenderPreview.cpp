@@ -16,6 +16,7 @@
 #include "ProgramFolder.h"
 #include "UDialog.h"
 #include "UMain.h"
+#include "WinString.h"
 #include "WizardTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -128,6 +129,33 @@ TEST_F(RenderPreviewTest, TheWindowAnswersWhileALargePhotoIsMade)
     form->FinishWallpaperExport();
     EXPECT_FALSE(form->WallpaperBeingMade());
     EXPECT_EQ(form->FPreview.size(), QSize(1440, 3120));
+    EXPECT_NE(form->PaintBox1->cursor().shape(), Qt::BusyCursor);
+}
+
+TEST_F(RenderPreviewTest, AFitChosenWhileTheFirstWallpaperIsMadeIsTheOneMadeAndSent)
+{
+    SavePicture(QuarterPicture(6000, 4500), Pictures + "large.jpg");
+    if (!form)
+        OpenWizard();
+    form->show();
+    form->FPhoneList.Add("Test phone", 1080, 2400);
+    form->FSelectedPhone = form->FPhoneList.GetPhone(form->FPhoneList.Count() - 1);
+    form->FPictureFile = Pictures + "large.jpg";
+    form->FRenderPending = true;
+    form->FStep = 5;
+    form->PaintBox1->show();
+    PaintPreview(); // starts the wallpaper on white
+    ASSERT_TRUE(form->WallpaperBeingMade());
+    form->FitChoiceClick(WallpaperFit::FillScreen);
+    form->FinishWallpaperExport();
+    // The wallpaper shown and written is the filled one: the quarters reach the top row.
+    ASSERT_EQ(form->FPreview.size(), QSize(1080, 2400));
+    EXPECT_NE(QColor(form->FPreview.pixel(540, 0)), QColor(Qt::white));
+    const QImage written(
+        QString::fromStdString(Host(platform::ChangeFileExt(form->FExportBmp, ".jpg")).string()),
+        "JPG");
+    EXPECT_LT(qBlue(written.pixel(540, 0)) + qGreen(written.pixel(540, 0)), 400);
+    EXPECT_EQ(FilesIn(Folder).size(), 2u);
     EXPECT_NE(form->PaintBox1->cursor().shape(), Qt::BusyCursor);
 }
 
