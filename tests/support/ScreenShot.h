@@ -7,10 +7,13 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "WaitUntil.h"
 
 namespace fixture
 {
@@ -18,15 +21,24 @@ namespace fixture
 inline QImage ScreenShot(QWidget* window, const char* name)
 {
     window->raise();
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(50);
-    }
-    const QRect place = window->frameGeometry();
-    QImage shot = window->screen()
-                      ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
-                      .toImage()
-                      .convertToFormat(QImage::Format_RGB32);
+    const auto grab = [window] {
+        const QRect place = window->frameGeometry();
+        return window->screen()
+            ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // The window is drawn on screen once it is shown and two pictures in a row are the same.
+    WaitUntil([window] {
+        return window->windowHandle() != nullptr && window->windowHandle()->isExposed();
+    });
+    QImage shot, last;
+    WaitUntil([&] {
+        shot = grab();
+        const bool same = shot == last;
+        last = shot;
+        return same;
+    });
     if (const char* dir = std::getenv("TROVIK_SCREENSHOT_DIR")) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) +
