@@ -28,10 +28,14 @@ inline QImage ScreenShot(QWidget* window, const char* name)
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    // The window is drawn on screen once it is shown and two pictures in a row are the same.
+    // The window is drawn on screen once it is shown, has painted what it holds now (repaint
+    // paints and hands the picture to the X server, which answers the grabs after it), and two
+    // pictures in a row are the same.
     WaitUntil([window] {
         return window->windowHandle() != nullptr && window->windowHandle()->isExposed();
     });
+    QCoreApplication::processEvents();
+    window->repaint();
     QImage shot, last;
     WaitUntil([&] {
         shot = grab();
