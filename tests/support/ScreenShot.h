@@ -7,13 +7,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "WaitUntil.h"
 
 namespace fixture
 {
@@ -21,28 +18,15 @@ namespace fixture
 inline QImage ScreenShot(QWidget* window, const char* name)
 {
     window->raise();
-    const auto grab = [window] {
-        const QRect place = window->frameGeometry();
-        return window->screen()
-            ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
-    // The window is drawn on screen once it is shown, has painted what it holds now (repaint
-    // paints and hands the picture to the X server, which answers the grabs after it), and two
-    // pictures in a row are the same.
-    WaitUntil([window] {
-        return window->windowHandle() != nullptr && window->windowHandle()->isExposed();
-    });
-    QCoreApplication::processEvents();
-    window->repaint();
-    QImage shot, last;
-    WaitUntil([&] {
-        shot = grab();
-        const bool same = shot == last;
-        last = shot;
-        return same;
-    });
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+    }
+    const QRect place = window->frameGeometry();
+    QImage shot = window->screen()
+                      ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
     if (const char* dir = std::getenv("TROVIK_SCREENSHOT_DIR")) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         shot.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) +
