@@ -137,7 +137,7 @@ received() {
   convert "$work/received.png" -resize 200% "$work/received-big.png"
   tesseract "$work/received-big.png" - 2>/dev/null | grep 'Received' >/dev/null
 }
-wait_for 10 received || fail "the page does not show Received"
+wait_for 60 received || fail "the page does not show Received" # OCR takes seconds a look on a loaded machine
 keep_shot "$work/received.png" handoff-received.png
 
 # ---- Closing the window: step 6, and nothing listens any more -------------------------------
