@@ -70,6 +70,12 @@ int HandOffDeadlines::CutConnections() const
     return cut_;
 }
 
+int HandOffDeadlines::OpenConnections() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(held_.size());
+}
+
 void HandOffDeadlines::Watch()
 {
     std::unique_lock<std::mutex> lock(mutex_);

@@ -30,6 +30,8 @@ public:
 
     // Connections shut for taking too long so far.
     int CutConnections() const;
+    // Connections started and not yet closed.
+    int OpenConnections() const;
 
 private:
     struct Held {

@@ -315,6 +315,11 @@ int HandOffServer::CutConnections() const
     return deadlines_ ? deadlines_->CutConnections() : 0;
 }
 
+int HandOffServer::OpenConnections() const
+{
+    return deadlines_ ? deadlines_->OpenConnections() : 0;
+}
+
 void HandOffServer::Start(const std::string& host, int port, std::string fileName,
                           std::string bytes, const HandOffLimits& limits)
 {

@@ -72,6 +72,8 @@ public:
     bool IdleTooLong() const;
     // Connections shut for not finishing their headers within HeaderMs.
     int CutConnections() const;
+    // Connections the server has taken and not yet closed, on every address it listens on.
+    int OpenConnections() const;
 
 private:
     friend struct HandOffCallbacks; // the server's answers, on its own thread

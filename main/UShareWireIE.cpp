@@ -142,7 +142,8 @@ void TfrmShareWireIE::ShowHandOff(const std::string& html, HandOffServer& server
     bool loaded = false;
     bool received = false;
     const auto loading = browser_->OnLoadFinished([&loaded](bool) { loaded = true; });
-    QTimer watch;
+    QTimer watch(this); // a child, so that a test can count its looks at the server
+    watch.setObjectName(QStringLiteral("watch"));
     connect(&watch, &QTimer::timeout, this, [this, &server, &loaded, &received, &speak] {
         if (!loaded)
             return; // a script before the page is there would be lost

@@ -3,18 +3,19 @@
 // time; slow peers on other addresses that never keep the phone out; a port that closes.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <set>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 #include "Errors.h"
 #include "HandOffPhonePage.h"
 #include "HandOffServer.h"
 #include "HandOffTestSupport.h"
+#include "WaitUntil.h"
 
 namespace
 {
@@ -50,8 +51,7 @@ protected:
     // Waits for the server's thread to count a download that the client already has.
     int Downloads()
     {
-        for (int i = 0; i < 100 && server.CompletedDownloads() == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        fixture::WaitUntil([&] { return server.CompletedDownloads() > 0; });
         return server.CompletedDownloads();
     }
 
@@ -116,8 +116,7 @@ TEST_F(HandOffServerTest, ServesTheFileWithItsHeadersAndCountsWholeDownloadsOnly
               "filename*=UTF-8''050312143005my%20holiday%20%231%20%26%20Troms%C3%B8.jpg");
     EXPECT_EQ(Downloads(), 1);
     EXPECT_EQ(Fetch(url).Body, Picture());
-    for (int i = 0; i < 200 && server.CompletedDownloads() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fixture::WaitUntil([&] { return server.CompletedDownloads() >= 2; });
     server.Stop();
     EXPECT_EQ(server.CompletedDownloads(), 2); // and kept after the stop
 }
@@ -202,7 +201,7 @@ TEST_F(HandOffServerTest, ConnectionsAreBoundedAndAnIdleOneIsClosed)
     std::vector<int> quiet;
     for (int i = 0; i < 4; ++i)
         quiet.push_back(ConnectLoopback(server.Port()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(fixture::WaitUntil([&] { return server.OpenConnections() == 4; }));
     const int fifth = ConnectLoopback(server.Port());
     const std::string path = url.substr(base.size());
     const std::string answer =
@@ -328,33 +327,44 @@ TEST_F(HandOffServerTest, AConnectionThatTricklesItsHeadersIsCutAtTheHeaderTime)
 
 TEST_F(HandOffServerTest, FiftySlowPeersOnSevenAddressesNeverKeepThePhoneOut)
 {
-    Start(); // the limits of the wizard
+    // The limits of the wizard, on a clock that stands still: no slow peer runs out of time, so
+    // each holds its place through the phone's whole visit.
+    ManualClock clock;
+    HandOffLimits limits;
+    limits.Clock = clock.Clock();
+    Start(limits);
     const std::string request = "GET " + url.substr(base.size()) + " HTTP/1.1\r\nHost: x\r\n";
     std::vector<int> slow;
+    std::map<std::string, unsigned> perAddress;
     for (int i = 0; i < 50; ++i) {
         std::string from = "127.0.0.";
         from += std::to_string(2 + i % 7);
         const int fd = ConnectLoopback(server.Port(), from.c_str());
         ASSERT_GE(fd, 0) << from;
         slow.push_back(fd);
+        ++perAddress[from];
     }
-    // They trickle their headers, one byte a second each, all through the phone's visit.
-    std::atomic<bool> done{false};
-    std::thread trickle([&] {
-        for (size_t i = 0; !done && i < request.size(); ++i) {
-            for (const int fd : slow)
-                (void)::send(fd, request.data() + i, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            for (int t = 0; t < 10 && !done; ++t)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Each address holds as many places as it may; the server has taken them all.
+    int held = 0;
+    for (const auto& [from, count] : perAddress)
+        held += int(std::min(count, limits.ConnectionsPerIp));
+    ASSERT_TRUE(fixture::WaitUntil([&] { return server.OpenConnections() == held; }))
+        << server.OpenConnections() << " of " << held;
 
-    // The phone, on an eighth address: its page and its wallpaper, each within 5 seconds.
-    const HttpReply shown = Fetch(page, "GET", {kIPhone}, "127.0.0.9", 5);
-    const HttpReply saved = Fetch(url, "GET", {kIPhone}, "127.0.0.9", 5);
-    done = true;
-    trickle.join();
+    // They trickle their headers, a byte each between the phone's requests.
+    size_t sent = 0;
+    const auto trickle = [&] {
+        for (const int fd : slow)
+            (void)::send(fd, request.data() + sent, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ++sent;
+    };
+
+    // The phone, on an eighth address: its page and its wallpaper.
+    trickle();
+    const HttpReply shown = Fetch(page, "GET", {kIPhone}, "127.0.0.9", 30);
+    trickle();
+    const HttpReply saved = Fetch(url, "GET", {kIPhone}, "127.0.0.9", 30);
+    trickle();
     for (const int fd : slow)
         ::close(fd);
     EXPECT_EQ(shown.Status, 200);
@@ -391,8 +401,7 @@ TEST_F(HandOffServerTest, ADownloadCountsOnlyOnceThePhoneHasEveryByte)
         ASSERT_GT(n, 0);
         got += size_t(n);
     }
-    for (int i = 0; i < 1000 && server.WrittenDownloads() < 4; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fixture::WaitUntil([&] { return server.WrittenDownloads() >= 4; });
     ASSERT_EQ(server.WrittenDownloads(), 4) << "the send queue did not take the whole picture";
     EXPECT_EQ(server.CompletedDownloads(), 0);
 

@@ -14,6 +14,7 @@ need_package
 start_x
 
 keep() {
+  await_still "$1"
   grab "$1" "$work/catalogue-$2.png"
   [ "${TROVIK_SCREENSHOTS:-0}" = 1 ] || return 0
   mkdir -p "$src/docs/screenshots"
@@ -25,7 +26,7 @@ inst=$(await_window Install "$INSTALL_SIZE")
 key "$inst" Tab Tab Return
 install_dir="$drive_c/Program Files/Korvel Software/Trovik"
 wait_for 20 test -f "$install_dir/MobilePhone.txt" || fail "the installer did not copy the catalogue"
-sleep 0.5
+expect_asset "$inst" install/done.png # LET'S START!
 key "$inst" Return
 await_gone Install "$INSTALL_SIZE"
 
@@ -38,7 +39,6 @@ expect_step "$main" 2
 choose_brand() {
   key "$main" Down Home # the first Down gives a list with no current row one
   [ "$1" -gt 0 ] && xdotool key --delay 40 --repeat "$1" Down
-  sleep 0.3
   key "$main" Return
   expect_step "$main" 3
 }
@@ -47,21 +47,17 @@ choose_brand() {
 # 29th, after TCL.
 choose_brand 22
 key "$main" Home
-sleep 0.3
 keep "$main" samsung
 # The sixteen GT- and SGH- models and the brand's own line come after the Galaxy Z entries.
 key "$main" End
 xdotool key --delay 20 --repeat 29 Up
-sleep 0.3
 keep "$main" samsung-folds
 xdotool key --delay 20 --repeat 12 Up
-sleep 0.3
 keep "$main" samsung-flips
 click_area "$main" "${BACK[@]}"
 expect_step "$main" 2
 choose_brand 28
 key "$main" Down Home
-sleep 0.3
 keep "$main" tecno
 # The longest names of the catalogue, Google's Pixel folds, must fit the list's width too.
 click_area "$main" "${BACK[@]}"
@@ -69,6 +65,5 @@ expect_step "$main" 2
 choose_brand 5
 key "$main" Down Home
 xdotool key --delay 20 --repeat 16 Down
-sleep 0.3
 keep "$main" google
 note "pictures in $work"

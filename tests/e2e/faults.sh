@@ -53,11 +53,13 @@ walk_to_preview() {
   click_area "$main" "${NEXT[@]}"; expect_step "$main" 3
   [ "${1:-}" = choose ] && click "$main" "$MODEL_X" "$(list_row_y 3)"
   click_area "$main" "${NEXT[@]}"; expect_step "$main" 4
-  sleep 1
+  await_still "$main"                # the pane's tree and cards are drawn
   if [ "${1:-}" = choose ]; then
+    grab "$main" "$work/before.png"
     click "$main" 175 279            # the folder tree's row of C:\Road pictures
     xdotool click --repeat 2 --delay 80 1
-    sleep 1.5
+    await_change "$main" "$work/before.png"
+    await_still "$main"
   fi
   preview_beach "$main"
 }
@@ -136,9 +138,9 @@ disk-full)
   echo "$text" | grep -i 'beach\.\(bmp\|jpg\)' >/dev/null || fail "the error does not name the file: $text"
   key "$box" Return
   wait_for 10 bash -c "! xdotool getwindowname $box >/dev/null 2>&1" || fail "the error stays"
-  sleep 1
-  error_window >/dev/null && fail "the error is shown again"
   expect_step "$main" 4 # back at the picture step once the report is closed
+  await_still "$main"
+  error_window >/dev/null && fail "the error is shown again"
   [ -z "$(exports)" ] || fail "half-written export files remain: $(exports)"
   pid=$(wizard_pid)
   click_area "$main" "${EXIT[@]}"
@@ -205,13 +207,13 @@ folder-deleted)
   [[ "$text" == *'Could not open path C:\Road pictures\. Check if the path is available.'* ]] ||
     fail "folder message: $text"
   key "$box" Return                  # Retry: still missing, asked again
-  sleep 0.5
+  wait_for 10 bash -c "! xdotool getwindowname $box >/dev/null 2>&1" || fail "Retry left the error"
   box=$(error_box)
   text=$(message_text "$box")
   [[ "$text" == *'Could not open path C:\Road pictures\.'* ]] || fail "after Retry: $text"
   key "$box" Escape                  # Abort: C:\ opens
   expect_step "$main" 4
-  sleep 1
+  await_still "$main"
   click "$main" 372 296              # the one card of C:\, forest.jpg
   click_area "$main" "${NEXT[@]}"
   expect_step "$main" 5

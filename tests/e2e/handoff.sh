@@ -44,7 +44,7 @@ for step in 2 3 4; do
   click_area "$main" "${NEXT[@]}"
   expect_step "$main" "$step"
 done
-sleep 1
+await_still "$main" # the pane's cards are drawn
 preview_beach "$main"
 export_jpg=
 wait_for 20 find_export || fail "step 5 made no JPEG"
@@ -137,7 +137,7 @@ received() {
   convert "$work/received.png" -resize 200% "$work/received-big.png"
   tesseract "$work/received-big.png" - 2>/dev/null | grep 'Received' >/dev/null
 }
-wait_for 10 received || fail "the page does not show Received"
+wait_for 60 received || fail "the page does not show Received" # OCR takes seconds a look on a loaded machine
 keep_shot "$work/received.png" handoff-received.png
 
 # ---- Closing the window: step 6, and nothing listens any more -------------------------------
@@ -161,7 +161,7 @@ wait_for 20 scan || fail "no QR code the second time"
 key "$handoff" Escape
 await_gone 'Get my mobile wallpaper' "$PUSH_SIZE"
 expect_step "$main" 5
-sleep 0.5
+await_still "$main" # the close is handled and drawn
 no_message || fail "a message was shown after closing without a download"
 click_area "$main" "${EXIT[@]}"
 await_gone "$MAIN_TITLE" "$MAIN_SIZE"

@@ -35,18 +35,25 @@ reads() {
 
 # The control at $2 ("left top width height") of window $1 shows a focus mark: with the focus
 # on it, its place differs clearly from its place with the focus on the next control (Tab),
-# whether or not an entry is selected. The focus goes back to the control.
+# whether or not an entry is selected. The focus goes back to the control, and its place looks
+# as before. The window's picture is settled first: what the last input did is drawn.
+place_differs() {
+  grab "$1" "$work/list-now.png"
+  convert "$work/list-now.png" -crop "$2" +repage "$work/list-now-part.png"
+  d=$(differ_percent "$work/list-focused-part.png" "$work/list-now-part.png")
+  [ "$d" "$3" 2 ]
+}
 shows_focus() {
   local w=$1 place="$4x$5+$2+$3" d
+  await_still "$w"
   grab "$w" "$work/list-focused.png"
-  key "$w" Tab
-  grab "$w" "$work/list-unfocused.png"
-  key "$w" shift+Tab
   convert "$work/list-focused.png" -crop "$place" +repage "$work/list-focused-part.png"
-  convert "$work/list-unfocused.png" -crop "$place" +repage "$work/list-unfocused-part.png"
-  d=$(differ_percent "$work/list-focused-part.png" "$work/list-unfocused-part.png")
+  key "$w" Tab
+  wait_for 10 place_differs "$w" "$place" -ge || true
   note "the control's place with and without the focus: $d% differ"
   [ "$d" -ge 2 ] || fail "the control at $place shows no focus mark ($d% differ)"
+  key "$w" shift+Tab
+  wait_for 10 place_differs "$w" "$place" -lt || fail "the focus did not come back to $place"
 }
 BRAND_LIST=(232 244 185 217)
 MODEL_LIST=(209 244 222 217)
@@ -56,6 +63,7 @@ DRIVE_BOX=(303 210 153 22)
 # Keeps a picture of the window as docs/screenshots/keyboard-<what>.png when asked to.
 keep() {
   [ "${TROVIK_SCREENSHOTS:-0}" = 1 ] || return 0
+  await_still "$1"
   mkdir -p "$src/docs/screenshots"
   grab "$1" "$src/docs/screenshots/keyboard-$2.png"
 }
@@ -76,6 +84,7 @@ install_dir="$drive_c/Program Files/Korvel Software/Trovik"
 for f in Trovik.exe Uninstall.exe MobilePhone.txt TrovikSND.mp3; do
   wait_for 20 test -f "$install_dir/$f" || fail "the installer did not copy $f"
 done
+expect_asset "$inst" install/done.png
 reads install install-done
 key "$inst" Return
 await_gone Install "$INSTALL_SIZE"
@@ -98,7 +107,6 @@ key "$msg" Return
 await_gone "$MESSAGE_TITLE" "$MESSAGE_SIZE"
 key "$main" Down                                 # the first brand
 xdotool key --delay 60 --repeat 16 Down          # down to Nokia, the seventeenth
-sleep 0.3
 key "$main" Return
 expect_step "$main" 3
 reads trovik step3
@@ -107,14 +115,16 @@ key "$main" Down Down Down Down Return           # the fourth model
 expect_step "$main" 4
 
 # ---- The picture: the folder by its name in the tree, then the third card ----------------
-sleep 0.5
 shows_focus "$main" "${FOLDER_TREE[@]}"          # the tree has the focus, the drive's root row
 key "$main" shift+Tab                            # the drive selector
 shows_focus "$main" "${DRIVE_BOX[@]}"
 key "$main" Tab
 key "$main" R o a d                              # the tree has the focus: its Road pictures row
+await_still "$main"
+grab "$main" "$work/before.png"
 key "$main" Return
-sleep 1
+await_change "$main" "$work/before.png"           # the pane shows the folder's cards
+await_still "$main"
 key "$main" Tab                                  # on to the cards
 key "$main" Return                               # no card chosen: the image message, as Next
 msg=$(await_window "$MESSAGE_TITLE" "$MESSAGE_SIZE" 30)
@@ -122,8 +132,10 @@ msg=$(await_window "$MESSAGE_TITLE" "$MESSAGE_SIZE" 30)
 key "$msg" Return
 await_gone "$MESSAGE_TITLE" "$MESSAGE_SIZE"
 expect_step "$main" 4
+grab "$main" "$work/before.png"
 key "$main" Right Right space
-sleep 0.5
+await_change "$main" "$work/before.png"           # the third card is selected
+await_still "$main"
 reads trovik step4
 keep "$main" card
 key "$main" Return
@@ -146,11 +158,14 @@ refilled() {
 wait_for 20 refilled || fail "choosing Fill the screen made no new wallpaper"
 
 # ---- Enter at step 5 sends nothing; Tab past the three fits and Back reaches Send it! ------
-key "$main" Return
-sleep 1.5
+# The Tab after Enter moves the focus to the first fit: once that is drawn, Enter was handled.
+await_still "$main"
+grab "$main" "$work/before.png"
+key "$main" Return Tab
+await_change "$main" "$work/before.png"
 window_gone 'Get my mobile wallpaper' "$PUSH_SIZE" || fail "Enter at step 5 sent the wallpaper"
 expect_step "$main" 5
-key "$main" Tab Tab Tab Tab Tab
+key "$main" Tab Tab Tab Tab
 keep "$main" button
 key "$main" Return
 handoff=$(await_window 'Get my mobile wallpaper' "$PUSH_SIZE" 60)

@@ -141,14 +141,18 @@ await_gone() {
   wait_for "${3:-20}" window_gone "$1" "$2" || fail "the window \"$1\" of $2 did not close"
 }
 
-# Moves the mouse to a place in the window's client coordinates and clicks there.
+# Moves the mouse to a place in the window's client coordinates and clicks there. The motion
+# and the press reach the program in this order. Two presses at one place within the toolkit's
+# double-click time (400 ms) are one double click, not two clicks: a click there that soon after
+# the last one waits out the rest of that time, as a user's second click would come later.
+last_click=0
 click() {
-  local w=$1 x=$2 y=$3 X Y WIDTH HEIGHT WINDOW SCREEN
+  local w=$1 x=$2 y=$3 X Y WIDTH HEIGHT WINDOW SCREEN now
   eval "$(xdotool getwindowgeometry --shell "$w")"
-  xdotool mousemove $((X + x)) $((Y + y))
-  sleep 0.05
-  xdotool click 1
-  sleep 0.2
+  now=${EPOCHREALTIME/./}
+  [ "$((now - last_click))" -ge 450000 ] || sleep "0.$(printf '%06d' $((450000 - (now - last_click))))"
+  xdotool mousemove $((X + x)) $((Y + y)) click 1
+  last_click=${EPOCHREALTIME/./}
 }
 
 # Clicks the middle of a click area given as left, top, width, height.
@@ -159,9 +163,35 @@ key() {
   local w=$1
   shift
   xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
-  sleep 0.1
   xdotool key "$@"
-  sleep 0.2
+}
+# The X server hands a program its input in order, so the next click or key is read after this
+# one; a check of what one did waits for its sign on screen: await_change, await_still.
+
+# Waits until the window's picture differs from the picture in $2: the sign that the input sent
+# since $2 was taken has been handled and drawn.
+picture_changed() {
+  grab "$1" "$work/now.png"
+  [ "$(compare -metric AE "$work/now.png" "$2" null: 2>&1 || true)" != 0 ]
+}
+await_change() {
+  wait_for "${3:-20}" picture_changed "$1" "$2" || fail "the window did not change"
+}
+
+# Waits until two pictures of the window one after the other are the same: what it draws, it
+# has drawn. Before a picture that is kept, and before input aimed at what a step draws.
+picture_still() {
+  grab "$1" "$work/still-now.png"
+  if [ -f "$work/still-last.png" ] &&
+    [ "$(compare -metric AE "$work/still-now.png" "$work/still-last.png" null: 2>&1 || true)" = 0 ]; then
+    return 0
+  fi
+  mv "$work/still-now.png" "$work/still-last.png"
+  return 1
+}
+await_still() {
+  rm -f "$work/still-last.png"
+  wait_for "${2:-20}" picture_still "$1" || fail "the window's picture does not settle"
 }
 
 # A picture of the window (the whole screen cropped to it) in $2.
@@ -177,6 +207,7 @@ shot() {
   local w=$1 what=$2
   shot_no=$((shot_no + 1))
   [ "${TROVIK_SCREENSHOTS:-0}" = 1 ] || return 0
+  await_still "$w"
   mkdir -p "$src/docs/screenshots"
   grab "$w" "$src/docs/screenshots/$(printf 'road-%02d-%s.png' "$shot_no" "$what")"
 }

@@ -39,7 +39,7 @@ links=("$drive_c/users/$(id -un)/Desktop/Trovik.lnk"
 for l in "${links[@]}"; do wait_for 10 test -f "$l" || fail "no shortcut $l"; done
 lnkinfo "${links[0]}" | grep -i 'Working directory.*Korvel Software\\Trovik' >/dev/null ||
   fail "the desktop shortcut does not start in the install folder"
-sleep 0.5
+expect_asset "$inst" install/done.png                  # LET'S START!
 shot "$inst" installed
 click_area "$inst" "${INSTALL_START[@]}"
 await_gone Install "$INSTALL_SIZE"
@@ -52,26 +52,30 @@ shot "$main" start
 click "$main" 325 300                              # the start picture
 expect_step "$main" 2
 brand_row=9                                        # Huawei, with a few screenfuls of models
+grab "$main" "$work/before.png"
 click "$main" "$BRAND_X" "$(list_row_y $brand_row)"
-sleep 0.3
+await_change "$main" "$work/before.png"            # the row is highlighted
 grab "$main" "$work/brand-chosen.png"
 shot "$main" brand
 click_area "$main" "${NEXT[@]}"
 expect_step "$main" 3
 model_row=4                                        # past the brand's own line, which has no size
+grab "$main" "$work/before.png"
 click "$main" "$MODEL_X" "$(list_row_y $model_row)"
-sleep 0.3
+await_change "$main" "$work/before.png"
 grab "$main" "$work/model-chosen.png"
 shot "$main" model
 click_area "$main" "${NEXT[@]}"
 expect_step "$main" 4
 
 # The pane opens on C:\ at the first run; the folder tree's row of the pictures' folder.
-sleep 0.5
+await_still "$main"
+grab "$main" "$work/before.png"
 click "$main" 175 279
 xdotool click --repeat 2 --delay 80 1
 # Cards of the three pictures in two columns; the first row's cards decode at their first paint.
-sleep 1.5
+await_change "$main" "$work/before.png"
+await_still "$main"
 grab "$main" "$work/pane-first.png"
 shot "$main" picture
 preview_beach "$main"
@@ -79,7 +83,6 @@ export_jpg=
 wait_for 20 find_export || fail "step 5 made no JPEG in the install folder"
 [[ "$(basename "$export_jpg")" =~ ^[0-9]{12}beach\.jpg$ ]] || fail "export name $(basename "$export_jpg")"
 test -f "${export_jpg%.jpg}.bmp" || fail "step 5 made no BMP beside the JPEG"
-sleep 0.3
 shot "$main" preview
 
 # ---- Send it!: the FTP store and the push page ----------------------------------------------
@@ -92,7 +95,6 @@ cmp "$remote" "$export_jpg" || fail "the uploaded JPEG differs from the export"
 grep -q "^STOR $(basename "$export_jpg")\$" "$work/out/ftp.log" || fail "no STOR of the file name alone"
 wait_for 30 grep -q "^/wallpaper/" "$work/out/push.log" || fail "the push page did not load the wallpaper"
 grep -q "^/buy/?.*picName=$(basename "$export_jpg")" "$work/out/push.log" || fail "push page address"
-sleep 1
 shot "$push" pushpage
 key "$push" Escape
 await_gone 'Get my mobile wallpaper' "$PUSH_SIZE"
@@ -130,13 +132,15 @@ ini_value() { tr -d '\r' <"$ini" | awk -F= -v k="$1" 'tolower($1) == k { print $
 # ---- Started again as its shortcut starts it: the choices are preselected -------------------
 # The list of $1 (at x $2, $3 wide) shows as its top row what was clicked at row $4 before:
 # the row in $1-chosen.png against the top row now.
-expect_top_row() {
+top_row_is() {
   local what=$1 x=$2 width=$3 row=$4
   grab "$main" "$work/$what-again.png"
   convert "$work/$what-chosen.png" -crop "${width}x16+$x+$(($(list_row_y "$row") - 8))" +repage "$work/row-a.png"
   convert "$work/$what-again.png" -crop "${width}x16+$x+$(($(list_row_y 0) - 8))" +repage "$work/row-b.png"
-  [ "$(differ_percent "$work/row-a.png" "$work/row-b.png")" -le 5 ] ||
-    fail "the remembered $what is not the highlighted top row"
+  [ "$(differ_percent "$work/row-a.png" "$work/row-b.png")" -le 5 ]
+}
+expect_top_row() {
+  wait_for 15 top_row_is "$@" || fail "the remembered $1 is not the highlighted top row"
 }
 
 note "Started again as its shortcut starts it: the choices are preselected"
@@ -145,13 +149,11 @@ main=$(await_window "$MAIN_TITLE" "$MAIN_SIZE" 60)
 expect_step "$main" 1
 click_area "$main" "${NEXT[@]}"
 expect_step "$main" 2
-sleep 0.3
 # The preselected brand opens as the list's top row, drawn as it was when it was clicked.
 expect_top_row brand 232 185 "$brand_row"
 shot "$main" brand-remembered
 click_area "$main" "${NEXT[@]}"
 expect_step "$main" 3
-sleep 0.3
 expect_top_row model 209 222 "$model_row"
 click_area "$main" "${NEXT[@]}"
 expect_step "$main" 4
@@ -177,7 +179,6 @@ tr -d '\r' <"$drive_c/TEMP/Uninstall.ini" | grep -i '^path=C:\\Program Files\\Ko
 shot "$un" uninstall-question
 click_area "$un" "${UNINSTALL_YES[@]}"
 wait_for 20 test ! -e "$install_dir" || fail "the install folder is still there: $(ls "$install_dir")"
-sleep 0.5
 shot "$un" uninstall-farewell
 click_area "$un" "${UNINSTALL_EXIT[@]}"
 await_gone UnInstall "$UNINSTALL_SIZE"

@@ -83,6 +83,7 @@ expect_sharp() {
 
 keep() {
   [ "${TROVIK_SCREENSHOTS:-0}" = 1 ] || return 0
+  await_still "$1"
   mkdir -p "$src/docs/screenshots"
   grab "$1" "$src/docs/screenshots/scale$scale-$2.png"
 }
@@ -126,17 +127,20 @@ key "$main" Return
 expect_picture "$main" assets/wizard/step3.png 100 90 460 146
 key "$main" Down Down Down Down Return
 expect_picture "$main" assets/wizard/step4.png 100 90 460 100
-sleep 0.5
+await_still "$main"                                 # the folder tree is filled
 key "$main" R o a d
+await_still "$main"
+grab "$main" "$work/before.png"
 key "$main" Return
-sleep 1
+await_change "$main" "$work/before.png"             # the pane shows the folder's cards
+await_still "$main"
 key "$main" Tab
+grab "$main" "$work/before.png"
 key "$main" Right Right space
-sleep 0.5
+await_change "$main" "$work/before.png"             # the third card is selected
 key "$main" Return
 expect_picture "$main" assets/wizard/step5.png 100 40 460 120
 expect_sharp "$main" assets/wizard/step5.png "${NEXT[@]}"
-sleep 1                                             # the preview's render
 keep "$main" step5
 click "$main" "$(px $((EXIT[0] + EXIT[2] / 2)))" "$(px $((EXIT[1] + EXIT[3] / 2)))"
 await_gone "$MAIN_TITLE" "$(device_size "$MAIN_SIZE")"

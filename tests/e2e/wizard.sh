@@ -54,6 +54,19 @@ which_step() {
   echo "$best"
 }
 
+# The window shows the picture $2 (under assets/) whole: at most 2 per cent of its pixels
+# differ by more than a little.
+shows_asset() {
+  convert "$src/assets/$2" -background black -flatten "$work/asset-want.png"
+  grab "$1" "$work/asset-got.png"
+  convert "$work/asset-got.png" -crop "$(identify -format '%wx%h' "$work/asset-want.png")+0+0" \
+    +repage "$work/asset-got.png"
+  [ "$(differ_percent "$work/asset-got.png" "$work/asset-want.png")" -le 2 ]
+}
+expect_asset() {
+  wait_for "${3:-20}" shows_asset "$1" "$2" || fail "the window does not show $2"
+}
+
 shows_step() { [ "$(which_step "$1")" = "$2" ]; }
 expect_step() {
   local w=$1 want=$2

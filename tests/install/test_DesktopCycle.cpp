@@ -144,7 +144,6 @@ void ExpectMenuItem(const fs::path& entry)
     menu.resize(260, 64);
     menu.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    QTest::qWait(200);
     const QImage shot = menu.grab().toImage();
     if (const char* dir = std::getenv("TROVIK_SCREENSHOT_DIR")) {
         QDir().mkpath(QString::fromLocal8Bit(dir));

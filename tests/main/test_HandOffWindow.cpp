@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include "HandOffTestSupport.h"
 #include "PushPageBrowser.h"
 #include "UShareWireIE.h"
+#include "WaitUntil.h"
 
 namespace
 {
@@ -33,8 +33,23 @@ QVariant Evaluate(PushPageBrowser& browser, const QString& script)
         result = v;
         done = true;
     });
-    (void)QTest::qWaitFor([&] { return done; }, 5000);
+    fixture::WaitUntil([&] { return done; });
     return result;
+}
+
+// What the window says to a screen reader once it has looked at the server `looks` more times.
+QString AfterLooks(TfrmShareWireIE& window, int looks)
+{
+    auto* watch = window.findChild<QTimer*>(QStringLiteral("watch"));
+    if (watch == nullptr)
+        return QStringLiteral("<no watch>");
+    int seen = 0;
+    // Connected after the window's own look, so it counts looks that are done.
+    const QMetaObject::Connection counting =
+        QObject::connect(watch, &QTimer::timeout, &window, [&seen] { ++seen; });
+    fixture::WaitUntil([&] { return seen >= looks; });
+    QObject::disconnect(counting);
+    return window.accessibleDescription();
 }
 
 } // namespace
@@ -56,17 +71,21 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
 
     std::string scanned, title;
     HttpReply pageReply, reply;
-    qint64 receivedAfterMs = -1;
+    bool receivedAtFirstLook = false, received = false;
     bool fits = false;
     QImage before, after;
     QSize outer;
     TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool ok) {
         if (!ok)
             return window.reject();
-        QTimer::singleShot(800, &window, [&] {
+        QTimer::singleShot(0, &window, [&] {
             outer = window.frameGeometry().size();
-            before = window.screen()->grabWindow(window.winId()).toImage();
-            scanned = ScanQrCode(before);
+            // The code is drawn once it scans.
+            fixture::WaitUntil([&] {
+                before = window.screen()->grabWindow(window.winId()).toImage();
+                scanned = ScanQrCode(before);
+                return scanned == server.Url();
+            });
             fits = Evaluate(*window.Browser(),
                             QStringLiteral("document.documentElement.scrollHeight <= "
                                            "window.innerHeight && "
@@ -75,14 +94,15 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
                        .toBool();
             pageReply = Fetch(scanned);
             reply = Fetch(server.PictureUrl());
-            QElapsedTimer clock;
-            clock.start();
-            if (QTest::qWaitFor(
-                    [&] { return window.Browser()->Title() == QLatin1String(kReceivedTitle); },
-                    5000))
-                receivedAfterMs = clock.elapsed();
-            QTest::qWait(300);
-            after = window.screen()->grabWindow(window.winId()).toImage();
+            // The window's first look at the server after the download counts shows it.
+            fixture::WaitUntil([&] { return server.CompletedDownloads() > 0; });
+            receivedAtFirstLook = AfterLooks(window, 1).startsWith(QStringLiteral("Received"));
+            received = fixture::WaitUntil(
+                [&] { return window.Browser()->Title() == QLatin1String(kReceivedTitle); });
+            fixture::WaitUntil([&] {
+                after = window.screen()->grabWindow(window.winId()).toImage();
+                return after != before;
+            });
             window.accept();
         });
     });
@@ -99,8 +119,8 @@ TEST(HandOffWindow, QrCodeScansToTheAddressAndTheDownloadShowsAsReceived)
     EXPECT_EQ(reply.Status, 200);
     EXPECT_EQ(reply.Body, jpeg.toStdString());
     EXPECT_TRUE(fits) << "the page needs scroll bars";
-    EXPECT_GE(receivedAfterMs, 0) << "the page never showed the download";
-    EXPECT_LE(receivedAfterMs, 1000);
+    EXPECT_TRUE(receivedAtFirstLook) << "the window's next look missed the download";
+    EXPECT_TRUE(received) << "the page never showed the download";
     server.Stop();
     EXPECT_EQ(server.CompletedDownloads(), 1);
     if (const char* out = std::getenv("TROVIK_SCREENSHOT_DIR")) {
@@ -146,14 +166,13 @@ TEST(HandOffWindow, APhoneThatStopsTakingThePictureLeavesTheWindowWaiting)
                     break;
                 got += size_t(n);
             }
-            written = QTest::qWaitFor([&] { return server.WrittenDownloads() == 1; }, 10000);
-            QTest::qWait(1000); // four looks of the window at the server
+            written = fixture::WaitUntil([&] { return server.WrittenDownloads() == 1; });
             waitingAfterStall =
-                window.Browser()->Title() != QLatin1String(kReceivedTitle) &&
-                window.accessibleDescription().startsWith(QStringLiteral("Waiting for your phone"));
+                AfterLooks(window, 4).startsWith(QStringLiteral("Waiting for your phone")) &&
+                window.Browser()->Title() != QLatin1String(kReceivedTitle);
             (void)Fetch(server.PictureUrl());
-            received = QTest::qWaitFor(
-                [&] { return window.Browser()->Title() == QLatin1String(kReceivedTitle); }, 5000);
+            received = fixture::WaitUntil(
+                [&] { return window.Browser()->Title() == QLatin1String(kReceivedTitle); });
             window.accept();
         });
     });
@@ -173,8 +192,10 @@ TEST(HandOffWindow, AHandOffWithoutRequestsStopsAndThePageSaysSo)
 {
     ExportApp();
     HandOffServer server;
+    ManualClock clock;
     HandOffLimits limits;
     limits.ServeIdleSeconds = 1;
+    limits.Clock = clock.Clock();
     server.Start("127.0.0.1", 0, "050312143005x.jpg", "x", limits);
     const int port = server.Port();
     const std::string html = HandOffPageHtml(
@@ -184,8 +205,9 @@ TEST(HandOffWindow, AHandOffWithoutRequestsStopsAndThePageSaysSo)
     bool running = true;
     TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool) {
         QTimer::singleShot(0, &window, [&] {
-            expired = QTest::qWaitFor(
-                [&] { return window.Browser()->Title() == QLatin1String(kExpiredTitle); }, 5000);
+            clock.Advance(std::chrono::seconds(1)); // the serve time passes without a request
+            expired = fixture::WaitUntil(
+                [&] { return window.Browser()->Title() == QLatin1String(kExpiredTitle); });
             running = server.Running();
             window.accept();
         });
@@ -224,11 +246,16 @@ TEST(HandOffWindow, ThePageFitsTheWindowInEveryStateWithTheNoNetworkNote)
     std::map<std::string, QImage> seen;
     TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool) {
         QTimer::singleShot(0, &window, [&] {
+            QImage last;
             for (const State& state : states) {
                 Evaluate(*window.Browser(), QString::fromLatin1(state.script));
-                QTest::qWait(200);
                 fits[state.name] = Evaluate(*window.Browser(), fitsScript).toBool();
-                seen[state.name] = window.screen()->grabWindow(window.winId()).toImage();
+                // The state is on screen once the window's picture is no longer the last one's.
+                fixture::WaitUntil([&] {
+                    seen[state.name] = window.screen()->grabWindow(window.winId()).toImage();
+                    return seen[state.name] != last;
+                });
+                last = seen[state.name];
             }
             window.accept();
         });
@@ -279,9 +306,12 @@ TEST(HandOffWindow, TheOtherAddressIsOfferedWithItsOwnCode)
                 *window.Browser(),
                 QStringLiteral("document.getElementById('others').open = true; "
                                "document.querySelector('#others figure').scrollIntoView(); 1"));
-            QTest::qWait(300);
-            opened = window.screen()->grabWindow(window.winId()).toImage();
-            scanned = ScanQrCode(opened);
+            // The other address's code is drawn once it scans.
+            fixture::WaitUntil([&] {
+                opened = window.screen()->grabWindow(window.winId()).toImage();
+                scanned = ScanQrCode(opened);
+                return scanned == urls[1];
+            });
             description = window.accessibleDescription();
             window.accept();
         });

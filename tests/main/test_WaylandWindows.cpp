@@ -8,6 +8,7 @@
 #include "ProcessLookup.h"
 #include "UDialog.h"
 #include "UMain.h"
+#include "WaitUntil.h"
 #include "WizardTestSupport.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -55,6 +55,41 @@ std::string ReadText(const fs::path& file)
     return in.open(QIODevice::ReadOnly) ? in.readAll().toStdString() : std::string();
 }
 
+// A screenshot of the whole output, kept as `name` in TROVIK_SCREENSHOT_DIR when it is set and
+// `keep` asks for it.
+QImage Screenshot(const std::string& name, bool keep = true)
+{
+    QDir folder(QString::fromStdString((RuntimeFolder() / ("shot-" + name)).string()));
+    folder.removeRecursively();
+    folder.mkpath(QStringLiteral("."));
+    QProcess shooter;
+    shooter.setWorkingDirectory(folder.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), {});
+    shooter.waitForFinished(30000);
+    const QStringList shots = folder.entryList({QStringLiteral("*.png")});
+    if (shots.isEmpty())
+        return {};
+    const QImage shot(folder.filePath(shots.first()));
+    if (const char* dir = std::getenv("TROVIK_SCREENSHOT_DIR"); dir && keep) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        shot.save(QString::fromLocal8Bit(dir) + "/" + QString::fromStdString(name) + ".png");
+    }
+    return shot;
+}
+
+// Whether every pixel of a picture is black, as the output is before the shell draws on it.
+bool AllBlack(const QImage& picture)
+{
+    if (picture.isNull())
+        return true;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); y += 8)
+        for (int x = 0; x < rgb.width(); x += 8)
+            if ((rgb.pixel(x, y) & 0xFFFFFF) != 0)
+                return false;
+    return true;
+}
+
 // weston on its headless backend with the pixman renderer, so that screenshots hold pixels,
 // for the whole test program: the Wayland connection of the application object is made once.
 class Weston : public ::testing::Environment
@@ -77,12 +112,12 @@ public:
                       {"--backend=headless-backend.so", "--use-pixman", "--width=900",
                        "--height=760", "--debug", "--idle-time=0",
                        QString::fromStdString("--socket=" + socket)});
-        for (int i = 0; i < 100 && !fs::exists(RuntimeFolder() / socket); ++i)
-            QThread::msleep(100);
-        if (!fs::exists(RuntimeFolder() / socket))
+        if (!fixture::WaitUntil([&] { return fs::exists(RuntimeFolder() / socket); }))
             return;
-        QThread::msleep(500); // the shell's client draws the background
         ::setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
+        // The shell's client has drawn the background once the output is no longer black.
+        if (!fixture::WaitUntil([] { return !AllBlack(Screenshot("background", false)); }))
+            return;
         ::setenv("QT_QPA_PLATFORM", "wayland", 1);
         ::setenv("WAYLAND_DEBUG", "1", 1);
         const int log = ::open(ClientLog().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -95,35 +130,9 @@ private:
     QProcess weston_;
 };
 
-// A screenshot of the whole output, kept as `name` in TROVIK_SCREENSHOT_DIR when it is set.
-QImage Screenshot(const std::string& name)
-{
-    QDir folder(QString::fromStdString((RuntimeFolder() / ("shot-" + name)).string()));
-    folder.removeRecursively();
-    folder.mkpath(QStringLiteral("."));
-    QProcess shooter;
-    shooter.setWorkingDirectory(folder.path());
-    shooter.start(QStringLiteral("weston-screenshooter"), {});
-    shooter.waitForFinished(30000);
-    const QStringList shots = folder.entryList({QStringLiteral("*.png")});
-    if (shots.isEmpty())
-        return {};
-    const QImage shot(folder.filePath(shots.first()));
-    if (const char* dir = std::getenv("TROVIK_SCREENSHOT_DIR")) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        shot.save(QString::fromLocal8Bit(dir) + "/" + QString::fromStdString(name) + ".png");
-    }
-    return shot;
-}
-
 bool WaitForText(const fs::path& log, const std::regex& pattern)
 {
-    for (int i = 0; i < 300; ++i) {
-        if (std::regex_search(ReadText(log), pattern))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+    return fixture::WaitUntil([&] { return std::regex_search(ReadText(log), pattern); });
 }
 
 void CopyFile(const fs::path& from, const fs::path& to)
@@ -157,7 +166,10 @@ TEST(WaylandWindows, TheInstalledWizardAnnouncesItsMenuEntryAsItsAppId)
     EXPECT_TRUE(WaitForText(log, std::regex(R"(xdg_toplevel@\d+\.set_app_id\("korvel-trovik"\))")))
         << ReadText(log).substr(0, 4000);
     EXPECT_FALSE(std::regex_search(ReadText(log), std::regex(R"(set_app_id\("Trovik"\))")));
-    QThread::msleep(1500); // the first step's picture is drawn
+    // The first step's picture is drawn once its window's surface has a buffer committed.
+    EXPECT_TRUE(WaitForText(
+        log,
+        std::regex(R"(set_app_id\("korvel-trovik"\)[\s\S]*wl_surface@\d+\.attach\(wl_buffer@)")));
     EXPECT_FALSE(Screenshot("wayland-wizard").isNull());
     ::kill(fixture::ProcessOf(wizardExe), SIGKILL);
 }
@@ -171,10 +183,12 @@ TEST(WaylandWindows, AMessageWindowOpensAsAChildOfTheWizard)
     MakeWizardWindows(main);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    QTest::qWait(500);
 
     QImage shot;
-    QTimer::singleShot(1500, Form4, [&] {
+    QTimer::singleShot(0, Form4, [&] {
+        // Qt draws a window when the compositor first shows it.
+        fixture::WaitUntil(
+            [] { return Form4->windowHandle() != nullptr && Form4->windowHandle()->isExposed(); });
         shot = Screenshot("wayland-message");
         Form4->PaintBox1Click();
     });

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -403,11 +405,30 @@ TEST_F(WizardInput, ArgumentsChangeNothing)
     std::filesystem::copy_file(program, folder / "Trovik");
     WriteWinFile(Folder + "red.qss", "* { background: red; color: red; }");
 
+    // Compared where the round step picture is opaque: its anti-aliased rim is blended with
+    // whatever lay under the window, which differs from one run to the next.
+    const QImage stepPicture(QString::fromLocal8Bit(std::getenv("TROVIK_SOURCE_DIR")) +
+                             "/assets/wizard/step2.png");
+    ASSERT_FALSE(stepPicture.isNull());
+    const auto differingPixels = [&](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < std::min(a.height(), stepPicture.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), stepPicture.width()); ++x)
+                if (qAlpha(stepPicture.pixel(x, y)) == 255 && a.pixel(x, y) != b.pixel(x, y))
+                    ++differing;
+        return differing;
+    };
+
     struct Seen {
         QString geometry;
         QImage brands;
     };
-    const auto run = [&](const QStringList& arguments) {
+    // Runs the program with these arguments and clicks Next!; `shown` tells from the window's
+    // picture after the click, and the one before it, whether the brand step is drawn whole.
+    const auto run = [&](const QStringList& arguments,
+                         const std::function<bool(const QImage&, const QImage&)>& shown) {
         Seen seen;
         QProcess wizard;
         wizard.setWorkingDirectory(QString::fromStdString(folder.string()));
@@ -434,34 +455,48 @@ TEST_F(WizardInput, ArgumentsChangeNothing)
                 QRegularExpression("Position: (\\d+),(\\d+)").match(seen.geometry);
             const QPoint origin(at.captured(1).toInt(), at.captured(2).toInt());
             const QPoint next = origin + QPoint(320, 556);
-            Xdo({"mousemove", QString::number(next.x()), QString::number(next.y()), "click", "1"});
-            QTest::qWait(1500); // the brand step, its catalogue read and its list drawn
             const QString shot = QString::fromStdString((folder / "brands.png").string());
-            QProcess::execute("import", {"-window", window, shot});
-            seen.brands = QImage(shot);
+            const auto grab = [&] {
+                QProcess::execute("import", {"-window", window, shot});
+                return QImage(shot);
+            };
+            const QImage start = grab();
+            Xdo({"mousemove", QString::number(next.x()), QString::number(next.y()), "click", "1"});
+            // The brand step, its catalogue read and its list drawn.
+            QImage last = start;
+            WaitFor([&] {
+                seen.brands = grab();
+                const bool done = shown(seen.brands, last);
+                last = seen.brands;
+                return done;
+            });
         }
         wizard.kill();
         wizard.waitForFinished();
         return seen;
     };
 
-    // Compared where the round step picture is opaque: its anti-aliased rim is blended with
-    // whatever lay under the window, which differs from one run to the next.
-    const QImage stepPicture(QString::fromLocal8Bit(std::getenv("TROVIK_SOURCE_DIR")) +
-                             "/assets/wizard/step2.png");
-    ASSERT_FALSE(stepPicture.isNull());
-    const auto differingPixels = [&](const QImage& a, const QImage& b) {
-        if (a.size() != b.size())
-            return -1;
-        int differing = 0;
-        for (int y = 0; y < std::min(a.height(), stepPicture.height()); ++y)
-            for (int x = 0; x < std::min(a.width(), stepPicture.width()); ++x)
-                if (qAlpha(stepPicture.pixel(x, y)) == 255 && a.pixel(x, y) != b.pixel(x, y))
-                    ++differing;
-        return differing;
+    // Without options the step is drawn whole once the window shows it and its picture stays as
+    // it is; with them it must come out the same as without.
+    const auto showsTheStep = [&](const QImage& now) {
+        // The heading band above the list, where no control lies over the picture.
+        int opaque = 0, same = 0;
+        for (int y = 90; y < 236 && y < now.height(); ++y)
+            for (int x = 100; x < 560 && x < now.width(); ++x) {
+                const QRgb want = stepPicture.pixel(x, y);
+                if (qAlpha(want) != 255)
+                    continue;
+                ++opaque;
+                const QRgb got = now.pixel(x, y);
+                same += std::abs(qRed(got) - qRed(want)) + std::abs(qGreen(got) - qGreen(want)) +
+                            std::abs(qBlue(got) - qBlue(want)) <=
+                        24;
+            }
+        return opaque > 0 && same * 10 >= opaque * 9;
     };
-
-    const Seen plain = run({});
+    const Seen plain = run({}, [&](const QImage& now, const QImage& before) {
+        return showsTheStep(now) && now == before;
+    });
     EXPECT_TRUE(plain.geometry.contains("660x685")) << plain.geometry.toStdString();
     ASSERT_FALSE(plain.brands.isNull());
     const QString sheet = QString::fromStdString((folder / "red.qss").string());
@@ -470,7 +505,9 @@ TEST_F(WizardInput, ArgumentsChangeNothing)
                       "windows", "-title", "Other"},
           QStringList{"-platform", "offscreen"}}) {
         SCOPED_TRACE(options.join(' ').toStdString());
-        const Seen given = run(options);
+        const Seen given = run(options, [&](const QImage& now, const QImage&) {
+            return differingPixels(now, plain.brands) == 0;
+        });
         EXPECT_EQ(given.geometry.toStdString(), plain.geometry.toStdString());
         EXPECT_EQ(differingPixels(given.brands, plain.brands), 0);
     }

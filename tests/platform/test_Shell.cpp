@@ -1,12 +1,10 @@
 #include "Files.h"
 #include "Shell.h"
 #include "TempPrefix.h"
+#include "WaitUntil.h"
 #include "WinPath.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -17,19 +15,32 @@ namespace
 // Waits for a file that a started program writes, up to a generous limit.
 std::string WaitForFile(const fs::path& file)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (auto text = ReadHostText(file); text && text->ends_with("end\n"))
-            return *text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return "<nothing written>";
+    std::string text = "<nothing written>";
+    fixture::WaitUntil([&] {
+        const auto written = ReadHostText(file);
+        if (written && written->ends_with("end\n"))
+            text = *written;
+        return written && written->ends_with("end\n");
+    });
+    return text;
 }
 
-// A program that writes its working folder and arguments to $TROVIK_SHELL_OUT.
+// A program that writes its working folder and arguments to $TROVIK_SHELL_OUT, and adds its
+// arguments as one line to $TROVIK_SHELL_OUT.all, which thus names every start.
 const char* const kRecorder =
     "#!/bin/sh\n"
+    "echo \"$*\" >> \"$TROVIK_SHELL_OUT.all\"\n"
     "{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; echo end; } > \"$TROVIK_SHELL_OUT.tmp\"\n"
     "mv \"$TROVIK_SHELL_OUT.tmp\" \"$TROVIK_SHELL_OUT\"\n";
+
+// The starts the recorder saw once a last, allowed start has written its output: a start that
+// should not have been would have begun before it.
+std::string StartsUpTo(const fs::path& out, const std::string& last)
+{
+    EXPECT_TRUE(platform::ShellExecute({"open", "C:\\Tools\\Record.exe", last, ""}));
+    WaitForFile(out);
+    return ReadHostText(out.string() + ".all").value_or("");
+}
 
 class ShellFixture : public ::testing::Test
 {
@@ -101,8 +112,7 @@ TEST_F(ShellFixture, RefusedRequestsStartNothing)
         SCOPED_TRACE(request.File + " " + request.Verb);
         EXPECT_FALSE(ShellExecute(request));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(StartsUpTo(out, "last"), "last\n");
 }
 
 TEST_F(ShellFixture, TheSeamReceivesRequestsInstead)
@@ -117,6 +127,5 @@ TEST_F(ShellFixture, TheSeamReceivesRequestsInstead)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].File, "C:\\Tools\\Record.exe");
     EXPECT_EQ(seen[0].Directory, "C:\\TEMP");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(StartsUpTo(out, "last"), "last\n");
 }

@@ -8,9 +8,9 @@
 #include "PrefixFixture.h"
 #include "ProductIcon.h"
 #include "TestApp.h"
+#include "WaitUntil.h"
 
 #include <QImage>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -91,12 +91,10 @@ std::vector<std::string> NemoCommand(const fs::path& action)
     return argv;
 }
 
+// The program writes its report beside it and renames it: once there, it is whole.
 bool WaitForFile(const fs::path& file)
 {
-    for (int i = 0; i < 300 && !fs::exists(file); ++i)
-        QThread::msleep(100);
-    QThread::msleep(100); // the writer may still be writing
-    return fs::exists(file);
+    return fixture::WaitUntil([&] { return fs::exists(file); });
 }
 
 } // namespace
