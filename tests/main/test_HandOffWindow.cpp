@@ -152,6 +152,7 @@ TEST(HandOffWindow, APhoneThatStopsTakingThePictureLeavesTheWindowWaiting)
 
     bool written = false, waitingAfterStall = false, received = false;
     int stalled = -1;
+    HttpReply phone;
     TfrmShareWireIE::SetLoadedHandlerForTests([&](TfrmShareWireIE& window, bool) {
         QTimer::singleShot(0, &window, [&] {
             stalled = ConnectLoopback(server.Port(), "127.0.0.2", 2048);
@@ -170,7 +171,7 @@ TEST(HandOffWindow, APhoneThatStopsTakingThePictureLeavesTheWindowWaiting)
             waitingAfterStall =
                 AfterLooks(window, 4).startsWith(QStringLiteral("Waiting for your phone")) &&
                 window.Browser()->Title() != QLatin1String(kReceivedTitle);
-            (void)Fetch(server.PictureUrl());
+            phone = Fetch(server.PictureUrl());
             received = fixture::WaitUntil(
                 [&] { return window.Browser()->Title() == QLatin1String(kReceivedTitle); });
             window.accept();
@@ -185,7 +186,11 @@ TEST(HandOffWindow, APhoneThatStopsTakingThePictureLeavesTheWindowWaiting)
 
     EXPECT_TRUE(written) << "the send queue did not take the whole picture";
     EXPECT_TRUE(waitingAfterStall);
-    EXPECT_TRUE(received);
+    // A second phone takes it all: then, and only then, it is received.
+    EXPECT_EQ(phone.Status, 200);
+    EXPECT_EQ(phone.Body.size(), std::size_t(jpeg.size()));
+    EXPECT_TRUE(received) << "downloads counted: " << server.CompletedDownloads() << " of "
+                          << server.WrittenDownloads() << " written";
 }
 
 TEST(HandOffWindow, AHandOffWithoutRequestsStopsAndThePageSaysSo)
