@@ -60,7 +60,7 @@ TForm1& DeliveryFixture::OpenWizard()
     return *form;
 }
 
-void DeliveryFixture::ShowPreview(const std::string& picture, int width, int height)
+void DeliveryFixture::StartPreview(const std::string& picture, int width, int height)
 {
     if (!form)
         OpenWizard();
@@ -72,8 +72,14 @@ void DeliveryFixture::ShowPreview(const std::string& picture, int width, int hei
     form->FRenderPending = true;
     form->FStep = 5;
     form->PaintBox1->show();
-    // The first paint starts the wallpaper beside the GUI thread; the user sees it once made.
+    // The first paint starts the wallpaper beside the GUI thread.
     PaintPreview();
+}
+
+void DeliveryFixture::ShowPreview(const std::string& picture, int width, int height)
+{
+    StartPreview(picture, width, height);
+    // The user sees the wallpaper once it is made.
     form->FinishWallpaperExport();
     Painted = PaintPreview();
 }

@@ -31,8 +31,10 @@ protected:
     // Makes the windows; the installation settings are read now, as at program start.
     TForm1& OpenWizard();
     // Puts the main window at step 5 for `picture` on a phone of width x height, as the steps
-    // before would, paints it (which starts the render and export), waits for the wallpaper and
-    // paints it again: Painted is what the user then sees.
+    // before would, and paints it once, which starts the render and export beside the GUI thread.
+    void StartPreview(const std::string& picture, int width, int height);
+    // StartPreview, then waits for the wallpaper and paints it again: Painted is what the user
+    // then sees.
     void ShowPreview(const std::string& picture, int width, int height);
     // Saves the installation settings, makes a picture of that name in Pictures, shows it at
     // step 5 with a fresh export and presses Send it!.

@@ -109,16 +109,7 @@ TEST_F(RenderPreviewTest, TheWindowAnswersWhileALargePhotoIsMade)
     // A 27-megapixel photo takes a good part of a second to decode: the first paint only starts
     // it, and the window handles its events meanwhile, with a busy pointer over the preview.
     SavePicture(QuarterPicture(6000, 4500), Pictures + "large.jpg");
-    if (!form)
-        OpenWizard();
-    form->show();
-    form->FPhoneList.Add("Test phone", 1440, 3120);
-    form->FSelectedPhone = form->FPhoneList.GetPhone(form->FPhoneList.Count() - 1);
-    form->FPictureFile = Pictures + "large.jpg";
-    form->FRenderPending = true;
-    form->FStep = 5;
-    form->PaintBox1->show();
-    PaintPreview();
+    StartPreview(Pictures + "large.jpg", 1440, 3120);
     ASSERT_TRUE(form->WallpaperBeingMade());
     EXPECT_EQ(form->PaintBox1->cursor().shape(), Qt::BusyCursor);
     bool answered = false;
@@ -135,16 +126,7 @@ TEST_F(RenderPreviewTest, TheWindowAnswersWhileALargePhotoIsMade)
 TEST_F(RenderPreviewTest, AFitChosenWhileTheFirstWallpaperIsMadeIsTheOneMadeAndSent)
 {
     SavePicture(QuarterPicture(6000, 4500), Pictures + "large.jpg");
-    if (!form)
-        OpenWizard();
-    form->show();
-    form->FPhoneList.Add("Test phone", 1080, 2400);
-    form->FSelectedPhone = form->FPhoneList.GetPhone(form->FPhoneList.Count() - 1);
-    form->FPictureFile = Pictures + "large.jpg";
-    form->FRenderPending = true;
-    form->FStep = 5;
-    form->PaintBox1->show();
-    PaintPreview(); // starts the wallpaper on white
+    StartPreview(Pictures + "large.jpg", 1080, 2400); // starts it on white
     ASSERT_TRUE(form->WallpaperBeingMade());
     form->FitChoiceClick(WallpaperFit::FillScreen);
     form->FinishWallpaperExport();
