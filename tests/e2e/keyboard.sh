@@ -61,19 +61,10 @@ FOLDER_TREE=(105 239 207 256)
 DRIVE_BOX=(303 210 153 22)
 
 # Keeps a picture of the window as docs/screenshots/keyboard-<what>.png when asked to.
-keep() {
-  [ "${TROVIK_SCREENSHOTS:-0}" = 1 ] || return 0
-  await_still "$1"
-  mkdir -p "$src/docs/screenshots"
-  grab "$1" "$src/docs/screenshots/keyboard-$2.png"
-}
+keep() { keep_screenshot "keyboard" "$@"; }
 
 # No FTP server: Send it! hands the wallpaper off on the local network.
-"$build/bin/trovik-admin" --clear-ftp --hand-off-host 127.0.0.1 >"$work/out/admin.out" 2>&1 ||
-  fail "trovik-admin could not write the settings"
-pictures="$drive_c/Road pictures"
-mkdir -p "$pictures"
-cp "$src"/assets/samples/{beach,forest,aurora}.jpg "$pictures"/
+hand_off_with_road_pictures
 
 # ---- Installing: Tab to GO!, Enter; then Enter on LET'S START! ----------------------------
 launch install "$dist/Install"

@@ -259,3 +259,21 @@ check() {
 
 # The host path of a Windows path on drive C.
 host_c() { local p=${1#C:\\}; printf '%s/%s' "$drive_c" "${p//\\//}"; }
+
+# Keeps a picture of window $2 as docs/screenshots/$1-$3.png when TROVIK_SCREENSHOTS=1.
+keep_screenshot() {
+  [ "${TROVIK_SCREENSHOTS:-0}" = 1 ] || return 0
+  await_still "$2"
+  mkdir -p "$src/docs/screenshots"
+  grab "$2" "$src/docs/screenshots/$1-$3.png"
+}
+
+# No FTP server, so Send it! hands the wallpaper off on 127.0.0.1; three sample photos in
+# C:\Road pictures, named by $pictures.
+hand_off_with_road_pictures() {
+  "$build/bin/trovik-admin" --clear-ftp --hand-off-host 127.0.0.1 >"$work/out/admin.out" 2>&1 ||
+    fail "trovik-admin could not write the settings"
+  pictures="$drive_c/Road pictures"
+  mkdir -p "$pictures"
+  cp "$src"/assets/samples/{beach,forest,aurora}.jpg "$pictures"/
+}

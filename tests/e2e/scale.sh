@@ -81,18 +81,9 @@ expect_sharp() {
   [ "$sharp" -ge $((blurred * 4 / 3)) ] || fail "the words of $file are no sharper than the 1x picture blown up ($sharp against $blurred)"
 }
 
-keep() {
-  [ "${TROVIK_SCREENSHOTS:-0}" = 1 ] || return 0
-  await_still "$1"
-  mkdir -p "$src/docs/screenshots"
-  grab "$1" "$src/docs/screenshots/scale$scale-$2.png"
-}
+keep() { keep_screenshot "scale$scale" "$@"; }
 
-"$build/bin/trovik-admin" --clear-ftp --hand-off-host 127.0.0.1 >"$work/out/admin.out" 2>&1 ||
-  fail "trovik-admin could not write the settings"
-pictures="$drive_c/Road pictures"
-mkdir -p "$pictures"
-cp "$src"/assets/samples/{beach,forest,aurora}.jpg "$pictures"/
+hand_off_with_road_pictures
 
 # ---- The installer: its size, its picture, its words; GO! clicked where it is drawn -------
 launch install "$dist/Install"
